@@ -1,0 +1,140 @@
+#include "drill/drillengine.h"
+
+#include "drill/answerlog.h"
+#include "drill/chikan.h"
+#include "drill/drillview.h"
+#include "drill/notifier.h"
+#include "drill/randomsource.h"
+#include "drill/sound.h"
+
+#include <cmath>
+
+void DrillEngine::startUp(const QList<double> &savedWeights)
+{
+    Q_ASSERT(savedWeights.size() == poemCount);
+    m_out.random.seedFromClock();
+    m_askedCount = 0;
+    m_correctCount = 0;
+    m_out.view.setCaption(QString::fromUtf16(programTitle));
+    m_ticks = 0;
+    m_totalWeight = 0;
+    for (int i = 0; i < poemCount; ++i) {
+        const double saved = i < savedWeights.size() ? savedWeights[i] : unplayedWeight;
+        m_savedScore[i] = saved;
+        m_weight[i] = saved;
+        m_totalWeight += saved;
+        m_cumWeight[i] = m_totalWeight;
+    }
+}
+
+std::optional<PoemFileError> DrillEngine::startMode(int mode, const QString &poemFilePath)
+{
+    if (started())
+        return std::nullopt;
+    // The poem file is read before the log is opened, so that a start that fails leaves no trace.
+    QuestionListsResult built =
+        buildQuestionLists(poemFilePath, mode, m_questionLength, &m_out.notifier);
+    if (built.error)
+        return built.error;
+
+    m_mode = mode;
+    m_out.log.openLog(mode);
+    m_lists = std::move(built.lists);
+    m_out.view.hideStartPanel();
+    m_out.log.writeHeader(mode, questionLengthNames().value(m_questionLength));
+    Que();
+    return std::nullopt;
+}
+
+void DrillEngine::Que()
+{
+    const double r = std::floor(m_totalWeight * m_out.random.fraction());
+    m_current = 0;
+    for (int i = poemCount - 1; i >= 0; --i) {
+        if (r > m_cumWeight[i]) {
+            m_current = i + 1;
+            break;
+        }
+    }
+    m_out.view.clearAnswer();
+    m_out.view.showQuestion(m_lists.questionText.value(m_current), mode());
+    ++m_askedCount;
+}
+
+QString DrillEngine::progressCaption() const
+{
+    return QStringLiteral("%1 - %2 / %3問")
+        .arg(QString::fromUtf16(programTitle))
+        .arg(m_correctCount)
+        .arg(m_askedCount);
+}
+
+void DrillEngine::enterAnswer(const QString &text)
+{
+    if (!started())
+        return;
+    if (text.isEmpty())
+        pass();
+    else
+        judge(text);
+}
+
+void DrillEngine::pass()
+{
+    const QString &expected = m_lists.answerText[m_current];
+    m_out.view.setResultLine(QStringLiteral("パス！ - ") + expected);
+    m_out.view.setCaption(progressCaption());
+    m_out.view.repaintResultLine();
+    m_out.log.writePassRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], expected,
+                           m_ticks);
+    m_out.sound.Sleep(1000);
+    m_out.view.setResultLine(QString());
+    Que();
+}
+
+void DrillEngine::judge(const QString &text)
+{
+    const int n = judgedLength();
+    if (text.size() < n - 1)
+        return;
+    if (m_logEnabled) {
+        m_out.log.writeAnswerRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], text,
+                                 m_lists.answerText[m_current], m_ticks);
+    }
+    const QString typed = kanashori(text, &m_out.notifier);
+    const bool correct = QStringView(m_lists.answerText[m_current]).left(n) == QStringView(typed).left(n);
+
+    if (correct) {
+        m_out.view.setResultLine(QStringLiteral("正解！ - ") + m_lists.poems[m_current].uta);
+        ++m_correctCount;
+        m_out.view.setCaption(progressCaption());
+        m_out.view.repaintResultLine();
+        m_weight[m_current] = std::floor((static_cast<double>(m_ticks) + m_weight[m_current]) / 2);
+        m_out.sound.Beep(1600, 250);
+        m_out.sound.Beep(700, 300);
+        rebuildSums();
+        m_out.sound.Sleep(1000);
+        m_out.view.setResultLine(QString());
+        Que();
+        m_ticks = 0;
+    } else {
+        m_out.view.setResultLine(QStringLiteral("不正解！"));
+        m_out.sound.Beep(350, 400);
+        m_out.view.repaintResultLine();
+        m_weight[m_current] = std::floor(1.2 * m_weight[m_current]);
+    }
+}
+
+void DrillEngine::rebuildSums()
+{
+    m_totalWeight = 0;
+    for (int i = 0; i < poemCount; ++i) {
+        m_totalWeight += m_weight[i];
+        m_cumWeight[i] = m_totalWeight;
+    }
+}
+
+void DrillEngine::resetWeights()
+{
+    m_weight.fill(unplayedWeight);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "drill/poemfile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class AnswerLog;
+class DrillView;
+class Notifier;
+class RandomSource;
+class Sound;
+
+/// The program's title: window caption, head of the progress caption, caption of every message.
+inline constexpr char16_t programTitle[] = u"ミロカサ";
+
+/// The weight of a poem that has never been played.
+inline constexpr double unplayedWeight = 99999;
+
+/// Everything outside the engine that it talks to.
+struct DrillSurroundings
+{
+    DrillView &view;
+    Sound &sound;
+    RandomSource &random;
+    Notifier &notifier;
+    AnswerLog &log;
+};
+
+/// The state of one run and the rules of the drill: weighted choice of questions, judging of
+/// typed answers, and the weights that make weak poems come up more often.
+class DrillEngine
+{
+public:
+    explicit DrillEngine(DrillSurroundings surroundings) : m_out(surroundings) {}
+
+    /// At window load, after the settings are set: seeds the generator, zeroes the counters and
+    /// takes the 100 saved weights as live weights, saved scores and running sums.
+    void startUp(const QList<double> &savedWeights);
+
+    /// One timer period.
+    void tick() { ++m_ticks; }
+
+    /// Starts `mode` with the poem file at `poemFilePath`. When the file cannot be used, nothing
+    /// changes, no log is touched, and the reason is returned. A mode starts once per run.
+    std::optional<PoemFileError> startMode(int mode, const QString &poemFilePath);
+
+    /// Draws the next question by weight and shows it.
+    void Que();
+
+    /// The Enter key in the answer box with `text` in it.
+    void enterAnswer(const QString &text);
+
+    /// Sets every live weight back to the never-played value, without rebuilding the sums.
+    void resetWeights();
+
+    // Settings of the start panel.
+    int questionLength() const { return m_questionLength; }
+    void setQuestionLength(int index) { m_questionLength = index; }
+    int judgedLengthIndex() const { return m_judgedLengthIndex; }
+    void setJudgedLengthIndex(int index) { m_judgedLengthIndex = index; }
+    int judgedLength() const { return m_judgedLengthIndex + 3; }
+    bool logEnabled() const { return m_logEnabled; }
+    void setLogEnabled(bool on) { m_logEnabled = on; }
+
+    // State of the run.
+    bool started() const { return m_mode.has_value(); }
+    int mode() const { return m_mode.value_or(-1); }
+    int current() const { return m_current; }
+    qint64 ticks() const { return m_ticks; }
+    int askedCount() const { return m_askedCount; }
+    int correctCount() const { return m_correctCount; }
+    const QList<PoemRecord> &poems() const { return m_lists.poems; }
+    const QStringList &questionText() const { return m_lists.questionText; }
+    const QStringList &answerText() const { return m_lists.answerText; }
+    const QList<double> &weight() const { return m_weight; }
+    const QList<double> &cumWeight() const { return m_cumWeight; }
+    double totalWeight() const { return m_totalWeight; }
+    const QList<double> &savedScore() const { return m_savedScore; }
+
+    /// The caption once the drill has counted answers: title, correct count and asked count.
+    QString progressCaption() const;
+
+private:
+    void rebuildSums();
+    void pass();
+    void judge(const QString &text);
+
+    DrillSurroundings m_out;
+
+    int m_questionLength{0};
+    int m_judgedLengthIndex{2};
+    bool m_logEnabled{true};
+
+    std::optional<int> m_mode;
+    QuestionLists m_lists;
+    int m_current{0};
+    qint64 m_ticks{0};
+    QList<double> m_weight = QList<double>(poemCount, unplayedWeight);
+    QList<double> m_cumWeight = QList<double>(poemCount, 0.0);
+    double m_totalWeight{0};
+    QList<double> m_savedScore = QList<double>(poemCount, unplayedWeight);
+    int m_askedCount{0};
+    int m_correctCount{0};
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+class QString;
+
+/// What the drill shows in the window.
+class DrillView
+{
+public:
+    virtual ~DrillView() = default;
+
+    virtual void setCaption(const QString &caption) = 0;
+    /// Sets the result line; it is painted when the window next paints, or by repaintResultLine.
+    virtual void setResultLine(const QString &text) = 0;
+    /// Paints the result line at once, before the handler goes on to a tone or a pause.
+    virtual void repaintResultLine() = 0;
+    /// Shows a question: as it is in mode 0, as a vertical card in mode 1.
+    virtual void showQuestion(const QString &question, int mode) = 0;
+    virtual void clearAnswer() = 0;
+    /// Hides the start panel for the rest of the run.
+    virtual void hideStartPanel() = 0;
+};

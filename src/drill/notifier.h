@@ -1,0 +1,11 @@
+#pragma once
+
+class QString;
+
+/// Shows the user a message in a modal box with an OK button, captioned with the title.
+class Notifier
+{
+public:
+    virtual ~Notifier() = default;
+    virtual void notify(const QString &message) = 0;
+};

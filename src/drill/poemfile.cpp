@@ -1,0 +1,117 @@
+#include "drill/poemfile.h"
+
+#include "drill/chikan.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int itemsPerPoem = 7;
+
+QString itemText(const RecordItem &item)
+{
+    return item.isNumber() ? formatRecordNumber(item.number()) : item.text();
+}
+
+} // namespace
+
+QStringList questionLengthNames()
+{
+    return {QStringLiteral("フル"), QStringLiteral("５文字"), QStringLiteral("決まり字＋１"),
+            QStringLiteral("決まり字")};
+}
+
+QString PoemFileError::message() const
+{
+    return QStringLiteral("歌のファイル「%1」を読み込めません。\n%2").arg(path, reason);
+}
+
+PoemFileContents readPoemFile(const QString &path)
+{
+    const auto failure = [&](const QString &reason) {
+        return PoemFileContents{{}, PoemFileError{QFileInfo(path).absoluteFilePath(), reason}};
+    };
+
+    QFile file(path);
+    if (!file.exists())
+        return failure(QStringLiteral("ファイルが見つかりません。"));
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(QStringLiteral("ファイルを読めません（%1）。").arg(file.errorString()));
+    file.close();
+
+    RecordReader reader = RecordReader::fromBytes(bytes);
+    QList<PoemRecord> poems;
+    poems.reserve(poemCount);
+    for (int i = 0; i < poemCount; ++i) {
+        QList<RecordItem> items;
+        while (items.size() < itemsPerPoem) {
+            auto item = reader.next();
+            if (!item)
+                break;
+            items.append(*item);
+        }
+        if (items.size() < itemsPerPoem) {
+            return failure(QStringLiteral("%1首目の記録が欠けています（7項目のうち%2項目しかあり"
+                                          "ません）。歌は%3首必要です。")
+                               .arg(i + 1)
+                               .arg(items.size())
+                               .arg(poemCount));
+        }
+        poems.append(PoemRecord{items[0], itemText(items[1]), itemText(items[2]),
+                                itemText(items[3]), itemText(items[4]), itemText(items[5]),
+                                itemText(items[6])});
+    }
+    return PoemFileContents{poems, std::nullopt};
+}
+
+QString fiveCharacterQuestion(const QString &kaminoku, const QString &kimariji)
+{
+    QString question;
+    int counted = 0;
+    for (const QChar c : kaminoku) {
+        if (question.size() >= kimariji.size() && counted >= 5)
+            break;
+        question += c;
+        if (c != u' ')
+            ++counted;
+    }
+    return question;
+}
+
+QString kimarijiPlusOneQuestion(const QString &kaminoku, const QString &kimariji)
+{
+    return kaminoku.left(kimariji.size() + 1);
+}
+
+QuestionListsResult buildQuestionLists(const QString &path, int mode, int questionLength,
+                                       Notifier *notifier)
+{
+    PoemFileContents contents = readPoemFile(path);
+    if (contents.error)
+        return QuestionListsResult{{}, contents.error};
+
+    QuestionLists lists;
+    lists.poems = std::move(contents.poems);
+    for (const PoemRecord &poem : std::as_const(lists.poems)) {
+        QString question;
+        QString answer;
+        if (mode == 0) {
+            question = questionLength == 3 ? poem.kimariji : poem.kaminoku;
+            answer = kanashori(poem.shimonoku, notifier);
+            if (questionLength == 1)
+                question = fiveCharacterQuestion(question, poem.kimariji);
+            else if (questionLength == 2)
+                question = kimarijiPlusOneQuestion(question, poem.kimariji);
+        } else {
+            question = Chikan(poem.shimonoku, QStringLiteral(" "), QString(), notifier);
+            answer = kanashori(poem.kaminoku, notifier);
+        }
+        lists.questionText.append(question);
+        lists.answerText.append(answer);
+    }
+    return QuestionListsResult{std::move(lists), std::nullopt};
+}

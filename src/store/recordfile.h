@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+class QIODevice;
+
+/// One item of a record file: a number or a text.
+class RecordItem
+{
+public:
+    RecordItem(double number) : m_value(number) {}
+    RecordItem(int number) : m_value(static_cast<double>(number)) {}
+    RecordItem(const QString &text) : m_value(text) {}
+    RecordItem(const char16_t *text) : m_value(QString::fromUtf16(text)) {}
+
+    bool isNumber() const { return std::holds_alternative<double>(m_value); }
+    double number() const { return isNumber() ? std::get<double>(m_value) : 0.0; }
+    QString text() const { return isNumber() ? QString() : std::get<QString>(m_value); }
+
+    bool operator==(const RecordItem &) const = default;
+
+private:
+    std::variant<double, QString> m_value;
+};
+
+/// A number as the record file writes it: a whole number in plain decimal, exact and without
+/// exponent (1e20 is "100000000000000000000"); any other number in its shortest exact form.
+QString formatRecordNumber(double value);
+
+/// One row: items separated by commas, texts between double quotes as they are, ended by CR LF.
+QString formatRecordRow(const QList<RecordItem> &items);
+
+/// Writes rows in code page 932 to an open device.
+class RecordWriter
+{
+public:
+    explicit RecordWriter(QIODevice *device) : m_device(device) {}
+
+    /// Writes one row; false when the device did not take all of it.
+    [[nodiscard]] bool writeRow(const QList<RecordItem> &items);
+
+private:
+    QIODevice *m_device;
+};
+
+/// Reads a record file item by item, regardless of rows.
+///
+/// Spaces before an item are skipped. A quoted item runs to the next double quote, and the rest up
+/// to the next comma or line end is skipped. Any other item ends at the next comma or line end,
+/// its trailing spaces dropped; it is a number when it reads as one, else a text. Line ends are
+/// CR LF or a lone LF.
+class RecordReader
+{
+public:
+    explicit RecordReader(QString text) : m_text(std::move(text)) {}
+
+    /// A reader over code page 932 bytes.
+    static RecordReader fromBytes(const QByteArray &bytes);
+
+    /// The next item, or nothing when the file has no more.
+    [[nodiscard]] std::optional<RecordItem> next();
+
+    /// The next item as a number; nothing when there is no item left or the item is a text.
+    [[nodiscard]] std::optional<double> nextNumber();
+
+    /// True when no item is left.
+    bool atEnd();
+
+    /// True when the bytes held sequences that are not code page 932 (read as U+FFFD).
+    bool hadUndecodableBytes() const { return m_undecodable; }
+
+private:
+    void skipBlanks();
+
+    QString m_text;
+    qsizetype m_pos{0};
+    bool m_undecodable{false};
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "drill/poemfile.h"
+
+#include <QList>
+#include <QString>
+
+class Notifier;
+
+/// The file name of the scores, kept in the program's own directory.
+inline constexpr char16_t scoreFileName[] = u"score.dat";
+
+/// The three settings of the start panel.
+struct ScoreSettings
+{
+    int questionLength{0};    ///< 0..3
+    int judgedLengthIndex{2}; ///< 0..11, the judged length less 3
+    bool logEnabled{true};
+
+    bool operator==(const ScoreSettings &) const = default;
+};
+
+/// What the score file keeps from run to run.
+struct Scores
+{
+    QList<double> weights = QList<double>(poemCount, 99999.0);
+    ScoreSettings settings;
+
+    bool operator==(const Scores &) const = default;
+};
+
+/// The score file's path in `programDirectory`.
+QString scoreFilePath(const QString &programDirectory);
+
+/// Reads the scores at `path`. A missing file is created with the default contents first. A file
+/// that is damaged (short, a text where a number belongs, bytes that do not decode) gives what
+/// reads well and the defaults for the rest; it is copied aside and `notifier` says so once. A
+/// file that exists but cannot be opened gives the defaults and is left as it is.
+Scores loadScores(const QString &path, Notifier &notifier);
+
+/// Writes the scores to `path` through a file beside it that replaces the old one only when whole.
+/// On failure `notifier` names the file and the reason, the old file stays, and false is returned.
+bool saveScores(const QString &path, const Scores &scores, Notifier &notifier);
