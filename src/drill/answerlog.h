@@ -16,8 +16,8 @@ public:
     /// Writes the two header rows of a new block.
     virtual void writeHeader(int mode, const QString &questionLengthName) = 0;
     /// Writes one judged answer, as typed.
-    virtual void writeAnswerRow(const RecordItem &id, const QString &question,
-                                const QString &typed, const QString &expected, qint64 ticks) = 0;
+    virtual void writeAnswerRow(const RecordItem &id, const QString &question, const QString &typed,
+                                const QString &expected, qint64 ticks) = 0;
     /// Writes one pass.
     virtual void writePassRow(const RecordItem &id, const QString &question,
                               const QString &expected, qint64 ticks) = 0;

@@ -102,7 +102,8 @@ void DrillEngine::judge(const QString &text)
                                  m_lists.answerText[m_current], m_ticks);
     }
     const QString typed = kanashori(text, &m_out.notifier);
-    const bool correct = QStringView(m_lists.answerText[m_current]).left(n) == QStringView(typed).left(n);
+    const bool correct =
+        QStringView(m_lists.answerText[m_current]).left(n) == QStringView(typed).left(n);
 
     if (correct) {
         m_out.view.setResultLine(QStringLiteral("正解！ - ") + m_lists.poems[m_current].uta);

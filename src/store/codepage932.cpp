@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 #include <iconv.h>
+#include <utility>
 
 namespace {
 

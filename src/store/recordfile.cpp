@@ -11,10 +11,14 @@ namespace {
 
 bool isLineEnd(const QString &text, qsizetype pos)
 {
-    return text[pos] == u'\n' || (text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n');
+    return text[pos] == u'\n' ||
+           (text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n');
 }
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 // Only the plain forms a record file writes read as numbers: an optional sign, digits with an
 // optional fraction, and an optional exponent. Values beyond a double's range stay texts.
@@ -45,8 +49,8 @@ QString formatRecordNumber(double value)
 {
     char buffer[400];
     const bool whole = std::isfinite(value) && value == std::floor(value);
-    const auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer, value == 0 ? 0.0 : value,
-                                              std::chars_format::fixed, 0)
+    const auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer,
+                                              value == 0 ? 0.0 : value, std::chars_format::fixed, 0)
                               : std::to_chars(buffer, buffer + sizeof buffer, value);
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }

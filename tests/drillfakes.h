@@ -1,0 +1,111 @@
+#pragma once
+
+// Fakes for everything the drill engine talks to. Each records its calls as lines of one shared
+// journal, so a test can compare the whole order of effects at once.
+
+#include "drill/answerlog.h"
+#include "drill/drillview.h"
+#include "drill/notifier.h"
+#include "drill/randomsource.h"
+#include "drill/sound.h"
+#include "store/recordfile.h"
+
+#include "qstringprinter.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct Journal
+{
+    QStringList lines;
+    void add(const QString &line) { lines.append(line); }
+};
+
+class FakeView : public DrillView
+{
+public:
+    explicit FakeView(Journal &journal) : m_journal(journal) {}
+    void setCaption(const QString &caption) override { m_journal.add("caption " + caption); }
+    void setResultLine(const QString &text) override { m_journal.add("result " + text); }
+    void repaintResultLine() override { m_journal.add("repaint"); }
+    void showQuestion(const QString &question, int mode) override
+    {
+        shown = question;
+        m_journal.add(QStringLiteral("question %1 %2").arg(mode).arg(question));
+    }
+    void clearAnswer() override { m_journal.add("clear answer"); }
+    void hideStartPanel() override { m_journal.add("hide start panel"); }
+
+    QString shown;
+
+private:
+    Journal &m_journal;
+};
+
+class FakeSound : public Sound
+{
+public:
+    explicit FakeSound(Journal &journal) : m_journal(journal) {}
+    void Beep(int frequency, int milliseconds) override
+    {
+        m_journal.add(QStringLiteral("beep %1 %2").arg(frequency).arg(milliseconds));
+    }
+    void Sleep(int milliseconds) override
+    {
+        m_journal.add(QStringLiteral("sleep %1").arg(milliseconds));
+    }
+
+private:
+    Journal &m_journal;
+};
+
+// Hands out the fractions it is given, then 0.
+class ScriptedRandom : public RandomSource
+{
+public:
+    void seedFromClock() override { ++seeded; }
+    double fraction() override { return fractions.isEmpty() ? 0.0 : fractions.takeFirst(); }
+
+    // The fraction that makes the draw floor(total * u) come out as r.
+    static double forDraw(double r, double total) { return (r + 0.5) / total; }
+
+    QList<double> fractions;
+    int seeded{0};
+};
+
+class FakeNotifier : public Notifier
+{
+public:
+    void notify(const QString &message) override { messages.append(message); }
+    QStringList messages;
+};
+
+class FakeLog : public AnswerLog
+{
+public:
+    explicit FakeLog(Journal &journal) : m_journal(journal) {}
+    void openLog(int mode) override { m_journal.add(QStringLiteral("log open %1").arg(mode)); }
+    void writeHeader(int mode, const QString &name) override
+    {
+        m_journal.add(QStringLiteral("log header %1 %2").arg(mode).arg(name));
+    }
+    void writeAnswerRow(const RecordItem &id, const QString &question, const QString &typed,
+                        const QString &expected, qint64 ticks) override
+    {
+        m_journal.add(QStringLiteral("log answer %1 %2 %3 %4 %5")
+                          .arg(formatRecordNumber(id.number()), question, typed, expected)
+                          .arg(ticks));
+    }
+    void writePassRow(const RecordItem &id, const QString &question, const QString &expected,
+                      qint64 ticks) override
+    {
+        m_journal.add(QStringLiteral("log pass %1 %2 %3 %4")
+                          .arg(formatRecordNumber(id.number()), question, expected)
+                          .arg(ticks));
+    }
+    void closeLog() override { m_journal.add("log close"); }
+
+private:
+    Journal &m_journal;
+};

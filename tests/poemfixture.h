@@ -1,0 +1,44 @@
+#pragma once
+
+// Small poem files for tests: any number of records, written as the program's own writer does.
+
+#include "drill/poemfile.h"
+#include "store/recordfile.h"
+
+#include "qstringprinter.h"
+#include <QFile>
+
+#include <QList>
+#include <QString>
+
+/// Poem i (0-based) of a synthetic set: id i + 1, phrases that differ from poem to poem.
+inline PoemRecord syntheticPoem(int i)
+{
+    const QString n = QString::number(i + 1);
+    return PoemRecord{RecordItem(i + 1),   u"歌"_qs + n,     u"かみ の く"_qs + n,
+                      u"しもの く"_qs + n, u"詠み人"_qs + n, u"よみびと"_qs,
+                      u"かみ"_qs};
+}
+
+inline QList<PoemRecord> syntheticPoems(int count = poemCount)
+{
+    QList<PoemRecord> poems;
+    for (int i = 0; i < count; ++i)
+        poems.append(syntheticPoem(i));
+    return poems;
+}
+
+/// Writes `poems` as a poem file at `path`; false when the file could not be written.
+inline bool writePoemFile(const QString &path, const QList<PoemRecord> &poems)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    RecordWriter writer(&file);
+    for (const PoemRecord &p : poems) {
+        if (!writer.writeRow(
+                {p.id, p.uta, p.kaminoku, p.shimonoku, p.poet, p.poetReading, p.kimariji}))
+            return false;
+    }
+    return true;
+}

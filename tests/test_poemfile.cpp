@@ -1,0 +1,139 @@
+#include "drill/poemfile.h"
+
+#include "poemfixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QuestionShortening, TakesCharactersFromTheUpperPhrase)
+{
+    struct Case
+    {
+        QString kaminoku, kimariji, fiveCharacters, plusOne;
+    };
+    const Case cases[] = {
+        {u"あいうえお かきく"_qs, u"あいうえおか"_qs, u"あいうえお "_qs, u"あいうえお か"_qs},
+        {u"あい うえおか"_qs, u"あい"_qs, u"あい うえお"_qs, u"あい "_qs},
+        {u"あき のたの"_qs, u"あきの"_qs, u"あき のたの"_qs, u"あき の"_qs},
+        {u"あいう"_qs, u"あいう"_qs, u"あいう"_qs, u"あいう"_qs}, // runs out before the rule
+        {u""_qs, u"あ"_qs, u""_qs, u""_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kaminoku.toStdString());
+        EXPECT_EQ(fiveCharacterQuestion(c.kaminoku, c.kimariji), c.fiveCharacters);
+        EXPECT_EQ(kimarijiPlusOneQuestion(c.kaminoku, c.kimariji), c.plusOne);
+    }
+}
+
+class QuestionListsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QList<PoemRecord> poems = syntheticPoems();
+        poems[0] = PoemRecord{RecordItem(1),
+                              u"秋の田の　かりほの庵の　苫をあらみ　わが衣手は　露にぬれつつ"_qs,
+                              u"あきのたの かりほのいほの とまをあらみ"_qs,
+                              u"わがころもでは つゆにぬれつつ"_qs,
+                              u"天智天皇"_qs,
+                              u"てんじてんのう"_qs,
+                              u"あきの"_qs};
+        ASSERT_TRUE(writePoemFile(path(), poems));
+    }
+    QString path() const { return dir.filePath(QString::fromUtf16(poemFileName)); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(QuestionListsTest, DerivesQuestionAndAnswerForEachModeAndLength)
+{
+    const QString upperAnswer = u"わがころもでわつゆにぬれつつ"_qs;
+    const QString lowerQuestion = u"わがころもではつゆにぬれつつ"_qs;
+    const QString lowerAnswer = u"あきのたのかりおのいおのとまおあらみ"_qs;
+    struct Case
+    {
+        int mode, questionLength;
+        QString question, answer;
+    };
+    const Case cases[] = {
+        {0, 0, u"あきのたの かりほのいほの とまをあらみ"_qs, upperAnswer},
+        {0, 1, u"あきのたの"_qs, upperAnswer},
+        {0, 2, u"あきのた"_qs, upperAnswer},
+        {0, 3, u"あきの"_qs, upperAnswer},
+        {1, 0, lowerQuestion, lowerAnswer},
+        {1, 3, lowerQuestion, lowerAnswer},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", length " << c.questionLength);
+        const QuestionListsResult result = buildQuestionLists(path(), c.mode, c.questionLength);
+        ASSERT_FALSE(result.error.has_value());
+        ASSERT_EQ(result.lists.poems.size(), poemCount);
+        ASSERT_EQ(result.lists.questionText.size(), poemCount);
+        ASSERT_EQ(result.lists.answerText.size(), poemCount);
+        EXPECT_EQ(result.lists.questionText[0], c.question);
+        EXPECT_EQ(result.lists.answerText[0], c.answer);
+        EXPECT_EQ(result.lists.poems[0].uta.left(4), u"秋の田の"_qs);
+        EXPECT_EQ(result.lists.poems[99].id, RecordItem(100));
+        for (const QString &answer : result.lists.answerText)
+            EXPECT_FALSE(answer.contains(u' '));
+    }
+}
+
+TEST(PoemFile, ReportsWhichFileAndWhatIsWrong)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case
+    {
+        const char *name;
+        QList<PoemRecord> poems; // written unless the file is to be missing
+        bool write;
+        int dropItems; // items cut from the end of the file
+        QString reasonPart;
+    };
+    const Case cases[] = {
+        {"missing", {}, false, 0, u"見つかりません"_qs},
+        {"empty", {}, true, 0, u"1首目"_qs},
+        {"99 records", syntheticPoems(99), true, 0, u"100首目"_qs},
+        {"last record cut short", syntheticPoems(100), true, 1,
+         u"100首目の記録が欠けています（7項目のうち6項目"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + ".dat");
+        if (c.write) {
+            ASSERT_TRUE(writePoemFile(path, c.poems));
+            if (c.dropItems > 0) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                QByteArray bytes = file.readAll();
+                bytes.truncate(bytes.lastIndexOf(",\""));
+                file.resize(0);
+                file.write(bytes);
+            }
+        }
+        const QuestionListsResult result = buildQuestionLists(path, 0, 0);
+        ASSERT_TRUE(result.error.has_value());
+        EXPECT_EQ(result.error->path, QFileInfo(path).absoluteFilePath());
+        EXPECT_TRUE(result.error->reason.contains(c.reasonPart))
+            << result.error->reason.toStdString();
+        EXPECT_TRUE(result.error->message().contains(result.error->path));
+        EXPECT_TRUE(result.lists.poems.isEmpty());
+    }
+}
+
+TEST(PoemFile, AFolderInPlaceOfTheFileIsReportedNotRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("100all.dat"));
+    const PoemFileContents contents = readPoemFile(dir.filePath("100all.dat"));
+    ASSERT_TRUE(contents.error.has_value());
+    EXPECT_TRUE(contents.poems.isEmpty());
+}
+
+} // namespace
