@@ -1,0 +1,41 @@
+// Normalization cost against text length: it must grow linearly.
+
+#include "drill/chikan.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Lower phrases run together, so every rule finds work, as in a long pasted answer.
+QString textOfLength(int length)
+{
+    const QString phrase =
+        QStringLiteral("こひぞつもりてふちとなりぬる けふここのへににほひぬるかな ");
+    QString text;
+    text.reserve(length);
+    while (text.size() < length)
+        text += phrase;
+    text.truncate(length);
+    return text;
+}
+
+void BM_kanashori(benchmark::State &state)
+{
+    const QString text = textOfLength(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kanashori(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_kanashori)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN);
+
+// A pattern that is everywhere: the limit of 1000 replacements stops it, whatever the length.
+void BM_ChikanEverywhere(benchmark::State &state)
+{
+    const QString text(static_cast<int>(state.range(0)), u'ふ');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Chikan(text, QStringLiteral("ふ"), QStringLiteral("う")));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ChikanEverywhere)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN);
+
+} // namespace
