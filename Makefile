@@ -1,10 +1,11 @@
 # The two everyday commands: `make run` and `make test`. Each installs what is missing first.
+SHELL := /bin/bash
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test test-sanitize bench format
+.PHONY: all deps configure build run test test-sanitize bench fuzz format
 
 all: build
 
@@ -33,6 +34,23 @@ bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIROKASA_TESTS=OFF -DMIROKASA_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@build-bench/bench/bench_kana
+
+# Each fuzz target runs FUZZ_SECONDS on a working copy of its corpus; what it finds lands in
+# build-fuzz/crashes/, to be mended and added to tests/fuzz/corpus/ as a regression input.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = $(patsubst tests/fuzz/fuzz_%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
+fuzz: deps
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIROKASA_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@mkdir -p build-fuzz/crashes
+	@set -e; for t in $(FUZZ_TARGETS); do \
+		rm -rf build-fuzz/corpus-$$t; cp -r tests/fuzz/corpus/$$t build-fuzz/corpus-$$t; \
+		echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+		build-fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+			-print_final_stats=1 -artifact_prefix=build-fuzz/crashes/$$t- build-fuzz/corpus-$$t 2>&1 \
+			| grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|artifact_prefix)' ; \
+		test $${PIPESTATUS[0]} -eq 0; \
+	done
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -27,22 +27,17 @@ QString PoemFileError::message() const
     return QStringLiteral("歌のファイル「%1」を読み込めません。\n%2").arg(path, reason);
 }
 
-PoemFileContents readPoemFile(const QString &path)
+namespace {
+
+PoemFileContents failure(const QString &path, const QString &reason)
 {
-    const auto failure = [&](const QString &reason) {
-        return PoemFileContents{{}, PoemFileError{QFileInfo(path).absoluteFilePath(), reason}};
-    };
+    return PoemFileContents{{}, PoemFileError{QFileInfo(path).absoluteFilePath(), reason}};
+}
 
-    QFile file(path);
-    if (!file.exists())
-        return failure(QStringLiteral("ファイルが見つかりません。"));
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failure(QStringLiteral("ファイルを読めません（%1）。").arg(file.errorString()));
-    file.close();
+} // namespace
 
+PoemFileContents parsePoemFile(const QByteArray &bytes, const QString &path)
+{
     RecordReader reader = RecordReader::fromBytes(bytes);
     QList<PoemRecord> poems;
     poems.reserve(poemCount);
@@ -55,17 +50,32 @@ PoemFileContents readPoemFile(const QString &path)
             items.append(*item);
         }
         if (items.size() < itemsPerPoem) {
-            return failure(QStringLiteral("%1首目の記録が欠けています（7項目のうち%2項目しかあり"
-                                          "ません）。歌は%3首必要です。")
-                               .arg(i + 1)
-                               .arg(items.size())
-                               .arg(poemCount));
+            return failure(path, QStringLiteral("%1首目の記録が欠けています（7項目のうち%2項目しか"
+                                                "ありません）。歌は%3首必要です。")
+                                     .arg(i + 1)
+                                     .arg(items.size())
+                                     .arg(poemCount));
         }
         poems.append(PoemRecord{items[0], itemText(items[1]), itemText(items[2]),
                                 itemText(items[3]), itemText(items[4]), itemText(items[5]),
                                 itemText(items[6])});
     }
     return PoemFileContents{poems, std::nullopt};
+}
+
+PoemFileContents readPoemFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return failure(path, QStringLiteral("ファイルが見つかりません。"));
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(path,
+                       QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(path,
+                       QStringLiteral("ファイルを読めません（%1）。").arg(file.errorString()));
+    return parsePoemFile(bytes, path);
 }
 
 QString fiveCharacterQuestion(const QString &kaminoku, const QString &kimariji)

@@ -48,6 +48,9 @@ struct PoemFileContents
     std::optional<PoemFileError> error;
 };
 
+/// Reads 100 poem records from the bytes of a poem file; an error names `path` as the file.
+PoemFileContents parsePoemFile(const QByteArray &bytes, const QString &path);
+
 /// Reads the 100 records of the poem file at `path`. Any more are ignored; fewer, or a file that
 /// cannot be read, give an error and no poems.
 PoemFileContents readPoemFile(const QString &path);
