@@ -34,6 +34,7 @@ bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIROKASA_TESTS=OFF -DMIROKASA_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@build-bench/bench/bench_kana
+	@build-bench/bench/bench_judge
 
 # Each fuzz target runs FUZZ_SECONDS on a working copy of its corpus; what it finds lands in
 # build-fuzz/crashes/, to be mended and added to tests/fuzz/corpus/ as a regression input.

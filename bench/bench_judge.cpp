@@ -1,0 +1,129 @@
+// The time from Enter to the result line: enterAnswer with tones and pauses faked, for a correct
+// and for a wrong answer. Besides the mean, each run reports the 50th and 99th percentile of
+// single calls, in microseconds.
+
+#include "drill/answerlog.h"
+#include "drill/drillengine.h"
+#include "drill/drillview.h"
+#include "drill/notifier.h"
+#include "drill/randomsource.h"
+#include "drill/sound.h"
+#include "store/recordfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+class QuietView : public DrillView
+{
+public:
+    void setCaption(const QString &) override {}
+    void setResultLine(const QString &) override {}
+    void repaintResultLine() override {}
+    void showQuestion(const QString &, int) override {}
+    void clearAnswer() override {}
+    void hideStartPanel() override {}
+};
+
+class SilentSound : public Sound
+{
+public:
+    void Beep(int, int) override {}
+    void Sleep(int) override {}
+};
+
+class NoNotifier : public Notifier
+{
+public:
+    void notify(const QString &) override {}
+};
+
+class NoLog : public AnswerLog
+{
+public:
+    void openLog(int) override {}
+    void writeHeader(int, const QString &) override {}
+    void writeAnswerRow(const RecordItem &, const QString &, const QString &, const QString &,
+                        qint64) override
+    {
+    }
+    void writePassRow(const RecordItem &, const QString &, const QString &, qint64) override {}
+    void closeLog() override {}
+};
+
+// A poem file in which every poem has the same lower phrase, so one typed answer fits them all.
+QString writePoems(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("100all.dat"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    RecordWriter writer(&file);
+    for (int i = 1; i <= 100; ++i) {
+        if (!writer.writeRow({RecordItem(i), QStringLiteral("秋の田の　かりほの庵の"),
+                              QStringLiteral("あきのたの かりほのいほの とまをあらみ"),
+                              QStringLiteral("わがころもではつゆにぬれつつ"),
+                              QStringLiteral("天智天皇"), QStringLiteral("てんじてんのう"),
+                              QStringLiteral("あきの")}))
+            return {};
+    }
+    return path;
+}
+
+void judge(benchmark::State &state, const QString &typed)
+{
+    QTemporaryDir dir;
+    const QString poems = writePoems(dir);
+    QuietView view;
+    SilentSound sound;
+    ClockSeededRandom random;
+    NoNotifier notifier;
+    NoLog log;
+    DrillEngine engine(DrillSurroundings{view, sound, random, notifier, log});
+    engine.setJudgedLengthIndex(11);
+    engine.startUp(QList<double>(poemCount, 500));
+    if (poems.isEmpty() || engine.startMode(0, poems)) {
+        state.SkipWithError("no poem file");
+        return;
+    }
+
+    std::vector<double> micros;
+    micros.reserve(1 << 20);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.enterAnswer(typed);
+        const auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        // Wrong answers raise the weight by a fifth each time; start it over now and then.
+        if (engine.weight()[engine.current()] > 1e12) {
+            state.PauseTiming();
+            engine.startUp(QList<double>(poemCount, 500));
+            state.ResumeTiming();
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    const auto at = [&](double q) { return micros[static_cast<size_t>(q * (micros.size() - 1))]; };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+}
+
+void BM_enterAnswerCorrect(benchmark::State &state)
+{
+    judge(state, QStringLiteral("わがころもではつゆにぬれつつ"));
+}
+BENCHMARK(BM_enterAnswerCorrect);
+
+void BM_enterAnswerWrong(benchmark::State &state)
+{
+    judge(state, QStringLiteral("わがころもでわつゆにぬれつて"));
+}
+BENCHMARK(BM_enterAnswerWrong);
+
+} // namespace
