@@ -4,12 +4,15 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 class Notifier;
+class QLocale;
+class QTime;
 
 /// The answer log as files: log_KA.csv in upper-phrase mode, log_SI.csv in lower-phrase mode,
 /// in `directory`. Each row reaches the disk as it is written. When the log cannot be opened or
@@ -26,6 +29,10 @@ public:
     /// The log file's name for `mode`.
     static QString fileName(int mode);
 
+    /// `time` as `locale` writes a time of day with seconds: its long time format without the
+    /// time zone.
+    static QString timeOfDay(const QTime &time, const QLocale &locale);
+
     void openLog(int mode) override;
     void writeHeader(int mode, const QString &questionLengthName) override;
     void writeAnswerRow(const RecordItem &id, const QString &question, const QString &typed,
@@ -35,8 +42,14 @@ public:
     void closeLog() override;
 
 private:
+    /// Writes one row and pushes it to the file; on failure says so once and stops logging.
+    void writeRow(const QList<RecordItem> &items);
+    /// Says that the log file cannot be used, and why.
+    void report(const QString &what, const QString &reason);
+
     QString m_directory;
     Notifier &m_notifier;
     Clock m_clock;
+    QString m_path;
     std::unique_ptr<QFile> m_file;
 };

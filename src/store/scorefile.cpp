@@ -1,0 +1,173 @@
+#include "store/scorefile.h"
+
+#include "drill/notifier.h"
+#include "store/recordfile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Writes the whole file through a file beside it, which replaces the old one only when complete.
+bool writeScoreFile(const QString &path, const Scores &scores, QString *reason)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *reason = file.errorString();
+        return false;
+    }
+    RecordWriter writer(&file);
+    bool written = true;
+    for (int i = 0; i < poemCount && written; ++i)
+        written = writer.writeRow({scores.weights.value(i, 99999.0)});
+    const ScoreSettings &s = scores.settings;
+    written =
+        written && writer.writeRow({s.questionLength, s.judgedLengthIndex, s.logEnabled ? 1 : 0});
+    written = written && writer.writeRow({0, 0, 0, 0, 0});
+    if (!written) {
+        *reason = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+struct ParsedScores
+{
+    Scores scores;
+    bool damaged{false};
+};
+
+// Items that read well are taken; each one that does not keeps its default and marks the damage.
+ParsedScores parseScores(const QByteArray &bytes)
+{
+    ParsedScores parsed;
+    RecordReader reader = RecordReader::fromBytes(bytes);
+    parsed.damaged = reader.hadUndecodableBytes();
+
+    for (int i = 0; i < poemCount; ++i) {
+        // A negative weight would break the running sums of the draw, so it counts as damage.
+        const std::optional<double> weight = reader.nextNumber();
+        if (weight && *weight >= 0)
+            parsed.scores.weights[i] = std::floor(*weight);
+        else
+            parsed.damaged = true;
+    }
+
+    ScoreSettings &settings = parsed.scores.settings;
+    if (const std::optional<double> length = reader.nextNumber())
+        settings.questionLength = *length > 3 || *length < 0 ? 0 : static_cast<int>(*length);
+    else
+        parsed.damaged = true;
+    if (const std::optional<double> index = reader.nextNumber())
+        settings.judgedLengthIndex = *index >= 12 || *index < 0 ? 2 : static_cast<int>(*index);
+    else
+        parsed.damaged = true;
+    if (const std::optional<double> flag = reader.nextNumber())
+        settings.logEnabled = *flag != 0;
+    else
+        parsed.damaged = true;
+    return parsed;
+}
+
+// A free name beside `path` for keeping a file that is set aside.
+QString asideName(const QString &path)
+{
+    const QString base = path + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + u'-' + QString::number(n);
+    return name;
+}
+
+Scores unreadableFile(const QString &path, const QString &reason, Notifier &notifier)
+{
+    // Renaming needs no read access, so the old scores survive the save at close.
+    const QString aside = asideName(path);
+    const bool kept = QDir().rename(path, aside);
+    QString message = QStringLiteral("スコアファイル「%1」を開けませんでした。\n理由：%2\n")
+                          .arg(shown(path), reason);
+    if (kept)
+        message += QStringLiteral("元のファイルは「%1」として残しました。\n").arg(shown(aside));
+    message += QStringLiteral("既定のスコアと設定で始めます。");
+    notifier.notify(message);
+    return Scores{};
+}
+
+void reportDamage(const QString &path, Notifier &notifier)
+{
+    const QString aside = asideName(path);
+    QFile original(path);
+    QString message = QStringLiteral("スコアファイル「%1」が壊れていたため、読めなかった項目は"
+                                     "既定の値にしました。\n")
+                          .arg(shown(path));
+    if (original.copy(aside)) {
+        message += QStringLiteral("元のファイルは「%1」に写して残しました。").arg(shown(aside));
+    } else {
+        message += QStringLiteral("元のファイルを「%1」に写せませんでした。\n理由：%2")
+                       .arg(shown(aside), original.errorString());
+    }
+    notifier.notify(message);
+}
+
+} // namespace
+
+QString scoreFilePath(const QString &programDirectory)
+{
+    return QDir(programDirectory).filePath(QString::fromUtf16(scoreFileName));
+}
+
+Scores loadScores(const QString &path, Notifier &notifier)
+{
+    // Only a file that is not there is made anew; an existing one is never overwritten here.
+    if (!QFileInfo::exists(path)) {
+        QString reason;
+        if (!writeScoreFile(path, Scores{}, &reason)) {
+            notifier.notify(QStringLiteral("スコアファイル「%1」を作れませんでした。\n理由：%2\n"
+                                           "既定のスコアと設定で始めます。")
+                                .arg(shown(path), reason));
+            return Scores{};
+        }
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadableFile(path, file.errorString(), notifier);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        const QString reason = file.errorString();
+        file.close();
+        return unreadableFile(path, reason, notifier);
+    }
+    file.close();
+
+    const ParsedScores parsed = parseScores(bytes);
+    if (parsed.damaged)
+        reportDamage(path, notifier);
+    return parsed.scores;
+}
+
+bool saveScores(const QString &path, const Scores &scores, Notifier &notifier)
+{
+    QString reason;
+    if (writeScoreFile(path, scores, &reason))
+        return true;
+    notifier.notify(QStringLiteral("スコアファイル「%1」を保存できませんでした。\n理由：%2")
+                        .arg(shown(path), reason));
+    return false;
+}
