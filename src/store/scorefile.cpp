@@ -34,11 +34,9 @@ bool writeScoreFile(const QString &path, const Scores &scores, QString *reason)
     written =
         written && writer.writeRow({s.questionLength, s.judgedLengthIndex, s.logEnabled ? 1 : 0});
     written = written && writer.writeRow({0, 0, 0, 0, 0});
-    if (!written) {
-        *reason = file.errorString();
+    // After a failed write, commit() discards the new file and gives the system's reason.
+    if (!written && file.error() == QFileDevice::NoError)
         file.cancelWriting();
-        return false;
-    }
     if (!file.commit()) {
         *reason = file.errorString();
         return false;
