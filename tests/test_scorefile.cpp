@@ -1,0 +1,313 @@
+#include "store/scorefile.h"
+
+#include "drillfakes.h"
+#include "scopedrlimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+QByteArray repeated(const QByteArray &row, int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += row;
+    return bytes;
+}
+
+// Weight i is i * 10, so every good item shows where it came from.
+QList<double> numberedWeights()
+{
+    QList<double> weights;
+    for (int i = 0; i < poemCount; ++i)
+        weights.append(i * 10);
+    return weights;
+}
+
+QByteArray weightRows(const QList<double> &weights)
+{
+    QByteArray bytes;
+    for (double w : weights)
+        bytes += QByteArray::number(w, 'f', 0) + "\r\n";
+    return bytes;
+}
+
+QList<int> indexes(int from, int to)
+{
+    QList<int> list;
+    for (int i = from; i < to; ++i)
+        list.append(i);
+    return list;
+}
+
+const QByteArray defaultFile = repeated("99999\r\n", 100) + "0,2,1\r\n0,0,0,0,0\r\n";
+
+class ScoreFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString path() const { return scoreFilePath(dir.path()); }
+
+    // The files set aside beside the score file.
+    QStringList asideFiles() const
+    {
+        return QDir(dir.path()).entryList({"score.dat.damaged-*"}, QDir::AllEntries);
+    }
+
+    QTemporaryDir dir;
+    FakeNotifier notifier;
+};
+
+TEST_F(ScoreFileTest, FirstStartCreatesTheDefaultFile)
+{
+    EXPECT_EQ(path(), dir.path() + "/score.dat");
+
+    const Scores scores = loadScores(path(), notifier);
+
+    EXPECT_EQ(readBytes(path()), defaultFile);
+    EXPECT_EQ(scores.weights, QList<double>(poemCount, 99999));
+    EXPECT_EQ(scores.settings, (ScoreSettings{0, 2, true}));
+    EXPECT_EQ(notifier.messages, QStringList());
+}
+
+TEST_F(ScoreFileTest, MissingFileThatCannotBeCreatedGivesTheDefaultsAndSaysSo)
+{
+    const QString unreachable = dir.filePath("no such folder/score.dat");
+
+    EXPECT_EQ(loadScores(unreachable, notifier), Scores{});
+
+    ASSERT_EQ(notifier.messages.size(), 1);
+    EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(unreachable)));
+}
+
+TEST_F(ScoreFileTest, WeightsOfAnySizeAndSettingsComeBackExactly)
+{
+    Scores saved;
+    saved.weights = numberedWeights();
+    saved.weights[1] = 1e300;
+    saved.weights[2] = std::ldexp(1.0, 60) + 256; // needs all 19 digits
+    saved.weights[3] = std::ldexp(1.0, 53) + 2;
+    saved.weights[4] = 1e20;
+    saved.weights[5] = 99999;
+    saved.settings = ScoreSettings{3, 11, false};
+
+    ASSERT_TRUE(saveScores(path(), saved, notifier));
+    const QByteArray bytes = readBytes(path());
+    const Scores loaded = loadScores(path(), notifier);
+
+    EXPECT_EQ(loaded, saved);
+    EXPECT_EQ(notifier.messages, QStringList());
+    EXPECT_TRUE(bytes.contains("\r\n1152921504606847232\r\n9007199254740994\r\n"
+                               "100000000000000000000\r\n99999\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\n3,11,0\r\n0,0,0,0,0\r\n"));
+    EXPECT_FALSE(bytes.contains('e'));
+}
+
+TEST_F(ScoreFileTest, ClosingStraightAfterStartWritesBackWhatWasRead)
+{
+    const QByteArray original = weightRows(numberedWeights()) + "1,5,0\r\n0,0,0,0,0\r\n";
+    ASSERT_TRUE(writeBytes(path(), original));
+
+    const Scores scores = loadScores(path(), notifier);
+    ASSERT_TRUE(saveScores(path(), scores, notifier));
+
+    EXPECT_EQ(readBytes(path()), original);
+    EXPECT_EQ(notifier.messages, QStringList());
+}
+
+TEST_F(ScoreFileTest, SettingsRowIsCheckedAsItIsRead)
+{
+    struct Case
+    {
+        const char *row;
+        ScoreSettings expected;
+    };
+    const Case cases[] = {
+        {"7,-1,0", {0, 2, false}},       {"3,11,1", {3, 11, true}},
+        {"0,0,5", {0, 0, true}},         // any flag but 0 is on
+        {"4,12,-1", {0, 2, true}},       // first values out of range
+        {"2.5,11.5,0.5", {2, 11, true}}, // fractions: the whole part, after the range check
+        {"3.5,-0.5,0", {0, 2, false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        notifier.messages.clear();
+        ASSERT_TRUE(
+            writeBytes(path(), weightRows(numberedWeights()) + c.row + "\r\n0,0,0,0,0\r\n"));
+
+        const Scores scores = loadScores(path(), notifier);
+
+        EXPECT_EQ(scores.settings, c.expected);
+        EXPECT_EQ(scores.weights, numberedWeights());
+        EXPECT_EQ(notifier.messages, QStringList());
+    }
+}
+
+TEST_F(ScoreFileTest, DamagedFileIsKeptAsideAndLosesNoGoodItem)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QList<int> lostWeights; // the items that fall back to 99999
+        ScoreSettings expected;
+    };
+    const QList<double> good = numberedWeights();
+    const QByteArray allWeights = weightRows(good);
+    const QByteArray firstFifty = weightRows(good.mid(0, 50));
+    const QByteArray rest = weightRows(good.mid(51));
+    const QList<int> fromFifty = indexes(50, poemCount);
+    const QList<int> all = indexes(0, poemCount);
+
+    const Case cases[] = {
+        {"short in the weights", firstFifty, fromFifty, {0, 2, true}},
+        {"short in the settings", allWeights + "3,7\r\n", {}, {3, 7, true}},
+        {"text items",
+         firstFifty + "\"x\"\r\n" + rest + "1,abc,0\r\n0,0,0,0,0\r\n",
+         {50},
+         {1, 2, false}},
+        {"undecodable bytes",
+         firstFifty + "5\x85\r\n" + rest + "2,3,0\r\n0,0,0,0,0\r\n",
+         {50},
+         {2, 3, false}},
+        {"negative and not-a-number weights",
+         firstFifty + "-5\r\n" + rest + "nan,3,0\r\n0,0,0,0,0\r\n",
+         {50},
+         {0, 3, false}},
+        {"empty file", QByteArray(), all, {0, 2, true}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseDir;
+        ASSERT_TRUE(caseDir.isValid());
+        const QString file = scoreFilePath(caseDir.path());
+        ASSERT_TRUE(writeBytes(file, c.bytes));
+        FakeNotifier said;
+
+        const Scores scores = loadScores(file, said);
+
+        QList<double> expected = good;
+        for (int i : c.lostWeights)
+            expected[i] = 99999;
+        EXPECT_EQ(scores.weights, expected);
+        EXPECT_EQ(scores.settings, c.expected);
+
+        const QStringList aside = QDir(caseDir.path()).entryList({"score.dat.damaged-*"});
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(
+            QRegularExpression("^score\\.dat\\.damaged-\\d{8}-\\d{6}$").match(aside[0]).hasMatch())
+            << aside[0].toStdString();
+        EXPECT_EQ(readBytes(caseDir.filePath(aside[0])), c.bytes);
+        EXPECT_EQ(readBytes(file), c.bytes);
+
+        ASSERT_EQ(said.messages.size(), 1);
+        EXPECT_TRUE(said.messages[0].contains(QDir::toNativeSeparators(file)));
+        EXPECT_TRUE(said.messages[0].contains(aside[0]));
+    }
+}
+
+TEST_F(ScoreFileTest, DamagedFileTwiceInOneSecondKeepsBothCopies)
+{
+    ASSERT_TRUE(writeBytes(path(), "1\r\n"));
+    loadScores(path(), notifier);
+    ASSERT_TRUE(writeBytes(path(), "2\r\n"));
+    loadScores(path(), notifier);
+
+    QStringList aside = asideFiles();
+    ASSERT_EQ(aside.size(), 2);
+    QList<QByteArray> kept{readBytes(dir.filePath(aside[0])), readBytes(dir.filePath(aside[1]))};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (QList<QByteArray>{"1\r\n", "2\r\n"}));
+}
+
+TEST_F(ScoreFileTest, ExistingFileThatCannotBeOpenedIsNeverEmptied)
+{
+    // A folder in the file's place cannot be opened as a file, even by root.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("score.dat"));
+    ASSERT_TRUE(writeBytes(path() + "/inside", "kept"));
+
+    EXPECT_EQ(loadScores(path(), notifier), Scores{});
+    ASSERT_EQ(notifier.messages.size(), 1);
+    EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(path())));
+
+    // It is set aside whole, so the save at close does not replace it.
+    const QStringList aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(notifier.messages[0].contains(aside[0]));
+    EXPECT_EQ(readBytes(dir.filePath(aside[0]) + "/inside"), QByteArray("kept"));
+    EXPECT_TRUE(saveScores(path(), Scores{}, notifier));
+    EXPECT_EQ(readBytes(path()), defaultFile);
+}
+
+TEST_F(ScoreFileTest, FailedSaveIsSaidAndReturnsFalse)
+{
+    ASSERT_TRUE(writeBytes(dir.filePath("a file"), "x"));
+    struct Case
+    {
+        const char *name;
+        QString target;
+    };
+    const Case cases[] = {
+        {"folder missing", dir.filePath("missing/score.dat")},
+        {"folder is a file", dir.filePath("a file/score.dat")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeNotifier said;
+
+        EXPECT_FALSE(saveScores(c.target, Scores{}, said));
+
+        ASSERT_EQ(said.messages.size(), 1);
+        EXPECT_TRUE(said.messages[0].startsWith(u"スコアファイル「"_qs +
+                                                QDir::toNativeSeparators(c.target) +
+                                                u"」を保存できませんでした。\n理由："_qs));
+        EXPECT_GT(said.messages[0].size(), said.messages[0].indexOf(u"理由："_qs) + 3);
+    }
+}
+
+TEST_F(ScoreFileTest, SaveThatFailsMidwayLeavesTheOldFileByteForByte)
+{
+    const QByteArray original = weightRows(numberedWeights()) + "1,5,0\r\n0,0,0,0,0\r\n";
+    ASSERT_TRUE(writeBytes(path(), original));
+    Scores bigger;
+    bigger.weights = QList<double>(poemCount, 1e300);
+
+    bool saved = true;
+    {
+        // The new file stops growing after 100 bytes, as on a full disk.
+        ScopedRLimit limit(RLIMIT_FSIZE, 100);
+        ASSERT_TRUE(limit.ok());
+        saved = saveScores(path(), bigger, notifier);
+    }
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readBytes(path()), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"score.dat"});
+    ASSERT_EQ(notifier.messages.size(), 1);
+    EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(path())));
+    EXPECT_FALSE(notifier.messages[0].contains(u"Unknown error"_qs)) << "the system's reason";
+}
+
+} // namespace
