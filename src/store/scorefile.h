@@ -33,9 +33,11 @@ struct Scores
 QString scoreFilePath(const QString &programDirectory);
 
 /// Reads the scores at `path`. A missing file is created with the default contents first. A file
-/// that is damaged (short, a text where a number belongs, bytes that do not decode) gives what
-/// reads well and the defaults for the rest; it is copied aside and `notifier` says so once. A
-/// file that exists but cannot be opened gives the defaults and is left as it is.
+/// that is damaged (short, a text where a number belongs, a negative weight, bytes that do not
+/// decode, empty) gives what reads well and the defaults for the rest; it is copied aside as
+/// "score.dat.damaged-YYYYMMDD-HHMMSS" and `notifier` says so once. A file that exists but cannot
+/// be opened gives the defaults and is renamed aside under the same kind of name, never emptied,
+/// so that the save at close cannot replace it. Fractions take their whole part.
 Scores loadScores(const QString &path, Notifier &notifier);
 
 /// Writes the scores to `path` through a file beside it that replaces the old one only when whole.
