@@ -44,44 +44,6 @@ bool writeScoreFile(const QString &path, const Scores &scores, QString *reason)
     return true;
 }
 
-struct ParsedScores
-{
-    Scores scores;
-    bool damaged{false};
-};
-
-// Items that read well are taken; each one that does not keeps its default and marks the damage.
-ParsedScores parseScores(const QByteArray &bytes)
-{
-    ParsedScores parsed;
-    RecordReader reader = RecordReader::fromBytes(bytes);
-    parsed.damaged = reader.hadUndecodableBytes();
-
-    for (int i = 0; i < poemCount; ++i) {
-        // A negative weight would break the running sums of the draw, so it counts as damage.
-        const std::optional<double> weight = reader.nextNumber();
-        if (weight && *weight >= 0)
-            parsed.scores.weights[i] = std::floor(*weight);
-        else
-            parsed.damaged = true;
-    }
-
-    ScoreSettings &settings = parsed.scores.settings;
-    if (const std::optional<double> length = reader.nextNumber())
-        settings.questionLength = *length > 3 || *length < 0 ? 0 : static_cast<int>(*length);
-    else
-        parsed.damaged = true;
-    if (const std::optional<double> index = reader.nextNumber())
-        settings.judgedLengthIndex = *index >= 12 || *index < 0 ? 2 : static_cast<int>(*index);
-    else
-        parsed.damaged = true;
-    if (const std::optional<double> flag = reader.nextNumber())
-        settings.logEnabled = *flag != 0;
-    else
-        parsed.damaged = true;
-    return parsed;
-}
-
 // A free name beside `path` for keeping a file that is set aside.
 QString asideName(const QString &path)
 {
@@ -124,6 +86,38 @@ void reportDamage(const QString &path, Notifier &notifier)
 }
 
 } // namespace
+
+// Items that read well are taken; each one that does not keeps its default and marks the damage.
+ParsedScores parseScores(const QByteArray &bytes)
+{
+    ParsedScores parsed;
+    RecordReader reader = RecordReader::fromBytes(bytes);
+    parsed.damaged = reader.hadUndecodableBytes();
+
+    for (int i = 0; i < poemCount; ++i) {
+        // A negative weight would break the running sums of the draw, so it counts as damage.
+        const std::optional<double> weight = reader.nextNumber();
+        if (weight && *weight >= 0)
+            parsed.scores.weights[i] = std::floor(*weight);
+        else
+            parsed.damaged = true;
+    }
+
+    ScoreSettings &settings = parsed.scores.settings;
+    if (const std::optional<double> length = reader.nextNumber())
+        settings.questionLength = *length > 3 || *length < 0 ? 0 : static_cast<int>(*length);
+    else
+        parsed.damaged = true;
+    if (const std::optional<double> index = reader.nextNumber())
+        settings.judgedLengthIndex = *index >= 12 || *index < 0 ? 2 : static_cast<int>(*index);
+    else
+        parsed.damaged = true;
+    if (const std::optional<double> flag = reader.nextNumber())
+        settings.logEnabled = *flag != 0;
+    else
+        parsed.damaged = true;
+    return parsed;
+}
 
 QString scoreFilePath(const QString &programDirectory)
 {

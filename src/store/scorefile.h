@@ -29,6 +29,17 @@ struct Scores
     bool operator==(const Scores &) const = default;
 };
 
+/// The scores read from the bytes of a score file, and whether any item was damaged.
+struct ParsedScores
+{
+    Scores scores;
+    bool damaged{false};
+};
+
+/// Reads the bytes of a score file: each item that reads well is taken, each one that does not
+/// keeps its default and marks the file damaged.
+ParsedScores parseScores(const QByteArray &bytes);
+
 /// The score file's path in `programDirectory`.
 QString scoreFilePath(const QString &programDirectory);
 
