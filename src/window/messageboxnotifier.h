@@ -1,0 +1,26 @@
+#pragma once
+
+#include "drill/notifier.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+class QWidget;
+
+/// Messages as modal message boxes captioned with the program's title.
+class MessageBoxNotifier : public Notifier
+{
+public:
+    /// Boxes are centred on `parent` while it is shown.
+    explicit MessageBoxNotifier(QWidget *parent = nullptr) : m_parent(parent) {}
+
+    /// Shows `message` with an OK button and returns when the user has closed it.
+    void notify(const QString &message) override;
+
+    /// Asks `question` with Yes, No and Cancel; Escape or closing the box answers Cancel. No is the
+    /// default button, so a stray Enter does not say yes.
+    QMessageBox::StandardButton askYesNoCancel(const QString &question);
+
+private:
+    QPointer<QWidget> m_parent;
+};

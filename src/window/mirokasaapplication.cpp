@@ -1,0 +1,18 @@
+#include "window/mirokasaapplication.h"
+
+#include "window/artwork.h"
+
+#include <QIcon>
+#include <QLibraryInfo>
+
+MirokasaApplication::MirokasaApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("mirokasa"));
+    setDesktopFileName(QStringLiteral("mirokasa"));
+    setWindowIcon(programIcon());
+    // The program speaks only Japanese, whatever the system's language.
+    m_japaneseQtTexts = m_qtTranslator.load(QStringLiteral("qtbase_ja"),
+                                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (m_japaneseQtTexts)
+        installTranslator(&m_qtTranslator);
+}

@@ -1,0 +1,67 @@
+#include "window/terminationwatcher.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int watchedSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+
+// [0] is written by the handler, [1] is read by the event loop.
+int signalSocket[2] = {-1, -1};
+
+void onSignal(int signalNumber)
+{
+    const int savedErrno = errno;
+    const char byte = static_cast<char>(signalNumber);
+    // Non-blocking: if the socket is full, enough signals are already waiting to be read.
+    [[maybe_unused]] const ssize_t written = ::write(signalSocket[0], &byte, 1);
+    errno = savedErrno;
+}
+
+} // namespace
+
+TerminationWatcher::TerminationWatcher(QObject *parent) : QObject(parent)
+{
+    if (signalSocket[0] != -1)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSocket) != 0) {
+        signalSocket[0] = signalSocket[1] = -1;
+        return;
+    }
+    m_notifier = new QSocketNotifier(signalSocket[1], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationWatcher::readSignals);
+
+    struct sigaction action
+    {
+    };
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(watchedSignals[i], &action, &m_previous[i]);
+}
+
+TerminationWatcher::~TerminationWatcher()
+{
+    if (!isWatching())
+        return;
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(watchedSignals[i], &m_previous[i], nullptr);
+    delete m_notifier;
+    ::close(signalSocket[0]);
+    ::close(signalSocket[1]);
+    signalSocket[0] = signalSocket[1] = -1;
+}
+
+void TerminationWatcher::readSignals()
+{
+    char bytes[16];
+    const ssize_t count = ::read(signalSocket[1], bytes, sizeof bytes);
+    for (ssize_t i = 0; i < count; ++i)
+        emit terminationRequested(static_cast<unsigned char>(bytes[i]));
+}

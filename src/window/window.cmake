@@ -1,0 +1,39 @@
+# The window library, which the executable and the window tests link, and the executable itself.
+add_library(mirokasa_window STATIC
+    answerbox.cpp answerbox.h
+    artwork.cpp artwork.h
+    form1.cpp form1.h
+    formenvironment.h
+    messageboxnotifier.cpp messageboxnotifier.h
+    mirokasaapplication.cpp mirokasaapplication.h
+    programfiles.cpp programfiles.h
+    terminationwatcher.cpp terminationwatcher.h
+)
+set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)
+target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets Qt6::Svg)
+
+# The icon and the title picture, compiled in: ":/mirokasa/icon.svg", ":/mirokasa/title.svg".
+qt_add_resources(mirokasa_window mirokasa_artwork
+    PREFIX /mirokasa
+    BASE ${PROJECT_SOURCE_DIR}/assets
+    FILES ${PROJECT_SOURCE_DIR}/assets/icon.svg ${PROJECT_SOURCE_DIR}/assets/title.svg
+)
+
+# The executable goes to the top of the build folder, with a copy of the poem file beside it.
+qt_add_executable(mirokasa main.cpp)
+target_link_libraries(mirokasa PRIVATE mirokasa_window)
+set_target_properties(mirokasa PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+set(MIROKASA_POEM_SOURCE ${PROJECT_SOURCE_DIR}/data/100all.dat)
+set(MIROKASA_POEM_COPY ${PROJECT_BINARY_DIR}/100all.dat)
+if(EXISTS ${MIROKASA_POEM_SOURCE})
+    add_custom_command(OUTPUT ${MIROKASA_POEM_COPY}
+        COMMAND ${CMAKE_COMMAND} -E copy ${MIROKASA_POEM_SOURCE} ${MIROKASA_POEM_COPY}
+        DEPENDS ${MIROKASA_POEM_SOURCE}
+        COMMENT "Copying 100all.dat beside the executable")
+    add_custom_target(mirokasa_poem_file ALL DEPENDS ${MIROKASA_POEM_COPY})
+    add_dependencies(mirokasa mirokasa_poem_file)
+else()
+    # Configure again once the poem file appears in data/, so that the copy is made then.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data)
+endif()
