@@ -1,0 +1,764 @@
+#include "window/form1.h"
+
+#include "drill/drillengine.h"
+#include "store/scorefile.h"
+#include "window/messageboxnotifier.h"
+#include "window/mirokasaapplication.h"
+
+#include "drillfakes.h"
+#include "poemfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// One application for the whole test program, as the executable has one.
+class ApplicationEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        app = std::make_unique<MirokasaApplication>(argc, argv);
+    }
+    void TearDown() override { app.reset(); }
+
+    static inline std::unique_ptr<MirokasaApplication> app;
+
+private:
+    int argc{1};
+    char name[12] = "test_window";
+    char *argv[2] = {name, nullptr};
+};
+
+[[maybe_unused]] const auto *const environment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+QByteArray scoreFileBytes(const QByteArray &weightRow, const QByteArray &settingsRow)
+{
+    QByteArray bytes;
+    for (int i = 0; i < poemCount; ++i)
+        bytes += weightRow + "\r\n";
+    return bytes + settingsRow + "\r\n0,0,0,0,0\r\n";
+}
+
+// Types `text` key by key, as a keyboard layout that has each character would.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Poem 0 of the synthetic set: its question in upper-phrase mode and its expected answer.
+const QString poem0Question = u"かみ の く1"_qs;
+const QString poem0Answer = u"しものく1"_qs;
+// Poem 0's lower phrase as a card: one column on the right, ended by CR LF shown as line breaks.
+const QString poem0Card = u"　　　　し\n　　　　も\n　　　　の\n　　　　く\n　　　　1\n"_qs;
+
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(programDir.isValid());
+        ASSERT_TRUE(workingDir.isValid());
+    }
+
+    void TearDown() override { form.reset(); }
+
+    QString workingPoemFile() const { return workingDir.filePath("100all.dat"); }
+    QString scoreFile() const { return scoreFilePath(programDir.path()); }
+    QStringList logFiles() const
+    {
+        return QDir(workingDir.path()).entryList({"log_*.csv"}, QDir::Files);
+    }
+
+    void open(bool watchSignals = false)
+    {
+        FormEnvironment env;
+        env.sound = &sound;
+        env.notifier = &notifier;
+        env.random = &random;
+        env.programDirectory = programDir.path();
+        env.workingDirectory = workingDir.path();
+        env.closeOnTerminationSignals = watchSignals;
+        form = std::make_unique<Form1>(env);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // Opens the window with the synthetic poems beside it and starts `mode`; the journal then
+    // records only what the drill does next.
+    void startDrill(int mode = 0)
+    {
+        ASSERT_TRUE(writePoemFile(workingPoemFile(), syntheticPoems()));
+        open();
+        QTest::mouseClick(modeButton(mode), Qt::LeftButton);
+        ASSERT_TRUE(engine().started());
+        watchResultLine();
+        QCoreApplication::processEvents();
+        journal.lines.clear();
+    }
+
+    template <typename T = QWidget> T *control(const char *name) const
+    {
+        return form->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    QPushButton *modeButton(int index) const
+    {
+        for (QPushButton *b : form->findChildren<QPushButton *>(QStringLiteral("Command2"))) {
+            if (b->property("index").toInt() == index)
+                return b;
+        }
+        return nullptr;
+    }
+
+    QLineEdit *answerBox() const { return control<QLineEdit>("Text1"); }
+    const DrillEngine &engine() const { return form->engine(); }
+
+    // Records every paint of the result line, with the text it paints, in the journal, so that a
+    // test sees whether the line was painted before a tone or a pause.
+    void watchResultLine()
+    {
+        auto *label5 = control<QLabel>("Label5");
+        label5->installEventFilter(&paintWatcher);
+        paintWatcher.onPaint = [this, label5] { journal.add("paint " + label5->text()); };
+    }
+
+    struct PaintWatcher : QObject
+    {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && onPaint)
+                onPaint();
+            return QObject::eventFilter(watched, event);
+        }
+    };
+
+    QTemporaryDir programDir;
+    QTemporaryDir workingDir;
+    Journal journal;
+    FakeSound sound{journal};
+    ScriptedRandom random; // always poem 0
+    FakeNotifier notifier;
+    PaintWatcher paintWatcher;
+    std::unique_ptr<Form1> form;
+};
+
+// ---- The window as it loads -------------------------------------------------------------------
+
+struct ControlCase
+{
+    const char *name;
+    int index; // of the Command2 array, else -1
+    const char *kind;
+    const char *parent;
+    QRect geometry; // in pixels, 15 twips each
+    QString text;
+    bool shown; // at start, within its parent
+    QString fontFamily;
+    qreal fontPoints;
+    bool bold;
+};
+
+QString controlText(const QWidget *w)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    if (const auto *box = qobject_cast<const QGroupBox *>(w))
+        return box->title();
+    if (const auto *combo = qobject_cast<const QComboBox *>(w)) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items.append(combo->itemText(i));
+        return items.join(u',');
+    }
+    return QString();
+}
+
+TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
+{
+    open();
+    const QString lengths = u"3,4,5,6,7,8,9,10,11,12,13,14"_qs;
+    const ControlCase cases[] = {
+        {"Label1",
+         -1,
+         "QLabel",
+         "Form1",
+         {8, 8, 565, 109},
+         u"なにはづに　さくやこのはな　ふゆごもり"_qs,
+         true,
+         u"ＭＳ 明朝"_qs,
+         14.25,
+         true},
+        {"Label5",
+         -1,
+         "QLabel",
+         "Form1",
+         {4, 116, 565, 21},
+         "",
+         true,
+         u"ＭＳ Ｐ明朝"_qs,
+         9.75,
+         false},
+        {"Text1",
+         -1,
+         "QLineEdit",
+         "Form1",
+         {4, 140, 569, 25},
+         "",
+         true,
+         u"ＭＳ Ｐ明朝"_qs,
+         14.25,
+         false},
+        {"Frame1", -1, "QFrame", "Form1", {0, 0, 577, 168}, "", true, "", 0, false},
+        {"Image1", -1, "QLabel", "Frame1", {12, 16, 156, 117}, "", true, "", 0, false},
+        {"Label3",
+         -1,
+         "QLabel",
+         "Frame1",
+         {196, 16, 177, 25},
+         u"ゲームモードを選んでください"_qs,
+         true,
+         "",
+         0,
+         false},
+        {"Command2",
+         0,
+         "QPushButton",
+         "Frame1",
+         {196, 48, 277, 25},
+         u"上の句モード"_qs,
+         true,
+         "",
+         0,
+         false},
+        {"Label6", -1, "QLabel", "Frame1", {316, 80, 33, 17}, u"出題："_qs, true, "", 0, false},
+        {"Combo1",
+         -1,
+         "QComboBox",
+         "Frame1",
+         {352, 76, 121, 20},
+         u"フル,５文字,決まり字＋１,決まり字"_qs,
+         true,
+         "",
+         0,
+         false},
+        {"Command2",
+         1,
+         "QPushButton",
+         "Frame1",
+         {196, 116, 277, 25},
+         u"下の句モード"_qs,
+         true,
+         "",
+         0,
+         false},
+        {"Command1",
+         -1,
+         "QPushButton",
+         "Frame1",
+         {12, 136, 73, 21},
+         u"設定"_qs,
+         true,
+         "",
+         0,
+         false},
+        {"Frame2", -1, "QGroupBox", "Frame1", {4, 8, 173, 153}, u"設定"_qs, false, "", 0, false},
+        {"Command4", -1, "QPushButton", "Frame2", {144, 0, 29, 25}, "X", true, "", 0, false},
+        {"Command3",
+         -1,
+         "QPushButton",
+         "Frame2",
+         {8, 32, 153, 25},
+         u"スコアの初期化"_qs,
+         true,
+         "",
+         0,
+         false},
+        {"Combo2", -1, "QComboBox", "Frame2", {8, 68, 73, 20}, lengths, true, "", 0, false},
+        {"Label4", -1, "QLabel", "Frame2", {84, 72, 65, 17}, u"文字判定"_qs, true, "", 0, false},
+        {"Command5",
+         -1,
+         "QPushButton",
+         "Frame2",
+         {8, 96, 129, 21},
+         u"得意札・苦手札チェック"_qs,
+         true,
+         "",
+         0,
+         false},
+        {"Check2",
+         -1,
+         "QCheckBox",
+         "Frame2",
+         {8, 120, 85, 25},
+         u"ログをとる"_qs,
+         true,
+         "",
+         0,
+         false},
+        {"Text2", -1, "QPlainTextEdit", "Form1", {0, 0, 185, 169}, "", false, "", 0, false},
+        {"Command6", -1, "QPushButton", "Form1", {0, 0, 29, 21}, "X", false, "", 0, false},
+        {"List1", -1, "QListWidget", "Form1", {}, "", false, "", 0, false},
+    };
+    for (const ControlCase &c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1(%2)").arg(QLatin1String(c.name)).arg(c.index).toStdString());
+        QWidget *w = c.index >= 0 ? modeButton(c.index) : control(c.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->inherits(c.kind));
+        EXPECT_EQ(w->parentWidget()->objectName(), QLatin1String(c.parent));
+        if (!c.geometry.isNull()) {
+            EXPECT_EQ(w->geometry(), c.geometry);
+        }
+        EXPECT_EQ(controlText(w), c.text);
+        EXPECT_EQ(!w->isHidden(), c.shown);
+        if (!c.fontFamily.isEmpty()) {
+            EXPECT_EQ(w->font().families().value(0), c.fontFamily);
+            EXPECT_EQ(w->font().pointSizeF(), c.fontPoints);
+            EXPECT_EQ(w->font().bold(), c.bold);
+        }
+    }
+
+    // Linux without the MS fonts still gets a Mincho face.
+    EXPECT_EQ(control("Label1")->font().families().mid(1),
+              QStringList({"IPAMincho", "Noto Serif CJK JP", "serif"}));
+    EXPECT_EQ(control("Text1")->font().families().mid(1),
+              QStringList({"IPAPMincho", "Noto Serif CJK JP", "serif"}));
+    // The start panel lies over the drill controls, the ranking view over the start panel.
+    const QObjectList &stack = form->children();
+    EXPECT_GT(stack.indexOf(control("Frame1")), stack.indexOf(control("Text1")));
+    EXPECT_GT(stack.indexOf(control("Text2")), stack.indexOf(control("Frame1")));
+}
+
+TEST_F(WindowTest, WindowIsFixedWithTitleIconAndTimer)
+{
+    open();
+    EXPECT_EQ(form->size(), QSize(577, 168));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(form->windowTitle(), u"ミロカサ"_qs);
+    EXPECT_TRUE(form->windowIcon().availableSizes().contains(QSize(32, 32)));
+    EXPECT_FALSE(control<QLabel>("Image1")->pixmap().isNull());
+
+    auto *timer = form->findChild<QTimer *>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 10);
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(timer->isActive());
+    // It counts from load on, on the start panel too.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return engine().ticks() >= 2; }, 2000));
+}
+
+struct SettingsCase
+{
+    const char *name;
+    QByteArray settingsRow; // empty: no score file
+    QString questionLength;
+    QString judgedLength;
+    bool logChecked;
+};
+
+TEST_F(WindowTest, StartPanelShowsTheSavedSettings)
+{
+    const SettingsCase cases[] = {
+        {"first start", "", u"フル"_qs, "5", true},
+        {"saved", "3,11,0", u"決まり字"_qs, "14", false},
+        {"out of range", "7,-1,1", u"フル"_qs, "5", true},
+    };
+    for (const SettingsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(scoreFile());
+        if (!c.settingsRow.isEmpty()) {
+            ASSERT_TRUE(writeBytes(scoreFile(), scoreFileBytes("99999", c.settingsRow)));
+        }
+        open();
+        EXPECT_EQ(control<QComboBox>("Combo1")->currentText(), c.questionLength);
+        EXPECT_EQ(control<QComboBox>("Combo2")->currentText(), c.judgedLength);
+        EXPECT_EQ(control<QCheckBox>("Check2")->isChecked(), c.logChecked);
+        EXPECT_EQ(questionLengthNames().value(engine().questionLength()), c.questionLength);
+        EXPECT_EQ(QString::number(engine().judgedLength()), c.judgedLength);
+        EXPECT_EQ(engine().logEnabled(), c.logChecked);
+        EXPECT_TRUE(control("Frame1")->isVisible());
+        EXPECT_TRUE(notifier.messages.isEmpty());
+        form.reset();
+    }
+}
+
+// ---- Settings ---------------------------------------------------------------------------------
+
+TEST_F(WindowTest, TypedJudgedLengthSelectsItsEntryOrGoesBack)
+{
+    struct Case
+    {
+        QString typed;
+        QString selected; // after Enter, starting from 5
+    };
+    const Case cases[] = {
+        {"7", "7"},   {"3", "3"},  {"14", "14"},     {" 9 ", "9"}, {u"１２"_qs, "12"},
+        {"2", "5"},   {"15", "5"}, {"0", "5"},       {"abc", "5"}, {"", "5"},
+        {"5.5", "5"}, {"-4", "5"}, {u"１a"_qs, "5"},
+    };
+    open();
+    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    auto *combo = control<QComboBox>("Combo2");
+    ASSERT_TRUE(combo->isVisible());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        combo->setCurrentIndex(2);
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        typeText(combo->lineEdit(), c.typed);
+        if (c.typed.isEmpty())
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(combo->currentText(), c.selected);
+        EXPECT_EQ(combo->lineEdit()->text(), c.selected);
+        EXPECT_EQ(engine().judgedLength(), c.selected.toInt());
+    }
+    // Leaving the field counts as much as Enter.
+    combo->lineEdit()->selectAll();
+    typeText(combo->lineEdit(), "11");
+    control<QPushButton>("Command4")->setFocus();
+    EXPECT_EQ(engine().judgedLength(), 11);
+}
+
+TEST_F(WindowTest, SettingsChosenOnTheStartPanelReachTheScoreFile)
+{
+    open();
+    control<QComboBox>("Combo1")->setCurrentIndex(2);
+    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    auto *combo = control<QComboBox>("Combo2");
+    combo->lineEdit()->selectAll();
+    typeText(combo->lineEdit(), "8");
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QTest::mouseClick(control<QCheckBox>("Check2"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("Command4"), Qt::LeftButton);
+    EXPECT_FALSE(control("Frame2")->isVisible());
+
+    form->close();
+    EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes("99999", "2,5,0"));
+}
+
+// ---- Start of a drill -------------------------------------------------------------------------
+
+TEST_F(WindowTest, ModeButtonHidesStartPanelFocusesAnswerBoxAndShowsQuestion)
+{
+    struct Case
+    {
+        int mode;
+        QString question; // as Label1 shows it
+        QString logName;
+    };
+    const Case cases[] = {
+        {0, poem0Question, "log_KA.csv"},
+        {1, poem0Card, "log_SI.csv"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        startDrill(c.mode);
+        EXPECT_FALSE(control("Frame1")->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), answerBox());
+        EXPECT_EQ(control<QLabel>("Label1")->text(), c.question);
+        EXPECT_EQ(engine().askedCount(), 1);
+        EXPECT_EQ(logFiles(), QStringList{c.logName});
+        form.reset();
+        QFile::remove(workingDir.filePath(c.logName));
+    }
+}
+
+TEST_F(WindowTest, PoemFileIsLookedUpInTheWorkingDirectoryThenBesideTheProgram)
+{
+    enum class Where
+    {
+        Nowhere,
+        Working,
+        Program,
+        WorkingShort
+    };
+    struct Case
+    {
+        const char *name;
+        Where where;
+        bool starts;
+        QString messagePart;
+    };
+    const Case cases[] = {
+        {"missing", Where::Nowhere, false, u"見つかりません"_qs},
+        {"short", Where::WorkingShort, false, u"50首目"_qs},
+        {"working directory", Where::Working, true, ""},
+        {"beside the program", Where::Program, true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QTemporaryDir *d : {&workingDir, &programDir}) {
+            QFile::remove(d->filePath("100all.dat"));
+            QFile::remove(d->filePath("log_KA.csv"));
+        }
+        notifier.messages.clear();
+        const QString poemPath =
+            c.where == Where::Program ? programDir.filePath("100all.dat") : workingPoemFile();
+        if (c.where != Where::Nowhere) {
+            const int count = c.where == Where::WorkingShort ? 49 : poemCount;
+            ASSERT_TRUE(writePoemFile(poemPath, syntheticPoems(count)));
+        }
+        open();
+        QTest::mouseClick(modeButton(0), Qt::LeftButton);
+
+        EXPECT_EQ(engine().started(), c.starts);
+        EXPECT_EQ(control("Frame1")->isVisible(), !c.starts);
+        if (c.starts) {
+            EXPECT_TRUE(notifier.messages.isEmpty());
+        } else {
+            ASSERT_EQ(notifier.messages.size(), 1);
+            EXPECT_TRUE(notifier.messages[0].contains(u"100all.dat"_qs))
+                << notifier.messages[0].toStdString();
+            EXPECT_TRUE(notifier.messages[0].contains(c.messagePart))
+                << notifier.messages[0].toStdString();
+            // A start that failed writes no log header.
+            EXPECT_EQ(logFiles(), QStringList());
+
+            // Mended, the file is taken at the next click.
+            ASSERT_TRUE(writePoemFile(workingPoemFile(), syntheticPoems()));
+            QTest::mouseClick(modeButton(0), Qt::LeftButton);
+            EXPECT_TRUE(engine().started());
+            EXPECT_FALSE(control("Frame1")->isVisible());
+        }
+        form.reset();
+    }
+}
+
+// ---- Keys in the answer box -------------------------------------------------------------------
+
+void commitThroughInputMethod(QWidget *box, const QString &text)
+{
+    QInputMethodEvent composing(text.left(1), {});
+    QCoreApplication::sendEvent(box, &composing);
+    QInputMethodEvent committing;
+    committing.setCommitString(text);
+    QCoreApplication::sendEvent(box, &committing);
+}
+
+TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
+{
+    const QString title = u"ミロカサ"_qs;
+    struct Case
+    {
+        const char *name;
+        std::function<void(QWidget *)> keys;
+        QStringList effects; // paints of the result line, tones and pauses, in order
+        QString caption;
+        QString textLeft;
+    };
+    const auto typeThenKey = [](const QString &text, Qt::Key key,
+                                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [=](QWidget *box) {
+            typeText(box, text);
+            QTest::keyClick(box, key, modifiers);
+        };
+    };
+    const QStringList correct{u"paint 正解！ - 歌1"_qs, "beep 1600 250", "beep 700 300",
+                              "sleep 1000"};
+    const Case cases[] = {
+        {"correct answer, Enter", typeThenKey(poem0Answer, Qt::Key_Return), correct,
+         title + u" - 1 / 1問"_qs, ""},
+        {"correct answer, keypad Enter",
+         typeThenKey(poem0Answer, Qt::Key_Enter, Qt::KeypadModifier), correct,
+         title + u" - 1 / 1問"_qs, ""},
+        {"Enter in the empty box passes",
+         typeThenKey("", Qt::Key_Return),
+         {u"paint パス！ - しものく1"_qs, "sleep 1000"},
+         title + u" - 0 / 1問"_qs,
+         ""},
+        {"wrong answer",
+         typeThenKey(u"あいうえお"_qs, Qt::Key_Return),
+         {"beep 350 400", u"paint 不正解！"_qs},
+         title,
+         u"あいうえお"_qs},
+        {"too short to judge", typeThenKey(u"しもの"_qs, Qt::Key_Return), {}, title, u"しもの"_qs},
+        {"other keys",
+         [](QWidget *box) {
+             typeText(box, poem0Answer);
+             for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_F1,
+                                       Qt::Key_Down, Qt::Key_Backspace, Qt::Key_A})
+                 QTest::keyClick(box, key);
+         },
+         {},
+         title,
+         poem0Answer + u"a"_qs},
+        {"Enter that commits a composition",
+         [](QWidget *box) { commitThroughInputMethod(box, poem0Answer); },
+         {},
+         title,
+         poem0Answer},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startDrill();
+        c.keys(answerBox());
+        QStringList effects = journal.lines;
+        // Paints the event loop makes later on its own do not count; only the immediate ones do.
+        effects.erase(std::remove_if(effects.begin(), effects.end(),
+                                     [](const QString &l) { return l == "paint "; }),
+                      effects.end());
+        EXPECT_EQ(effects, c.effects);
+        EXPECT_EQ(form->windowTitle(), c.caption);
+        EXPECT_EQ(answerBox()->text(), c.textLeft);
+        EXPECT_EQ(QApplication::focusWidget(), answerBox());
+        form.reset();
+        QFile::remove(workingDir.filePath("log_KA.csv"));
+        journal.lines.clear();
+    }
+}
+
+// ---- Close ------------------------------------------------------------------------------------
+
+TEST_F(WindowTest, ClosingFromTheStartPanelWritesScoresOnceAndNoLog)
+{
+    ASSERT_TRUE(writeBytes(scoreFile(), scoreFileBytes("1234", "1,3,1")));
+    open();
+    form->close();
+    EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes("1234", "1,3,1"));
+    EXPECT_EQ(logFiles(), QStringList());
+
+    // The close path ran once: the window going away later writes nothing more.
+    ASSERT_TRUE(writeBytes(scoreFile(), "changed since"));
+    form.reset();
+    EXPECT_EQ(readBytes(scoreFile()), QByteArray("changed since"));
+}
+
+TEST_F(WindowTest, ClosingAfterADrillKeepsTheLogAndTheNewWeight)
+{
+    startDrill();
+    typeText(answerBox(), poem0Answer);
+    QTest::keyClick(answerBox(), Qt::Key_Return);
+    QTest::keyClick(answerBox(), Qt::Key_Return);
+    const double weight0 = engine().weight()[0];
+    ASSERT_LT(weight0, unplayedWeight);
+    form->close();
+
+    const QList<QByteArray> rows = readBytes(workingDir.filePath("log_KA.csv")).split('\n');
+    ASSERT_EQ(rows.size(), 5); // four rows, each ended by CR LF
+    EXPECT_TRUE(rows[0].startsWith("\"**\""));
+    EXPECT_TRUE(rows[3].contains("\"*** pass !! ***\""));
+    const QByteArray scores = readBytes(scoreFile());
+    EXPECT_TRUE(scores.startsWith(QByteArray::number(weight0, 'f', 0) + "\r\n99999\r\n"));
+}
+
+TEST_F(WindowTest, TerminationSignalsCloseTheWindowThroughTheClosePath)
+{
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        QFile::remove(scoreFile());
+        open(true);
+        QFile::remove(scoreFile()); // made at load; it must come back from the close path
+        ASSERT_EQ(std::raise(signalNumber), 0);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 5000));
+        EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes("99999", "0,2,1"));
+        form.reset();
+    }
+    // With the window gone, its handlers are gone too.
+    struct sigaction current
+    {
+    };
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &current), 0);
+    EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+// ---- Message boxes ----------------------------------------------------------------------------
+
+// Runs `inspect` on the modal box once it is up, then presses `answer` in it.
+void whenBoxShows(std::function<void(QMessageBox *)> inspect, QMessageBox::StandardButton answer)
+{
+    QTimer::singleShot(0, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        inspect(box);
+        box->button(answer)->click();
+    });
+}
+
+QStringList buttonTexts(QMessageBox *box)
+{
+    QStringList texts;
+    for (QAbstractButton *b : box->buttons())
+        texts.append(b->text());
+    texts.sort();
+    return texts;
+}
+
+TEST(MessageBoxNotifierTest, BoxesAreModalCaptionedAndSpeakJapanese)
+{
+    ASSERT_TRUE(ApplicationEnvironment::app->hasJapaneseQtTexts());
+    MessageBoxNotifier notifier;
+
+    QString caption, text;
+    QStringList buttons;
+    bool modal = false;
+    const auto inspect = [&](QMessageBox *box) {
+        caption = box->windowTitle();
+        text = box->text();
+        buttons = buttonTexts(box);
+        modal = box->isModal();
+    };
+    whenBoxShows(inspect, QMessageBox::Ok);
+    notifier.notify(u"プレイ数が足りません。"_qs);
+    EXPECT_EQ(caption, u"ミロカサ"_qs);
+    EXPECT_EQ(text, u"プレイ数が足りません。"_qs);
+    EXPECT_EQ(buttons, QStringList{"OK"});
+    EXPECT_TRUE(modal);
+
+    for (const auto answer : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+        whenBoxShows(inspect, answer);
+        EXPECT_EQ(notifier.askYesNoCancel(u"本当に初期化しますか？"_qs), answer);
+        EXPECT_EQ(caption, u"ミロカサ"_qs);
+        ASSERT_EQ(buttons.size(), 3);
+        EXPECT_TRUE(buttons.join(' ').contains(u"はい"_qs)) << buttons.join(' ').toStdString();
+        EXPECT_TRUE(buttons.join(' ').contains(u"いいえ"_qs));
+        EXPECT_TRUE(buttons.join(' ').contains(u"キャンセル"_qs));
+    }
+}
+
+} // namespace
