@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -22,7 +23,9 @@ QString shown(const QString &path)
 bool writeScoreFile(const QString &path, const Scores &scores, QString *reason)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a write the disk refuses fails at once: a buffered write that fails
+    // only when commit() flushes it would still replace the old file with a short one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *reason = file.errorString();
         return false;
     }
@@ -34,9 +37,13 @@ bool writeScoreFile(const QString &path, const Scores &scores, QString *reason)
     written =
         written && writer.writeRow({s.questionLength, s.judgedLengthIndex, s.logEnabled ? 1 : 0});
     written = written && writer.writeRow({0, 0, 0, 0, 0});
-    // After a failed write, commit() discards the new file and gives the system's reason.
-    if (!written && file.error() == QFileDevice::NoError)
+    if (!written) {
+        // Qt says only "Unknown error" for a refused write; the system's reason is in errno.
+        *reason = qt_error_string(errno);
         file.cancelWriting();
+        file.commit(); // discards the new file and leaves the old one
+        return false;
+    }
     if (!file.commit()) {
         *reason = file.errorString();
         return false;
