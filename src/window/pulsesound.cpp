@@ -28,19 +28,18 @@ constexpr pa_usec_t bufferedMicroseconds = 50'000;
 // The most Beep waits after the drain for the last samples to leave the sound card.
 constexpr pa_usec_t maxTailMicroseconds = 500'000;
 
-std::vector<std::int16_t> sineSamples(int frequency, int milliseconds)
+// Written in pieces of this many samples, so that even a very long tone needs little memory.
+constexpr std::int64_t pieceLength = sampleRate / 10;
+
+/// Sample `index` of a sine of `frequency` hertz, `count` samples long, faded in and out.
+std::int16_t sineSample(int frequency, std::int64_t index, std::int64_t count)
 {
-    const auto count = static_cast<std::size_t>(std::int64_t{sampleRate} * milliseconds / 1000);
-    const double fadeLength = std::min(fadeSeconds * sampleRate, count / 4.0);
-    const double step = 2 * std::numbers::pi * frequency / sampleRate;
-    std::vector<std::int16_t> samples(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double edge = static_cast<double>(std::min(i, count - 1 - i));
-        const double gain =
-            edge < fadeLength ? 0.5 - 0.5 * std::cos(std::numbers::pi * edge / fadeLength) : 1.0;
-        samples[i] = static_cast<std::int16_t>(std::lround(amplitude * gain * std::sin(step * i)));
-    }
-    return samples;
+    const double fadeLength = std::min(fadeSeconds * sampleRate, static_cast<double>(count) / 4);
+    const auto edge = static_cast<double>(std::min(index, count - 1 - index));
+    const double gain =
+        edge < fadeLength ? 0.5 - 0.5 * std::cos(std::numbers::pi * edge / fadeLength) : 1.0;
+    const double phase = 2 * std::numbers::pi * frequency * static_cast<double>(index) / sampleRate;
+    return static_cast<std::int16_t>(std::lround(amplitude * gain * std::sin(phase)));
 }
 
 bool playable(int frequency)
@@ -61,10 +60,17 @@ pa_simple *openStream()
 
 bool playTone(pa_simple *stream, int frequency, int milliseconds)
 {
-    const std::vector<std::int16_t> samples = sineSamples(frequency, milliseconds);
+    const std::int64_t count = std::int64_t{sampleRate} * milliseconds / 1000;
+    std::vector<std::int16_t> piece;
+    piece.reserve(pieceLength);
     int error = 0;
-    if (pa_simple_write(stream, samples.data(), samples.size() * sizeof(std::int16_t), &error) < 0)
-        return false;
+    for (std::int64_t first = 0; first < count; first += pieceLength) {
+        piece.clear();
+        for (std::int64_t i = first; i < std::min(count, first + pieceLength); ++i)
+            piece.push_back(sineSample(frequency, i, count));
+        if (pa_simple_write(stream, piece.data(), piece.size() * sizeof(std::int16_t), &error) < 0)
+            return false;
+    }
     if (pa_simple_drain(stream, &error) < 0)
         return false;
     // The drain ends when the server has taken the last samples; the sound card still holds some.
