@@ -18,8 +18,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Started from the executable's folder: the poem file copy, the scores and the logs all live there.
 run: build
-	@echo "ミロカサ: there is no window yet; the drill runs only in the tests for now."
+	@cd $(BUILD) && ./mirokasa
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

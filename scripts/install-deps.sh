@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libpulse-dev pulseaudio pulseaudio-utils
-    xvfb xauth xdotool
+    xvfb xauth xdotool x11-xserver-utils libx11-dev
     fonts-ipafont-mincho
     desktop-file-utils appstream
     clang clang-format libclang-rt-14-dev
