@@ -36,6 +36,8 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS)
 	@build-bench/bench/bench_kana
 	@build-bench/bench/bench_judge
+	@build-bench/bench/bench_startup build-bench/bench/startup_form build-bench/bench/startup_bare 25
+	@QT_QPA_PLATFORM=offscreen build-bench/bench/bench_ticks
 
 # Each fuzz target runs FUZZ_SECONDS on a working copy of its corpus; what it finds lands in
 # build-fuzz/crashes/, to be mended and added to tests/fuzz/corpus/ as a regression input.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+
+// Ends the application once the watched window has painted its first frame: the first paint of
+// the window or of any widget in it (a child that covers the window paints in its place).
+class QuitAfterFirstFrame : public QObject
+{
+public:
+    explicit QuitAfterFirstFrame(QWidget *window) : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == m_window) {
+            m_painted = true;
+            // The moment of the first frame, for the benchmark that started this program.
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("first frame %lld\n",
+                        static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            // The paint itself runs first; the quit comes from the next turn of the event loop.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+    bool m_painted{false};
+};

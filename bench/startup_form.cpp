@@ -1,0 +1,16 @@
+// The program's start as main does it, ended after Form1's first painted frame: one run of the
+// start-up benchmark.
+
+#include "window/form1.h"
+#include "window/mirokasaapplication.h"
+
+#include "firstframe.h"
+
+int main(int argc, char *argv[])
+{
+    MirokasaApplication app(argc, argv);
+    Form1 form;
+    QuitAfterFirstFrame quit(&form);
+    form.show();
+    return app.exec();
+}
