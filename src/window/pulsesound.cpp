@@ -1,5 +1,7 @@
 #include "window/pulsesound.h"
 
+#include <QLibrary>
+
 #include <pulse/simple.h>
 
 #include <algorithm>
@@ -47,15 +49,56 @@ bool playable(int frequency)
     return frequency > 0 && frequency < sampleRate / 2;
 }
 
+// The sound client library, loaded by the worker when it first connects. Linking it would load
+// it, and the dozen codec libraries it brings, before the window's first frame.
+struct PulseSimple
+{
+    decltype(&pa_simple_new) open{nullptr};
+    decltype(&pa_simple_write) write{nullptr};
+    decltype(&pa_simple_drain) drain{nullptr};
+    decltype(&pa_simple_get_latency) latency{nullptr};
+    decltype(&pa_simple_free) free{nullptr};
+
+    bool loaded() const { return open && write && drain && latency && free; }
+
+    // Loaded once and never unloaded: a worker that outlives its PulseSound may still be in it.
+    static const PulseSimple &get()
+    {
+        static const PulseSimple api = [] {
+            PulseSimple found;
+            QLibrary library(QStringLiteral("pulse-simple"), 0);
+            library.setLoadHints(QLibrary::PreventUnloadHint);
+            if (!library.load())
+                return found;
+            found.open =
+                reinterpret_cast<decltype(&pa_simple_new)>(library.resolve("pa_simple_new"));
+            found.write =
+                reinterpret_cast<decltype(&pa_simple_write)>(library.resolve("pa_simple_write"));
+            found.drain =
+                reinterpret_cast<decltype(&pa_simple_drain)>(library.resolve("pa_simple_drain"));
+            found.latency = reinterpret_cast<decltype(&pa_simple_get_latency)>(
+                library.resolve("pa_simple_get_latency"));
+            found.free =
+                reinterpret_cast<decltype(&pa_simple_free)>(library.resolve("pa_simple_free"));
+            return found;
+        }();
+        return api;
+    }
+};
+
 pa_simple *openStream()
 {
+    const PulseSimple &pulse = PulseSimple::get();
+    if (!pulse.loaded())
+        return nullptr;
     const pa_sample_spec spec{PA_SAMPLE_S16LE, sampleRate, 1};
-    const auto bytes = static_cast<std::uint32_t>(pa_usec_to_bytes(bufferedMicroseconds, &spec));
+    const auto bytes = static_cast<std::uint32_t>(bufferedMicroseconds * sampleRate / 1'000'000 *
+                                                  sizeof(std::int16_t));
     const auto serverDefault = static_cast<std::uint32_t>(-1);
     const pa_buffer_attr buffer{serverDefault, bytes, serverDefault, serverDefault, serverDefault};
     int error = 0;
-    return pa_simple_new(nullptr, "ミロカサ", PA_STREAM_PLAYBACK, nullptr, "ビープ音", &spec,
-                         nullptr, &buffer, &error);
+    return pulse.open(nullptr, "ミロカサ", PA_STREAM_PLAYBACK, nullptr, "ビープ音", &spec, nullptr,
+                      &buffer, &error);
 }
 
 bool playTone(pa_simple *stream, int frequency, int milliseconds)
@@ -63,18 +106,19 @@ bool playTone(pa_simple *stream, int frequency, int milliseconds)
     const std::int64_t count = std::int64_t{sampleRate} * milliseconds / 1000;
     std::vector<std::int16_t> piece;
     piece.reserve(pieceLength);
+    const PulseSimple &pulse = PulseSimple::get();
     int error = 0;
     for (std::int64_t first = 0; first < count; first += pieceLength) {
         piece.clear();
         for (std::int64_t i = first; i < std::min(count, first + pieceLength); ++i)
             piece.push_back(sineSample(frequency, i, count));
-        if (pa_simple_write(stream, piece.data(), piece.size() * sizeof(std::int16_t), &error) < 0)
+        if (pulse.write(stream, piece.data(), piece.size() * sizeof(std::int16_t), &error) < 0)
             return false;
     }
-    if (pa_simple_drain(stream, &error) < 0)
+    if (pulse.drain(stream, &error) < 0)
         return false;
     // The drain ends when the server has taken the last samples; the sound card still holds some.
-    const pa_usec_t tail = pa_simple_get_latency(stream, &error);
+    const pa_usec_t tail = pulse.latency(stream, &error);
     if (tail != static_cast<pa_usec_t>(-1))
         std::this_thread::sleep_for(std::chrono::microseconds(std::min(tail, maxTailMicroseconds)));
     return true;
@@ -130,7 +174,7 @@ void PulseSound::Channel::run()
     }
     lock.unlock();
     if (stream)
-        pa_simple_free(stream);
+        PulseSimple::get().free(stream);
     lock.lock();
     state = State::Gone;
     finished = true;
