@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     QTimer::singleShot(500, &form, [&] {
         startTicks = form.engine().ticks();
         clock.start();
-        QTimer::singleShot(seconds * 1000, &form, [&] {
+        QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &form, [&] {
             const qint64 ticks = form.engine().ticks() - startTicks;
             const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
             std::printf("ticks in %.3f s: %lld of %d expected (%.1f %%)\n", elapsed,
