@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real program in a real X server: a copy of the executable alone in a folder, a poem file in
-# the working directory, one correct answer and one pass typed with synthetic keys, then the window
-# closed as a window manager closes it. Checks the score file and the log it leaves.
+# The real program in a real X server: a copy of the executable alone in a folder, started through
+# a link from a third folder, with a poem file in the working directory; one correct answer and one
+# pass typed with synthetic keys, then the window closed as a window manager closes it. Checks the
+# score file and the log it leaves.
 #
 # Usage: e2e_xvfb.sh MIROKASA X11_CLOSE_WINDOW
 set -euo pipefail
@@ -46,8 +47,10 @@ rows() { # the rows of a code page 932 record file, as UTF-8 without CR
     iconv -f CP932 -t UTF-8 "$1" | tr -d '\r'
 }
 
-mkdir "$work/program" "$work/run"
+mkdir "$work/program" "$work/run" "$work/bin"
 cp "$exe" "$work/program/mirokasa"
+# Started through a link, as an installed program is: its folder is still the real file's.
+ln -s "$work/program/mirokasa" "$work/bin/mirokasa"
 
 # Every poem has the same lower phrase, so whichever poem is drawn, its answer is known.
 for i in $(seq 1 100); do
@@ -70,7 +73,7 @@ scores=$work/program/score.dat
 
 # No sound server: tones keep their length in silence.
 (cd "$work/run" && exec env PULSE_SERVER="unix:$work/no-sound-server" \
-    XDG_RUNTIME_DIR="$work" ./../program/mirokasa) >"$work/program.out" 2>&1 &
+    XDG_RUNTIME_DIR="$work" ../bin/mirokasa) >"$work/program.out" 2>&1 &
 pid=$!
 
 wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
@@ -115,7 +118,7 @@ ticks=${BASH_REMATCH[3]}
 pass='^[0-9]+,"かみのく[0-9]+","あいうえおかきくけこ","\*\*\* pass !! \*\*\*",[0-9]+$'
 [[ ${logRows[3]} =~ $pass ]] || fail "pass row: ${logRows[3]}"
 
-# The score file, beside the program: the answered poem's weight is the mean of its answer time
+# The score file, beside the real program: the answered poem's weight is the mean of its answer time
 # and 99999, halves dropped; every other weight is still 99999.
 mapfile -t scoreRows < <(rows "$scores")
 [ "${#scoreRows[@]}" -eq 102 ] || fail "score file has ${#scoreRows[@]} rows, not 102"
