@@ -10,6 +10,7 @@ class AnswerBox : public QLineEdit
     Q_OBJECT
 
 public:
+    /// An empty answer box in `parent`.
     explicit AnswerBox(QWidget *parent = nullptr);
 
 signals:

@@ -10,6 +10,7 @@ class MirokasaApplication : public QApplication
     Q_OBJECT
 
 public:
+    /// Builds the application from the command line and installs Qt's Japanese texts.
     MirokasaApplication(int &argc, char **argv);
 
     /// Whether Qt's Japanese translation was found and installed.
