@@ -2,7 +2,7 @@
 // after their first painted frame on the offscreen platform. The two run in turn, RUNS times
 // each, and the medians are compared.
 //
-//   bench_startup PROGRAM BARE [RUNS]
+//   bench_startup PROGRAM BARE [OTHER...] [RUNS]
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -73,33 +73,39 @@ template <typename T> T median(std::vector<T> values)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM BARE [RUNS]\n", argv[0]);
+    // PROGRAM BARE [OTHER...] [RUNS]: the ratios compare PROGRAM with BARE; OTHER are shown too.
+    std::vector<const char *> programs(argv + 1, argv + argc);
+    int runs = 25;
+    if (!programs.empty() && std::atoi(programs.back()) > 0) {
+        runs = std::atoi(programs.back());
+        programs.pop_back();
+    }
+    if (programs.size() < 2) {
+        std::fprintf(stderr, "usage: %s PROGRAM BARE [OTHER...] [RUNS]\n", argv[0]);
         return 2;
     }
-    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 25;
-    std::vector<double> programTimes, bareTimes;
-    std::vector<long> programPeaks, barePeaks;
-    Run warmup;
-    runOnce(argv[1], &warmup); // fills the file cache for both
-    runOnce(argv[2], &warmup);
+    std::vector<std::vector<double>> times(programs.size());
+    std::vector<std::vector<long>> peaks(programs.size());
+    Run run;
+    for (const char *program : programs)
+        runOnce(program, &run); // fills the file cache
     for (int i = 0; i < runs; ++i) {
-        Run program, bare;
-        if (!runOnce(argv[1], &program) || !runOnce(argv[2], &bare)) {
-            std::fprintf(stderr, "a run failed\n");
-            return 1;
+        for (size_t p = 0; p < programs.size(); ++p) {
+            if (!runOnce(programs[p], &run)) {
+                std::fprintf(stderr, "a run of %s failed\n", programs[p]);
+                return 1;
+            }
+            times[p].push_back(run.seconds);
+            peaks[p].push_back(run.peakKib);
         }
-        programTimes.push_back(program.seconds);
-        programPeaks.push_back(program.peakKib);
-        bareTimes.push_back(bare.seconds);
-        barePeaks.push_back(bare.peakKib);
     }
-    const double tp = median(programTimes), tb = median(bareTimes);
-    const long mp = median(programPeaks), mb = median(barePeaks);
-    std::printf("start-up, %d runs each (medians)\n", runs);
-    std::printf("  mirokasa: %.1f ms, peak %ld KiB\n", tp * 1e3, mp);
-    std::printf("  bare Qt:  %.1f ms, peak %ld KiB\n", tb * 1e3, mb);
-    std::printf("  time ratio %.3f (goal <= 1.25), memory ratio %.3f (goal <= 1.15)\n", tp / tb,
-                static_cast<double>(mp) / static_cast<double>(mb));
+    std::printf("start-up to the first frame, %d runs each (medians)\n", runs);
+    for (size_t p = 0; p < programs.size(); ++p) {
+        std::printf("  %-40s %6.1f ms, peak %ld KiB\n", programs[p], median(times[p]) * 1e3,
+                    median(peaks[p]));
+    }
+    std::printf("  time ratio %.3f (goal <= 1.25), memory ratio %.3f (goal <= 1.15)\n",
+                median(times[0]) / median(times[1]),
+                static_cast<double>(median(peaks[0])) / static_cast<double>(median(peaks[1])));
     return 0;
 }
