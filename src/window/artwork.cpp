@@ -1,17 +1,23 @@
 #include "window/artwork.h"
 
+#include <QHash>
 #include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 
+#include <memory>
+
 namespace {
 
-QPixmap render(const QString &resource, const QSize &size, qreal devicePixelRatio)
+const QString iconResource = QStringLiteral(":/mirokasa/icon.svg");
+const QString titleResource = QStringLiteral(":/mirokasa/title.svg");
+
+QPixmap render(QSvgRenderer &renderer, const QSize &size, qreal devicePixelRatio)
 {
     QPixmap pixmap(size * devicePixelRatio);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
     QPainter painter(&pixmap);
     renderer.render(&painter);
     painter.end();
@@ -19,17 +25,52 @@ QPixmap render(const QString &resource, const QSize &size, qreal devicePixelRati
     return pixmap;
 }
 
+// Draws the icon at a size only when it is first asked for: rendering every size a desktop may
+// want at start-up would cost more than the rest of the window's first frame.
+class IconEngine : public QIconEngine
+{
+public:
+    IconEngine() : m_renderer(std::make_shared<QSvgRenderer>(iconResource)) {}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const quint64 key = (quint64(size.width()) << 32) | quint32(size.height());
+        auto cached = m_pixmaps.constFind(key);
+        if (cached == m_pixmaps.constEnd())
+            cached = m_pixmaps.insert(key, render(*m_renderer, size, 1.0));
+        return *cached;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        m_renderer->render(painter, rect);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int side : {16, 24, 32, 48, 64, 128, 256})
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QIconEngine *clone() const override { return new IconEngine(*this); }
+    QString key() const override { return QStringLiteral("mirokasa"); }
+
+private:
+    std::shared_ptr<QSvgRenderer> m_renderer;
+    QHash<quint64, QPixmap> m_pixmaps;
+};
+
 } // namespace
 
 QIcon programIcon()
 {
-    QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(render(QStringLiteral(":/mirokasa/icon.svg"), QSize(side, side), 1.0));
-    return icon;
+    return QIcon(new IconEngine);
 }
 
 QPixmap titlePicture(const QSize &size, qreal devicePixelRatio)
 {
-    return render(QStringLiteral(":/mirokasa/title.svg"), size, devicePixelRatio);
+    QSvgRenderer renderer(titleResource);
+    return render(renderer, size, devicePixelRatio);
 }
