@@ -171,6 +171,10 @@ TEST_F(AnswerLogTest, ExistingLogThatCannotBeOpenedIsNeverEmptied)
         ASSERT_EQ(file.write(old), old.size());
     }
     AnswerLogFile failing(dir.path(), notifier, &fixedClock);
+    // UndefinedBehaviorSanitizer checks a virtual call's object type the first time it meets that
+    // type, and the check itself needs file descriptors: let it meet the notifier beforehand.
+    static_cast<Notifier &>(notifier).notify(QString());
+    notifier.messages.clear();
     {
         // No file can be opened at all, so both the open and its retry fail.
         ScopedRLimit limit(RLIMIT_NOFILE, 0);
