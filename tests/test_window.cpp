@@ -125,10 +125,10 @@ protected:
 
     // Opens the window with the synthetic poems beside it and starts `mode`; the journal then
     // records only what the drill does next.
-    void startDrill(int mode = 0)
+    void startDrill(int mode = 0, bool watchSignals = false)
     {
         ASSERT_TRUE(writePoemFile(workingPoemFile(), syntheticPoems()));
-        open();
+        open(watchSignals);
         QTest::mouseClick(modeButton(mode), Qt::LeftButton);
         ASSERT_TRUE(engine().started());
         watchResultLine();
@@ -669,22 +669,32 @@ TEST_F(WindowTest, ClosingFromTheStartPanelWritesScoresOnceAndNoLog)
     EXPECT_EQ(readBytes(scoreFile()), QByteArray("changed since"));
 }
 
-TEST_F(WindowTest, ClosingAfterADrillKeepsTheLogAndTheNewWeight)
+TEST_F(WindowTest, ClosingOrTerminatingADrillKeepsTheLogAndTheNewWeight)
 {
-    startDrill();
-    typeText(answerBox(), poem0Answer);
-    QTest::keyClick(answerBox(), Qt::Key_Return);
-    QTest::keyClick(answerBox(), Qt::Key_Return);
-    const double weight0 = engine().weight()[0];
-    ASSERT_LT(weight0, unplayedWeight);
-    form->close();
+    for (const bool bySignal : {false, true}) {
+        SCOPED_TRACE(bySignal ? "SIGTERM in the middle of the drill" : "the window closed");
+        QFile::remove(workingDir.filePath("log_KA.csv"));
+        startDrill(0, bySignal);
+        typeText(answerBox(), poem0Answer);
+        QTest::keyClick(answerBox(), Qt::Key_Return);
+        QTest::keyClick(answerBox(), Qt::Key_Return);
+        const double weight0 = engine().weight()[0];
+        ASSERT_LT(weight0, unplayedWeight);
+        if (bySignal) {
+            ASSERT_EQ(std::raise(SIGTERM), 0);
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 5000));
+        } else {
+            form->close();
+        }
 
-    const QList<QByteArray> rows = readBytes(workingDir.filePath("log_KA.csv")).split('\n');
-    ASSERT_EQ(rows.size(), 5); // four rows, each ended by CR LF
-    EXPECT_TRUE(rows[0].startsWith("\"**\""));
-    EXPECT_TRUE(rows[3].contains("\"*** pass !! ***\""));
-    const QByteArray scores = readBytes(scoreFile());
-    EXPECT_TRUE(scores.startsWith(QByteArray::number(weight0, 'f', 0) + "\r\n99999\r\n"));
+        const QList<QByteArray> rows = readBytes(workingDir.filePath("log_KA.csv")).split('\n');
+        ASSERT_EQ(rows.size(), 5); // four rows, each ended by CR LF
+        EXPECT_TRUE(rows[0].startsWith("\"**\""));
+        EXPECT_TRUE(rows[3].contains("\"*** pass !! ***\""));
+        const QByteArray scores = readBytes(scoreFile());
+        EXPECT_TRUE(scores.startsWith(QByteArray::number(weight0, 'f', 0) + "\r\n99999\r\n"));
+        form.reset();
+    }
 }
 
 TEST_F(WindowTest, TerminationSignalsCloseTheWindowThroughTheClosePath)
