@@ -3,6 +3,7 @@
 #include "drill/drillengine.h"
 #include "drill/poemfile.h"
 #include "drill/randomsource.h"
+#include "drill/ranking.h"
 #include "drill/tatelayout.h"
 #include "store/answerlogfile.h"
 #include "store/scorefile.h"
@@ -11,6 +12,8 @@
 #include "window/messageboxnotifier.h"
 #include "window/programfiles.h"
 #include "window/pulsesound.h"
+#include "window/questioner.h"
+#include "window/rankingitem.h"
 #include "window/terminationwatcher.h"
 
 #include <QCheckBox>
@@ -35,6 +38,9 @@ constexpr int clientWidthTwips = 8655;
 constexpr int clientHeightTwips = 2520;
 constexpr int timerPeriodMs = 10;
 constexpr int judgedLengthEntries = 12;
+// Command6 sits this far inside the ranking view's right edge and below its top.
+constexpr int closeButtonRightInsetTwips = 450;
+constexpr int closeButtonTopInsetTwips = 150;
 
 QRect twips(int left, int top, int width, int height)
 {
@@ -128,12 +134,10 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
         m_ownSound = std::make_unique<PulseSound>();
         m_sound = m_ownSound.get();
     }
-    if (environment.notifier) {
-        m_notifier = environment.notifier;
-    } else {
+    if (!environment.notifier || !environment.questioner)
         m_ownNotifier = std::make_unique<MessageBoxNotifier>(this);
-        m_notifier = m_ownNotifier.get();
-    }
+    m_notifier = environment.notifier ? environment.notifier : m_ownNotifier.get();
+    m_questioner = environment.questioner ? environment.questioner : m_ownNotifier.get();
     if (environment.random) {
         m_random = environment.random;
     } else {
@@ -270,6 +274,9 @@ void Form1::connectControls()
         connect(m_command2[index], &QPushButton::clicked, this,
                 [this, index] { startModeClicked(index); });
     }
+    connect(m_command3, &QPushButton::clicked, this, &Form1::resetScores);
+    connect(m_command5, &QPushButton::clicked, this, &Form1::showRanking);
+    connect(m_command6, &QPushButton::clicked, this, &Form1::hideRanking);
     connect(m_text1, &AnswerBox::enterPressed, this,
             [this] { m_engine->enterAnswer(m_text1->text()); });
 
@@ -323,14 +330,74 @@ void Form1::startModeClicked(int index)
         return;
     const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
     const std::optional<PoemFileError> error = m_engine->startMode(index, path);
-    if (!error)
-        return;
-    QString message = error->message();
+    if (error)
+        m_notifier->notify(poemFileMessage(*error, path));
+}
+
+QString Form1::poemFileMessage(const PoemFileError &error, const QString &path) const
+{
+    QString message = error.message();
     if (!QFileInfo::exists(path)) {
         message += QStringLiteral("\nプログラムのフォルダ「%1」にもありません。")
                        .arg(QDir::toNativeSeparators(m_programDirectory));
     }
-    m_notifier->notify(message);
+    return message;
+}
+
+void Form1::showRanking()
+{
+    if (m_engine->started())
+        return;
+    m_list1->clear();
+    int unplayed = 0;
+    const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
+    const PoemFileContents contents = readPoemFile(path);
+    if (contents.error) {
+        m_notifier->notify(poemFileMessage(*contents.error, path));
+        return;
+    }
+    const QList<double> &savedScore = m_engine->savedScore();
+    for (int i = 0; i < poemCount; ++i) {
+        if (savedScore[i] != unplayedWeight)
+            m_list1->addItem(new RankingItem(rankingLine(savedScore[i], contents.poems[i])));
+        else
+            ++unplayed;
+    }
+    if (m_list1->count() < rankingMinimumPlayed) {
+        m_notifier->notify(QString::fromUtf16(rankingTooFewPlayed));
+        return;
+    }
+    QStringList lines;
+    lines.reserve(m_list1->count());
+    for (int row = 0; row < m_list1->count(); ++row)
+        lines.append(m_list1->item(row)->text());
+
+    m_text2->show();
+    m_text2->setPlainText(rankingText(lines, unplayed));
+    m_command6->show();
+    m_text2->setGeometry(0, 0, width(), height());
+    m_command6->move(m_text2->x() + m_text2->width() - m_command6->width() -
+                         closeButtonRightInsetTwips / twipsPerPixel,
+                     m_text2->y() + closeButtonTopInsetTwips / twipsPerPixel);
+    m_text2->raise();
+    m_command6->raise();
+}
+
+void Form1::hideRanking()
+{
+    m_text2->hide();
+    m_command6->hide();
+}
+
+void Form1::resetScores()
+{
+    if (m_engine->started())
+        return;
+    const QString question = QStringLiteral("本当に初期化しますか？　完了後再起動が必要です。");
+    if (m_questioner->askYesNoCancel(question) != QMessageBox::Yes)
+        return;
+    m_engine->resetWeights();
+    m_notifier->notify(QStringLiteral("完了。再起動してください。"));
 }
 
 void Form1::judgedLengthEdited()

@@ -12,6 +12,7 @@ class AnswerBox;
 class AnswerLogFile;
 class DrillEngine;
 class MessageBoxNotifier;
+class Questioner;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -21,6 +22,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+struct PoemFileError;
 
 /// The program's one window: the start panel with its settings, then the question, the result
 /// line and the answer box of a drill. It turns its events into calls of the drill engine, shows
@@ -56,6 +58,10 @@ private:
     void loadScoreFile();
     void placeStartPanel();
     void startModeClicked(int index);
+    QString poemFileMessage(const PoemFileError &error, const QString &path) const;
+    void showRanking();
+    void hideRanking();
+    void resetScores();
     void judgedLengthEdited();
     void finish();
 
@@ -66,6 +72,7 @@ private:
     std::unique_ptr<RandomSource> m_ownRandom;
     Sound *m_sound{nullptr};
     Notifier *m_notifier{nullptr};
+    Questioner *m_questioner{nullptr};
     RandomSource *m_random{nullptr};
     std::unique_ptr<AnswerLogFile> m_log;
     std::unique_ptr<DrillEngine> m_engine;

@@ -3,6 +3,7 @@
 #include <QString>
 
 class Notifier;
+class Questioner;
 class RandomSource;
 class Sound;
 
@@ -12,6 +13,8 @@ struct FormEnvironment
 {
     Sound *sound{nullptr};
     Notifier *notifier{nullptr};
+    /// Asks whether the scores are to be reset.
+    Questioner *questioner{nullptr};
     RandomSource *random{nullptr};
     /// Where score.dat lives and where 100all.dat is looked for second.
     QString programDirectory;

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "drill/notifier.h"
+#include "window/questioner.h"
 
 #include <QMessageBox>
 #include <QPointer>
 
 class QWidget;
 
-/// Messages as modal message boxes captioned with the program's title.
-class MessageBoxNotifier : public Notifier
+/// Messages and questions as modal message boxes captioned with the program's title.
+class MessageBoxNotifier : public Notifier, public Questioner
 {
 public:
     /// Boxes are centred on `parent` while it is shown.
@@ -19,7 +20,7 @@ public:
 
     /// Asks `question` with Yes, No and Cancel; Escape or closing the box answers Cancel. No is the
     /// default button, so a stray Enter does not say yes.
-    QMessageBox::StandardButton askYesNoCancel(const QString &question);
+    QMessageBox::StandardButton askYesNoCancel(const QString &question) override;
 
 private:
     QPointer<QWidget> m_parent;

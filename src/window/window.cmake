@@ -7,6 +7,8 @@ add_library(mirokasa_window STATIC
     messageboxnotifier.cpp messageboxnotifier.h
     mirokasaapplication.cpp mirokasaapplication.h
     programfiles.cpp programfiles.h
+    questioner.h
+    rankingitem.cpp rankingitem.h
     terminationwatcher.cpp terminationwatcher.h
 )
 set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)

@@ -1,0 +1,37 @@
+#include "drill/ranking.h"
+
+#include "drill/poemfile.h"
+#include "store/recordfile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int scoreDigits = 8;
+const QString lineEnd = QStringLiteral("\r\n");
+
+} // namespace
+
+QString rankingLine(double score, const PoemRecord &poem)
+{
+    // Scores are whole numbers; a fraction would be rounded as a digits-only format rounds it.
+    const double whole = std::round(score);
+    const QString digits = formatRecordNumber(std::abs(whole)).rightJustified(scoreDigits, u'0');
+    const QString id = poem.id.isNumber() ? formatRecordNumber(poem.id.number()) : poem.id.text();
+    return (whole < 0 ? QStringLiteral("-") : QString()) + digits + QStringLiteral(" [") + id +
+           QStringLiteral("] ") + poem.uta;
+}
+
+QString rankingText(const QStringList &sortedLines, int unplayedCount)
+{
+    const int shown = std::min<int>(rankingListLength, sortedLines.size());
+    QString text = QStringLiteral("得意札TOP10") + lineEnd;
+    for (int i = 0; i < shown; ++i)
+        text += sortedLines[i] + lineEnd;
+    text += lineEnd + QStringLiteral("苦手札TOP10") + lineEnd;
+    for (int i = 0; i < shown; ++i)
+        text += sortedLines[sortedLines.size() - 1 - i] + lineEnd;
+    text += lineEnd + QStringLiteral("※未プレイ札(%1/100)を除く。").arg(unplayedCount);
+    return text;
+}

@@ -1,0 +1,346 @@
+#include "drill/drillengine.h"
+#include "drill/ranking.h"
+#include "store/scorefile.h"
+#include "window/form1.h"
+#include "window/questioner.h"
+
+#include "drillfakes.h"
+#include "poemfixture.h"
+#include "windowtesting.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+class FakeQuestioner : public Questioner
+{
+public:
+    QMessageBox::StandardButton askYesNoCancel(const QString &question) override
+    {
+        questions.append(question);
+        return answer;
+    }
+
+    QMessageBox::StandardButton answer{QMessageBox::Cancel};
+    QStringList questions;
+};
+
+const QString resetQuestion = u"本当に初期化しますか？　完了後再起動が必要です。"_qs;
+const QString resetDone = u"完了。再起動してください。"_qs;
+
+// The saved scores of twenty played poems, by poem index; the other eighty are unplayed. Three
+// share a score, so that their ids decide; one has nine digits.
+const std::map<int, double> twentyPlayed{
+    {0, 400},   {9, 400},   {99, 400},  {2, 850},    {4, 123456789}, {8, 20000000}, {10, 5},
+    {11, 77},   {12, 1200}, {13, 3000}, {14, 45000}, {15, 99998},    {16, 100000},  {17, 250},
+    {18, 6400}, {19, 31},   {20, 8888}, {21, 512},   {22, 2048},     {23, 99000}};
+
+// The ranking of `twentyPlayed` over the synthetic poems, as Text2 shows it.
+const QString twentyRanking = u"得意札TOP10\n"
+                              "00000005 [11] 歌11\n"
+                              "00000031 [20] 歌20\n"
+                              "00000077 [12] 歌12\n"
+                              "00000250 [18] 歌18\n"
+                              "00000400 [100] 歌100\n"
+                              "00000400 [10] 歌10\n"
+                              "00000400 [1] 歌1\n"
+                              "00000512 [22] 歌22\n"
+                              "00000850 [3] 歌3\n"
+                              "00001200 [13] 歌13\n"
+                              "\n"
+                              "苦手札TOP10\n"
+                              "20000000 [9] 歌9\n"
+                              "123456789 [5] 歌5\n"
+                              "00100000 [17] 歌17\n"
+                              "00099998 [16] 歌16\n"
+                              "00099000 [24] 歌24\n"
+                              "00045000 [15] 歌15\n"
+                              "00008888 [21] 歌21\n"
+                              "00006400 [19] 歌19\n"
+                              "00003000 [14] 歌14\n"
+                              "00002048 [23] 歌23\n"
+                              "\n"
+                              "※未プレイ札(80/100)を除く。"_qs;
+
+QByteArray scoreFileBytes(const std::map<int, double> &played, const QByteArray &settingsRow)
+{
+    QByteArray bytes;
+    for (int i = 0; i < poemCount; ++i) {
+        const auto found = played.find(i);
+        bytes += (found == played.end() ? QByteArray("99999")
+                                        : QByteArray::number(found->second, 'f', 0)) +
+                 "\r\n";
+    }
+    return bytes + settingsRow + "\r\n0,0,0,0,0\r\n";
+}
+
+class RankingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(programDir.isValid());
+        ASSERT_TRUE(workingDir.isValid());
+        // A Japanese desktop, whose collation would sort the ranking otherwise.
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        QLocale::setDefault(previousLocale);
+    }
+
+    QString scoreFile() const { return scoreFilePath(programDir.path()); }
+
+    // Opens the window on the saved scores `played` with the synthetic poems in the working
+    // directory, and opens the settings panel.
+    void open(const std::map<int, double> &played, bool withPoemFile = true)
+    {
+        ASSERT_TRUE(writeBytes(scoreFile(), scoreFileBytes(played, "0,2,1")));
+        if (withPoemFile) {
+            ASSERT_TRUE(writePoemFile(workingDir.filePath("100all.dat"), syntheticPoems()));
+        }
+        openWindow();
+    }
+
+    void openWindow()
+    {
+        FormEnvironment env;
+        env.sound = &sound;
+        env.notifier = &notifier;
+        env.questioner = &questioner;
+        env.random = &random;
+        env.programDirectory = programDir.path();
+        env.workingDirectory = workingDir.path();
+        env.closeOnTerminationSignals = false;
+        form = std::make_unique<Form1>(env);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QTest::mouseClick(button("Command1"), Qt::LeftButton);
+        ASSERT_TRUE(button("Command5")->isVisible());
+    }
+
+    QPushButton *button(const char *name) const
+    {
+        return form->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+    QPlainTextEdit *rankingView() const
+    {
+        return form->findChild<QPlainTextEdit *>(QStringLiteral("Text2"));
+    }
+    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    const DrillEngine &engine() const { return form->engine(); }
+
+    QTemporaryDir programDir;
+    QTemporaryDir workingDir;
+    Journal journal;
+    FakeSound sound{journal};
+    ScriptedRandom random;
+    FakeNotifier notifier;
+    FakeQuestioner questioner;
+    std::unique_ptr<Form1> form;
+    QLocale previousLocale;
+};
+
+// ---- The ranking ------------------------------------------------------------------------------
+
+TEST_F(RankingTest, TwentyPlayedPoemsShowBothListsSortedByTheirText)
+{
+    open(twentyPlayed);
+    click("Command5");
+    EXPECT_TRUE(notifier.messages.isEmpty());
+    ASSERT_TRUE(rankingView()->isVisible());
+    EXPECT_EQ(rankingView()->toPlainText(), twentyRanking);
+}
+
+TEST_F(RankingTest, FewerThanTwentyPlayedPoemsGiveOnlyTheMessage)
+{
+    for (const int played : {0, 10, 19}) {
+        SCOPED_TRACE(played);
+        std::map<int, double> scores;
+        for (int i = 0; i < played; ++i)
+            scores[i * 5] = 100 + i;
+        open(scores);
+        click("Command5");
+        EXPECT_EQ(notifier.messages, QStringList{u"プレイ数が足りません。"_qs});
+        EXPECT_FALSE(rankingView()->isVisible());
+        EXPECT_FALSE(button("Command6")->isVisible());
+        EXPECT_EQ(rankingView()->toPlainText(), QString());
+        notifier.messages.clear();
+        form.reset();
+    }
+}
+
+TEST_F(RankingTest, ViewCoversTheWindowWithItsXInsideAndTheXHidesIt)
+{
+    open(twentyPlayed);
+    QPlainTextEdit *view = rankingView();
+    QPushButton *x = button("Command6");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        click("Command5");
+        ASSERT_TRUE(view->isVisible());
+        ASSERT_TRUE(x->isVisible());
+        // The client area, 8655 x 2520 twips; the X 450 twips in from the right, 150 down.
+        EXPECT_EQ(view->geometry(), QRect(0, 0, 577, 168));
+        EXPECT_EQ(x->geometry(), QRect(518, 10, 29, 21));
+        // Above the start panel: a click on the mode buttons' place reaches the view.
+        EXPECT_TRUE(view->isAncestorOf(form->childAt(QPoint(300, 60))));
+        EXPECT_EQ(form->childAt(x->geometry().center()), x);
+        // The sorter starts empty each time: the second ranking is the same text.
+        EXPECT_EQ(view->toPlainText(), twentyRanking);
+
+        click("Command6");
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_FALSE(x->isVisible());
+        EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("Frame1"))
+                        ->isAncestorOf(form->childAt(QPoint(300, 60))));
+    }
+}
+
+TEST_F(RankingTest, PoemFileIsLookedUpAsForADrill)
+{
+    struct Case
+    {
+        const char *name;
+        int poems;       // 0: no poem file
+        bool inProgram;  // beside the program rather than in the working directory
+        QString message; // a part of it; empty when the ranking shows
+    };
+    const Case cases[] = {
+        {"missing", 0, false, u"見つかりません"_qs},
+        {"short", 49, false, u"50首目"_qs},
+        {"beside the program", poemCount, true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(workingDir.filePath("100all.dat"));
+        QFile::remove(programDir.filePath("100all.dat"));
+        if (c.poems > 0) {
+            const QTemporaryDir &dir = c.inProgram ? programDir : workingDir;
+            ASSERT_TRUE(writePoemFile(dir.filePath("100all.dat"), syntheticPoems(c.poems)));
+        }
+        open(twentyPlayed, false);
+        click("Command5");
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(notifier.messages.isEmpty());
+            EXPECT_EQ(rankingView()->toPlainText(), twentyRanking);
+        } else {
+            ASSERT_EQ(notifier.messages.size(), 1);
+            EXPECT_TRUE(notifier.messages[0].contains(u"100all.dat"_qs));
+            EXPECT_TRUE(notifier.messages[0].contains(c.message))
+                << notifier.messages[0].toStdString();
+            EXPECT_FALSE(rankingView()->isVisible());
+        }
+        notifier.messages.clear();
+        form.reset();
+    }
+}
+
+TEST(RankingLine, ScoreHasAtLeastEightDigitsThenIdAndPoem)
+{
+    struct Case
+    {
+        double score;
+        RecordItem id;
+        QString expected;
+    };
+    const Case cases[] = {
+        {850, 3, u"00000850 [3] 歌"_qs},
+        {0, 1, u"00000000 [1] 歌"_qs},
+        {12345678, 100, u"12345678 [100] 歌"_qs},
+        {123456789, 5, u"123456789 [5] 歌"_qs},
+        {1e20, 5, u"100000000000000000000 [5] 歌"_qs},
+        {99998, u"十"_qs, u"00099998 [十] 歌"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        PoemRecord poem;
+        poem.id = c.id;
+        poem.uta = u"歌"_qs;
+        EXPECT_EQ(rankingLine(c.score, poem), c.expected);
+    }
+}
+
+// ---- The reset --------------------------------------------------------------------------------
+
+TEST_F(RankingTest, YesResetsTheLiveWeightsOnlyAndTheRankingKeepsTheStartUpScores)
+{
+    open(twentyPlayed);
+    const QList<double> saved = engine().savedScore();
+    const QList<double> sums = engine().cumWeight();
+    const double total = engine().totalWeight();
+    questioner.answer = QMessageBox::Yes;
+    click("Command3");
+
+    EXPECT_EQ(questioner.questions, QStringList{resetQuestion});
+    EXPECT_EQ(notifier.messages, QStringList{resetDone});
+    EXPECT_EQ(engine().weight(), QList<double>(poemCount, unplayedWeight));
+    EXPECT_EQ(engine().savedScore(), saved);
+    EXPECT_EQ(engine().cumWeight(), sums);
+    EXPECT_EQ(engine().totalWeight(), total);
+
+    click("Command5");
+    EXPECT_EQ(rankingView()->toPlainText(), twentyRanking);
+}
+
+TEST_F(RankingTest, ResetReachesTheScoreFileAtCloseAndTheNextStartHasTooFewPlayed)
+{
+    open(twentyPlayed);
+    questioner.answer = QMessageBox::Yes;
+    click("Command3");
+    form->close();
+    EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes({}, "0,2,1"));
+
+    form.reset();
+    notifier.messages.clear();
+    openWindow();
+    click("Command5");
+    EXPECT_EQ(notifier.messages, QStringList{u"プレイ数が足りません。"_qs});
+}
+
+TEST_F(RankingTest, NoAndCancelChangeNothing)
+{
+    for (const auto answer : {QMessageBox::No, QMessageBox::Cancel}) {
+        SCOPED_TRACE(answer);
+        open(twentyPlayed);
+        const QList<double> weights = engine().weight();
+        questioner.answer = answer;
+        questioner.questions.clear();
+        click("Command3");
+        EXPECT_EQ(questioner.questions, QStringList{resetQuestion});
+        EXPECT_TRUE(notifier.messages.isEmpty());
+        EXPECT_EQ(engine().weight(), weights);
+        form->close();
+        EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes(twentyPlayed, "0,2,1"));
+        form.reset();
+    }
+}
+
+TEST_F(RankingTest, BothCommandsDoNothingOnceADrillHasStarted)
+{
+    open(twentyPlayed);
+    const QList<double> weights = engine().weight();
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+    ASSERT_TRUE(engine().started());
+    questioner.answer = QMessageBox::Yes;
+    button("Command3")->click();
+    button("Command5")->click();
+    EXPECT_TRUE(questioner.questions.isEmpty());
+    EXPECT_TRUE(notifier.messages.isEmpty());
+    EXPECT_EQ(engine().weight(), weights);
+    EXPECT_FALSE(rankingView()->isVisible());
+}
+
+} // namespace
