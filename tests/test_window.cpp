@@ -7,6 +7,7 @@
 
 #include "drillfakes.h"
 #include "poemfixture.h"
+#include "windowtesting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,41 +30,6 @@
 #include <memory>
 
 namespace {
-
-// One application for the whole test program, as the executable has one.
-class ApplicationEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        app = std::make_unique<MirokasaApplication>(argc, argv);
-    }
-    void TearDown() override { app.reset(); }
-
-    static inline std::unique_ptr<MirokasaApplication> app;
-
-private:
-    int argc{1};
-    char name[12] = "test_window";
-    char *argv[2] = {name, nullptr};
-};
-
-[[maybe_unused]] const auto *const environment =
-    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
 
 QByteArray scoreFileBytes(const QByteArray &weightRow, const QByteArray &settingsRow)
 {
