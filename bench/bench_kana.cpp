@@ -6,15 +6,18 @@
 
 namespace {
 
-// Lower phrases run together, so every rule finds work, as in a long pasted answer.
+// Modern kana with one classical pair every 200 characters: every rule scans the whole text,
+// and none comes near its limit of 1000 replacements even at 100 000 characters.
 QString textOfLength(int length)
 {
-    const QString phrase =
-        QStringLiteral("こひぞつもりてふちとなりぬる けふここのへににほひぬるかな ");
+    const QString plain = QStringLiteral("あきのたのかりおのいおのとまおあらみわがころもでわ");
     QString text;
     text.reserve(length);
-    while (text.size() < length)
-        text += phrase;
+    while (text.size() < length) {
+        for (int i = 0; i < 8 && text.size() < length; ++i)
+            text += plain;
+        text += QStringLiteral("てふ");
+    }
     text.truncate(length);
     return text;
 }
