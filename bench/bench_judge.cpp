@@ -2,13 +2,12 @@
 // and for a wrong answer. Besides the mean, each run reports the 50th and 99th percentile of
 // single calls, in microseconds.
 
-#include "drill/answerlog.h"
 #include "drill/drillengine.h"
-#include "drill/drillview.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
-#include "drill/sound.h"
 #include "store/recordfile.h"
+
+#include "quietdrill.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,41 +20,10 @@
 
 namespace {
 
-class QuietView : public DrillView
-{
-public:
-    void setCaption(const QString &) override {}
-    void setResultLine(const QString &) override {}
-    void repaintResultLine() override {}
-    void showQuestion(const QString &, int) override {}
-    void clearAnswer() override {}
-    void hideStartPanel() override {}
-};
-
-class SilentSound : public Sound
-{
-public:
-    void Beep(int, int) override {}
-    void Sleep(int) override {}
-};
-
 class NoNotifier : public Notifier
 {
 public:
     void notify(const QString &) override {}
-};
-
-class NoLog : public AnswerLog
-{
-public:
-    void openLog(int) override {}
-    void writeHeader(int, const QString &) override {}
-    void writeAnswerRow(const RecordItem &, const QString &, const QString &, const QString &,
-                        qint64) override
-    {
-    }
-    void writePassRow(const RecordItem &, const QString &, const QString &, qint64) override {}
-    void closeLog() override {}
 };
 
 // A poem file in which every poem has the same lower phrase, so one typed answer fits them all.
@@ -85,7 +53,7 @@ void judge(benchmark::State &state, const QString &typed)
     SilentSound sound;
     ClockSeededRandom random;
     NoNotifier notifier;
-    NoLog log;
+    DiscardingLog log;
     DrillEngine engine(DrillSurroundings{view, sound, random, notifier, log});
     engine.setJudgedLengthIndex(11);
     engine.startUp(QList<double>(poemCount, 500));

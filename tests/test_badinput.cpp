@@ -1,16 +1,13 @@
-// Bad files and bad typing: cut short anywhere, random bytes, broken code page 932, numbers out
-// of every range, a huge paste. Each is read or judged without a crash and loses no good item.
+// Bad files: cut short anywhere, random bytes, broken code page 932, numbers out of every range.
+// Each is read without a crash and loses no good item.
 
-#include "drill/drillengine.h"
 #include "drill/poemfile.h"
 #include "store/codepage932.h"
 #include "store/scorefile.h"
 
-#include "drillfakes.h"
 #include "poemfixture.h"
 
 #include <QBuffer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -127,33 +124,6 @@ TEST(BadInput, RandomBytesNeverCrashTheLoaders)
         const PoemFileContents poems = parsePoemFile(bytes, "100all.dat");
         ASSERT_NE(poems.error.has_value(), poems.poems.size() == poemCount);
     }
-}
-
-TEST(BadInput, AMegabyteAnswerIsJudgedWrongWithoutAHang)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(writePoemFile(dir.filePath("100all.dat"), syntheticPoems()));
-    Journal journal;
-    FakeView view{journal};
-    FakeSound sound{journal};
-    ScriptedRandom random;
-    FakeNotifier notifier;
-    FakeLog log{journal};
-    DrillEngine engine{DrillSurroundings{view, sound, random, notifier, log}};
-    engine.setLogEnabled(false);
-    engine.startUp(QList<double>(poemCount, 500));
-    ASSERT_FALSE(engine.startMode(0, dir.filePath("100all.dat")).has_value());
-
-    QString paste;
-    while (paste.size() < 1 << 20)
-        paste += u"はなのいろは うつりにけりな いたづらに わがみよにふる ながめせしまに"_qs;
-    journal.lines.clear();
-    engine.enterAnswer(paste);
-    EXPECT_EQ(journal.lines.value(0), "result 不正解！");
-    EXPECT_EQ(engine.weight()[0], 600);
-    // Each replacement that runs into its limit says so once; at most one per rule.
-    EXPECT_GE(notifier.messages.size(), 1);
-    EXPECT_LE(notifier.messages.size(), 17);
 }
 
 } // namespace

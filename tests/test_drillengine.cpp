@@ -329,4 +329,18 @@ TEST_F(DrillEngineTest, AResetSetsLiveWeightsOnlyAndKeepsTheSums)
     EXPECT_EQ(engine.totalWeight(), 1000);
 }
 
+TEST_F(DrillEngineTest, AMegabyteAnswerIsJudgedWrongWithoutAHang)
+{
+    start(500);
+    QString paste;
+    while (paste.size() < 1 << 20)
+        paste += u"はなのいろは うつりにけりな いたづらに わがみよにふる ながめせしまに"_qs;
+    engine.enterAnswer(paste);
+    EXPECT_EQ(journal.lines.value(1), "result 不正解！");
+    EXPECT_EQ(engine.weight()[0], 600);
+    // Each replacement that runs into its limit says so once; at most one per rule.
+    EXPECT_GE(notifier.messages.size(), 1);
+    EXPECT_LE(notifier.messages.size(), 17);
+}
+
 } // namespace

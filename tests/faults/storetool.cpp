@@ -8,12 +8,12 @@
 
 #include "drill/answerlog.h"
 #include "drill/drillengine.h"
-#include "drill/drillview.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
-#include "drill/sound.h"
 #include "store/answerlogfile.h"
 #include "store/scorefile.h"
+
+#include "quietdrill.h"
 
 #include <QCoreApplication>
 
@@ -30,24 +30,6 @@ public:
         std::printf("MESSAGE: %s\n", qPrintable(QString(message).replace(u'\n', u' ')));
         std::fflush(stdout);
     }
-};
-
-class NoView : public DrillView
-{
-public:
-    void setCaption(const QString &) override {}
-    void setResultLine(const QString &) override {}
-    void repaintResultLine() override {}
-    void showQuestion(const QString &, int) override {}
-    void clearAnswer() override {}
-    void hideStartPanel() override {}
-};
-
-class NoSound : public Sound
-{
-public:
-    void Beep(int, int) override {}
-    void Sleep(int) override {}
 };
 
 // The save loop's generation k: every weight k, so a reader can tell a whole file by its rows.
@@ -81,8 +63,8 @@ int save(const QString &dir)
 int drill(const QString &dir, const QString &poemFile)
 {
     PrintingNotifier notifier;
-    NoView view;
-    NoSound sound;
+    QuietView view;
+    SilentSound sound;
     ClockSeededRandom random;
     AnswerLogFile log(dir, notifier);
     DrillEngine engine(DrillSurroundings{view, sound, random, notifier, log});

@@ -1,0 +1,40 @@
+#pragma once
+
+// Surroundings for a drill engine that nobody watches: a view that shows nothing, tones and pauses
+// that take no time, and a log that keeps nothing. For benchmarks and tools that drive the engine
+// outside the window.
+
+#include "drill/answerlog.h"
+#include "drill/drillview.h"
+#include "drill/sound.h"
+
+class QuietView : public DrillView
+{
+public:
+    void setCaption(const QString &) override {}
+    void setResultLine(const QString &) override {}
+    void repaintResultLine() override {}
+    void showQuestion(const QString &, int) override {}
+    void clearAnswer() override {}
+    void hideStartPanel() override {}
+};
+
+class SilentSound : public Sound
+{
+public:
+    void Beep(int, int) override {}
+    void Sleep(int) override {}
+};
+
+class DiscardingLog : public AnswerLog
+{
+public:
+    void openLog(int) override {}
+    void writeHeader(int, const QString &) override {}
+    void writeAnswerRow(const RecordItem &, const QString &, const QString &, const QString &,
+                        qint64) override
+    {
+    }
+    void writePassRow(const RecordItem &, const QString &, const QString &, qint64) override {}
+    void closeLog() override {}
+};
