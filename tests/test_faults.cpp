@@ -162,25 +162,38 @@ protected:
     QTemporaryDir outside;
 };
 
-TEST_F(FullDiskTest, ASaveOnAFullDiskIsSaidAndKeepsTheOldFile)
+TEST_F(FullDiskTest, ASaveTheFolderRefusesIsSaidAndKeepsTheOldFile)
 {
-    SilentNotifier notifier;
-    Scores old;
-    old.weights.fill(321);
-    ASSERT_TRUE(saveScores(scoreFilePath(outside.path()), old, notifier));
-    const QByteArray oldBytes = readAll(scoreFilePath(outside.path()));
+    struct Case
+    {
+        const char *name;
+        const char *prepare; // makes the folder $1, with score.dat copied from $2, refuse the save
+    };
+    const Case cases[] = {
+        // A tmpfs of three pages: the old file takes one, a filler the rest.
+        {"a full disk", R"(mount -t tmpfs -o size=12k tmpfs "$1" && cp "$2/score.dat" "$1/" &&
+                           { dd if=/dev/zero of="$1/fill" bs=1k count=64 2>/dev/null; true; })"},
+        {"a read-only folder", R"(mount -t tmpfs tmpfs "$1" && cp "$2/score.dat" "$1/" &&
+                                  mount -o remount,ro "$1")"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SilentNotifier notifier;
+        Scores old;
+        old.weights.fill(321);
+        ASSERT_TRUE(saveScores(scoreFilePath(outside.path()), old, notifier));
+        const QByteArray oldBytes = readAll(scoreFilePath(outside.path()));
 
-    // The old file goes onto a tmpfs of three pages; the rest is filled before the save.
-    const Outcome outcome = runWithPrivateMounts(
-        R"(mount -t tmpfs -o size=12k tmpfs "$1" && cp "$2/score.dat" "$1/" &&
-           { dd if=/dev/zero of="$1/fill" bs=1k count=64 2>/dev/null; true; } &&
-           "$3" save "$1"; code=$?; cp "$1/score.dat" "$2/after.dat"; ls -a "$1"; exit $code)",
-        {mountPoint(), outside.path(), storeTool});
-    EXPECT_EQ(outcome.exitCode, 3) << outcome.output.toStdString();
-    ASSERT_EQ(outcome.messages().size(), 1) << outcome.output.toStdString();
-    EXPECT_TRUE(outcome.messages().first().contains(u"保存できませんでした"))
-        << outcome.output.toStdString();
-    EXPECT_EQ(readAll(outside.filePath("after.dat")), oldBytes);
+        const Outcome outcome = runWithPrivateMounts(
+            QString::fromUtf8(c.prepare) +
+                R"( && "$3" save "$1"; code=$?; cp "$1/score.dat" "$2/after.dat"; exit $code)",
+            {mountPoint(), outside.path(), storeTool});
+        EXPECT_EQ(outcome.exitCode, 3) << outcome.output.toStdString();
+        ASSERT_EQ(outcome.messages().size(), 1) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.messages().first().contains(u"保存できませんでした"))
+            << outcome.output.toStdString();
+        EXPECT_EQ(readAll(outside.filePath("after.dat")), oldBytes);
+    }
 }
 
 TEST_F(FullDiskTest, LoggingOnAFullDiskSaysSoOnceAndTheDrillGoesOn)
@@ -196,24 +209,6 @@ TEST_F(FullDiskTest, LoggingOnAFullDiskSaysSoOnceAndTheDrillGoesOn)
     EXPECT_TRUE(outcome.output.contains("DRILLED 50")) << outcome.output.toStdString();
     ASSERT_EQ(outcome.messages().size(), 1) << outcome.output.toStdString();
     EXPECT_TRUE(outcome.messages().first().contains("log_KA.csv")) << outcome.output.toStdString();
-}
-
-TEST_F(FullDiskTest, AReadOnlyProgramFolderIsSaidAtSave)
-{
-    SilentNotifier notifier;
-    Scores old;
-    old.weights.fill(55);
-    ASSERT_TRUE(saveScores(scoreFilePath(outside.path()), old, notifier));
-    const QByteArray oldBytes = readAll(scoreFilePath(outside.path()));
-
-    const Outcome outcome = runWithPrivateMounts(
-        R"(mount -t tmpfs tmpfs "$1" && cp "$2/score.dat" "$1/" && mount -o remount,ro "$1" &&
-           "$3" save "$1"; code=$?; cp "$1/score.dat" "$2/after.dat"; exit $code)",
-        {mountPoint(), outside.path(), storeTool});
-    EXPECT_EQ(outcome.exitCode, 3) << outcome.output.toStdString();
-    ASSERT_EQ(outcome.messages().size(), 1) << outcome.output.toStdString();
-    EXPECT_TRUE(outcome.messages().first().contains(u"保存できませんでした"));
-    EXPECT_EQ(readAll(outside.filePath("after.dat")), oldBytes);
 }
 
 } // namespace
