@@ -621,6 +621,20 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
 
 // ---- Close ------------------------------------------------------------------------------------
 
+TEST_F(WindowTest, ASaveThatFailsAtCloseIsSaidAndTheWindowStillCloses)
+{
+    open();
+    // A folder where the score file should be: no save can replace it, not even as root.
+    ASSERT_TRUE(QFile::remove(scoreFile()));
+    ASSERT_TRUE(QDir().mkdir(scoreFile()));
+    notifier.messages.clear();
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(notifier.messages.size(), 1);
+    EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(scoreFile())));
+    EXPECT_TRUE(notifier.messages[0].contains(u"保存できませんでした"_qs));
+}
+
 TEST_F(WindowTest, ClosingFromTheStartPanelWritesScoresOnceAndNoLog)
 {
     ASSERT_TRUE(writeBytes(scoreFile(), scoreFileBytes("1234", "1,3,1")));
