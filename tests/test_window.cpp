@@ -10,6 +10,7 @@
 #include "windowtesting.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -620,6 +621,20 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
 }
 
 // ---- Close ------------------------------------------------------------------------------------
+
+TEST_F(WindowTest, AMegabytePastedIntoTheAnswerBoxIsJudgedWrong)
+{
+    startDrill();
+    QString paste;
+    while (paste.size() < 1 << 20)
+        paste += u"はなのいろは うつりにけりな "_qs;
+    QApplication::clipboard()->setText(paste);
+    QTest::keyClick(answerBox(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_FALSE(answerBox()->text().isEmpty());
+    QTest::keyClick(answerBox(), Qt::Key_Return);
+    EXPECT_EQ(control<QLabel>("Label5")->text(), u"不正解！"_qs);
+    EXPECT_EQ(engine().weight()[0], std::floor(1.2 * unplayedWeight));
+}
 
 TEST_F(WindowTest, ASaveThatFailsAtCloseIsSaidAndTheWindowStillCloses)
 {
