@@ -39,3 +39,6 @@ else()
     # Configure again once the poem file appears in data/, so that the copy is made then.
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data)
 endif()
+
+# Installing for one person: the program folder, a link in bin, the desktop entry and icons.
+include(${CMAKE_CURRENT_LIST_DIR}/install.cmake)
