@@ -5,7 +5,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz format
+.PHONY: all deps configure build run test test-sanitize bench fuzz format install
 
 all: build
 
@@ -24,6 +24,12 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# For one person: the program in $(PREFIX)/lib/mirokasa (its scores are kept there), a link in
+# $(PREFIX)/bin and an entry in the desktop menu. PREFIX=/some/where for another place.
+PREFIX ?= $(HOME)/.local
+install: build
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROKASA_SANITIZE=ON >/dev/null
