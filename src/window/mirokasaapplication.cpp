@@ -8,7 +8,7 @@
 MirokasaApplication::MirokasaApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("mirokasa"));
-    setDesktopFileName(QStringLiteral("mirokasa"));
+    setDesktopFileName(QStringLiteral("io.github.mirokasa.Mirokasa"));
     setWindowIcon(programIcon());
     // The program speaks only Japanese, whatever the system's language.
     m_japaneseQtTexts = m_qtTranslator.load(QStringLiteral("qtbase_ja"),
