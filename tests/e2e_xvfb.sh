@@ -15,32 +15,11 @@ shift
 exe=$1
 closer=$2
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/scripttest.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/program.out" ] && sed 's/^/  program: /' "$work/program.out" >&2
-    [ -f "$work/run/log_KA.csv" ] && iconv -f CP932 "$work/run/log_KA.csv" | sed 's/^/  log: /' >&2
-    exit 1
-}
-
-# Waits up to 20 s for a command to succeed.
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 200); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for $what"
+on_failure() {
+    [ -f "$work/run/log_KA.csv" ] && iconv -f CP932 "$work/run/log_KA.csv" | sed 's/^/  log: /'
+    true
 }
 
 rows() { # the rows of a code page 932 record file, as UTF-8 without CR

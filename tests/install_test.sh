@@ -16,33 +16,7 @@ shift
 build=$1
 source=$2
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/install.out" ] && sed 's/^/  install: /' "$work/install.out" >&2
-    [ -f "$work/program.out" ] && sed 's/^/  program: /' "$work/program.out" >&2
-    exit 1
-}
-
-# Waits up to 20 s for a command to succeed.
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 200); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for $what"
-}
+source "$(dirname "$0")/scripttest.sh"
 
 # Whether a code page 932 file has at least that many rows.
 has_rows() { [ -f "$2" ] && [ "$(iconv -f CP932 "$2" | wc -l)" -ge "$1" ]; }

@@ -1,0 +1,38 @@
+# Shared by the test scripts that run the real program: a work folder that goes away at the end,
+# with the program started there ended too, a failure that shows what the program and the tools
+# said, and a bounded wait. Source it; then set `pid` to the program's process when starting it.
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Says why the test failed, with every *.out file of the work folder and, when the script defines
+# it, what its own on_failure shows.
+fail() {
+    echo "FAIL: $*" >&2
+    local out
+    for out in "$work"/*.out; do
+        [ -f "$out" ] && sed "s/^/  $(basename "$out" .out): /" "$out" >&2
+    done
+    if declare -F on_failure >/dev/null; then
+        on_failure >&2
+    fi
+    exit 1
+}
+
+# Waits up to 20 s for a command to succeed.
+wait_for() {
+    local what=$1
+    shift
+    for _ in $(seq 200); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    fail "timed out waiting for $what"
+}
