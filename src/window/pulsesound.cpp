@@ -91,13 +91,13 @@ pa_simple *openStream()
     const PulseSimple &pulse = PulseSimple::get();
     if (!pulse.loaded())
         return nullptr;
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, sampleRate, 1};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, sampleRate, 1};
     const auto bytes = static_cast<std::uint32_t>(bufferedMicroseconds * sampleRate / 1'000'000 *
                                                   sizeof(std::int16_t));
     const auto serverDefault = static_cast<std::uint32_t>(-1);
     const pa_buffer_attr buffer{serverDefault, bytes, serverDefault, serverDefault, serverDefault};
     int error = 0;
-    return pulse.open(nullptr, "ミロカサ", PA_STREAM_PLAYBACK, nullptr, "ビープ音", &spec, nullptr,
+    return pulse.open(nullptr, "ミロカサ", PA_STREAM_PLAYBACK, nullptr, "ビープ音", &format, nullptr,
                       &buffer, &error);
 }
 
