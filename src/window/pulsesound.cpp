@@ -97,8 +97,8 @@ pa_simple *openStream()
     const auto serverDefault = static_cast<std::uint32_t>(-1);
     const pa_buffer_attr buffer{serverDefault, bytes, serverDefault, serverDefault, serverDefault};
     int error = 0;
-    return pulse.open(nullptr, "ミロカサ", PA_STREAM_PLAYBACK, nullptr, "ビープ音", &format, nullptr,
-                      &buffer, &error);
+    return pulse.open(nullptr, "ミロカサ", PA_STREAM_PLAYBACK, nullptr, "ビープ音", &format,
+                      nullptr, &buffer, &error);
 }
 
 bool playTone(pa_simple *stream, int frequency, int milliseconds)
