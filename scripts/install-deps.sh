@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libpulse-dev pulseaudio pulseaudio-utils
     xvfb xauth xdotool x11-xserver-utils libx11-dev
-    fonts-ipafont-mincho
+    fonts-ipafont-mincho fonts-ipafont-gothic
     desktop-file-utils appstream
     clang clang-format libclang-rt-14-dev
 )
