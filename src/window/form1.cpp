@@ -131,7 +131,8 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     if (environment.sound) {
         m_sound = environment.sound;
     } else {
-        m_ownSound = std::make_unique<PulseSound>();
+        // Connecting loads the sound library, which would compete with the window's first frame.
+        m_ownSound = std::make_unique<PulseSound>(PulseSound::Connect::OnRequest);
         m_sound = m_ownSound.get();
     }
     if (!environment.notifier || !environment.questioner)
@@ -168,6 +169,8 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
         auto *watcher = new TerminationWatcher(this);
         connect(watcher, &TerminationWatcher::terminationRequested, this, &QWidget::close);
     }
+    if (m_ownSound)
+        m_frame1->installEventFilter(this);
     m_timer1->start();
 }
 
@@ -406,6 +409,15 @@ void Form1::judgedLengthEdited()
         m_combo2->setCurrentIndex(length - 3);
     // Anything else goes back to the entry that stays selected.
     m_combo2->setEditText(m_combo2->itemText(m_combo2->currentIndex()));
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_frame1 && event->type() == QEvent::Paint) {
+        m_frame1->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { m_ownSound->connect(); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -12,6 +12,7 @@ class AnswerBox;
 class AnswerLogFile;
 class DrillEngine;
 class MessageBoxNotifier;
+class PulseSound;
 class Questioner;
 class QCheckBox;
 class QComboBox;
@@ -44,6 +45,8 @@ public:
 protected:
     /// Closes the log, then writes the score file; once, and the close is never refused.
     void closeEvent(QCloseEvent *event) override;
+    /// Starts the sound connection once the start panel has painted its first frame.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setCaption(const QString &caption) override;
@@ -67,7 +70,7 @@ private:
 
     QString m_programDirectory;
     QString m_workingDirectory;
-    std::unique_ptr<Sound> m_ownSound;
+    std::unique_ptr<PulseSound> m_ownSound;
     std::unique_ptr<MessageBoxNotifier> m_ownNotifier;
     std::unique_ptr<RandomSource> m_ownRandom;
     Sound *m_sound{nullptr};

@@ -181,14 +181,24 @@ void PulseSound::Channel::run()
     changed.notify_all();
 }
 
-PulseSound::PulseSound() : m_channel(std::make_shared<Channel>())
+PulseSound::PulseSound(Connect when) : m_channel(std::make_shared<Channel>())
 {
-    // The worker shares the channel, so a worker left behind by the destructor never dangles.
-    m_worker = std::thread([channel = m_channel] { channel->run(); });
+    if (when == Connect::Now)
+        connect();
+}
+
+void PulseSound::connect()
+{
+    std::call_once(m_started, [this] {
+        // The worker shares the channel, so a worker left behind by the destructor never dangles.
+        m_worker = std::thread([channel = m_channel] { channel->run(); });
+    });
 }
 
 PulseSound::~PulseSound()
 {
+    if (!m_worker.joinable())
+        return;
     std::unique_lock lock(m_channel->mutex);
     m_channel->stopping = true;
     m_channel->changed.notify_all();
@@ -207,6 +217,7 @@ void PulseSound::Beep(int frequency, int milliseconds)
     if (milliseconds <= 0)
         return;
     const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    connect();
     {
         Channel &channel = *m_channel;
         std::unique_lock lock(channel.mutex);

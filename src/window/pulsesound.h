@@ -3,23 +3,35 @@
 #include "drill/sound.h"
 
 #include <memory>
+#include <mutex>
 #include <thread>
 
 /// Tones through the PulseAudio sound server, and pauses on the calling thread.
 ///
-/// One worker thread makes the connection once, at construction, and plays every tone, so the
-/// caller never waits for the server longer than the tone itself lasts. Without a reachable
-/// server, or once the connection breaks, every tone is silent but keeps its length.
+/// One worker thread makes the connection once and plays every tone, so the caller never waits
+/// for the server longer than the tone itself lasts. Without a reachable server, or once the
+/// connection breaks, every tone is silent but keeps its length.
 class PulseSound : public Sound
 {
 public:
-    /// Starts connecting to the sound server in the background and returns at once.
-    PulseSound();
+    /// When the worker starts connecting: at construction, or at the first connect() or Beep.
+    enum class Connect
+    {
+        Now,
+        OnRequest
+    };
+
+    /// Starts connecting to the sound server in the background, unless told to wait for a request,
+    /// and returns at once.
+    explicit PulseSound(Connect when = Connect::Now);
     /// Closes the connection. A server that no longer answers delays this by two seconds at most.
     ~PulseSound() override;
 
     PulseSound(const PulseSound &) = delete;
     PulseSound &operator=(const PulseSound &) = delete;
+
+    /// Starts connecting in the background if that has not begun yet; returns at once.
+    void connect();
 
     /// Plays a sine of `frequency` hertz for `milliseconds` and returns once it has sounded; in
     /// silence when no server can play it. Never returns before `milliseconds` have passed.
@@ -31,5 +43,6 @@ private:
     struct Channel;
 
     std::shared_ptr<Channel> m_channel;
+    std::once_flag m_started;
     std::thread m_worker;
 };
