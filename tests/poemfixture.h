@@ -6,6 +6,7 @@
 #include "store/recordfile.h"
 
 #include "qstringprinter.h"
+#include <QBuffer>
 #include <QFile>
 
 #include <QList>
@@ -28,17 +29,25 @@ inline QList<PoemRecord> syntheticPoems(int count = poemCount)
     return poems;
 }
 
-/// Writes `poems` as a poem file at `path`; false when the file could not be written.
-inline bool writePoemFile(const QString &path, const QList<PoemRecord> &poems)
+/// `poems` as the bytes of a poem file, written by the program's own record writer.
+inline QByteArray poemFileBytes(const QList<PoemRecord> &poems)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    RecordWriter writer(&file);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    RecordWriter writer(&buffer);
     for (const PoemRecord &p : poems) {
         if (!writer.writeRow(
                 {p.id, p.uta, p.kaminoku, p.shimonoku, p.poet, p.poetReading, p.kimariji}))
-            return false;
+            return {};
     }
-    return true;
+    return buffer.data();
+}
+
+/// Writes `poems` as a poem file at `path`; false when the file could not be written.
+inline bool writePoemFile(const QString &path, const QList<PoemRecord> &poems)
+{
+    const QByteArray bytes = poemFileBytes(poems);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }

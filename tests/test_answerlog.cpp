@@ -4,6 +4,7 @@
 #include "store/codepage932.h"
 
 #include "drillfakes.h"
+#include "filebytes.h"
 #include "poemfixture.h"
 #include "scopedrlimit.h"
 
@@ -23,12 +24,6 @@ const QDateTime fixedNow(QDate(2024, 3, 9), QTime(13, 4, 7));
 QDateTime fixedClock()
 {
     return fixedNow;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Header rows of a block as the log must hold them, in the system's own date and time forms.

@@ -7,8 +7,6 @@
 
 #include "poemfixture.h"
 
-#include <QBuffer>
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -21,19 +19,6 @@ QByteArray scoreFileBytes(const QList<double> &weights, const QString &settings)
     for (double w : weights)
         text += formatRecordNumber(w) + "\r\n";
     return codepage932::encode(text + settings + "\r\n0,0,0,0,0\r\n");
-}
-
-QByteArray poemFileBytes(const QList<PoemRecord> &poems)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    RecordWriter writer(&buffer);
-    for (const PoemRecord &p : poems) {
-        if (!writer.writeRow(
-                {p.id, p.uta, p.kaminoku, p.shimonoku, p.poet, p.poetReading, p.kimariji}))
-            return {};
-    }
-    return buffer.data();
 }
 
 TEST(BadInput, AScoreFileCutShortAtEveryByteKeepsEveryWholeItem)

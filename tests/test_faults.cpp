@@ -2,6 +2,7 @@
 // Each case runs the store tool as its own process.
 
 #include "drill/notifier.h"
+#include "filebytes.h"
 #include "poemfixture.h"
 #include "store/codepage932.h"
 #include "store/scorefile.h"
@@ -98,12 +99,6 @@ QByteArray generationBytes(double k)
     return codepage932::encode(text);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class SilentNotifier : public Notifier
 {
 public:
@@ -137,7 +132,7 @@ TEST(Faults, AKillDuringASaveLeavesTheOldFileOrTheNewOneWhole)
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the save loop ended by itself";
 
-        const QByteArray bytes = readAll(path);
+        const QByteArray bytes = readBytes(path);
         const ParsedScores parsed = parseScores(bytes);
         ASSERT_FALSE(parsed.damaged);
         ASSERT_EQ(bytes, generationBytes(parsed.scores.weights[0]));
@@ -182,7 +177,7 @@ TEST_F(FullDiskTest, ASaveTheFolderRefusesIsSaidAndKeepsTheOldFile)
         Scores old;
         old.weights.fill(321);
         ASSERT_TRUE(saveScores(scoreFilePath(outside.path()), old, notifier));
-        const QByteArray oldBytes = readAll(scoreFilePath(outside.path()));
+        const QByteArray oldBytes = readBytes(scoreFilePath(outside.path()));
 
         const Outcome outcome = runWithPrivateMounts(
             QString::fromUtf8(c.prepare) +
@@ -192,7 +187,7 @@ TEST_F(FullDiskTest, ASaveTheFolderRefusesIsSaidAndKeepsTheOldFile)
         ASSERT_EQ(outcome.messages().size(), 1) << outcome.output.toStdString();
         EXPECT_TRUE(outcome.messages().first().contains(u"保存できませんでした"))
             << outcome.output.toStdString();
-        EXPECT_EQ(readAll(outside.filePath("after.dat")), oldBytes);
+        EXPECT_EQ(readBytes(outside.filePath("after.dat")), oldBytes);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "store/codepage932.h"
 #include "store/recordfile.h"
 
+#include "filebytes.h"
 #include "qstringprinter.h"
 
 #include <QFile>
@@ -50,18 +51,6 @@ bool isHiragana(const QString &text)
 {
     static const QRegularExpression hiragana(QStringLiteral("^[\\x{3041}-\\x{3096}]+$"));
     return hiragana.match(text).hasMatch();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
 struct GeneratorRun

@@ -1,6 +1,7 @@
 #include "store/scorefile.h"
 
 #include "drillfakes.h"
+#include "filebytes.h"
 #include "scopedrlimit.h"
 
 #include <QDir>
@@ -14,19 +15,6 @@
 #include <cmath>
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
 
 QByteArray repeated(const QByteArray &row, int count)
 {

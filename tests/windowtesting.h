@@ -3,6 +3,7 @@
 // What every in-process window test needs: one application for the whole test program, as the
 // executable has one, and whole-file reads and writes.
 
+#include "filebytes.h"
 #include "window/mirokasaapplication.h"
 
 #include <QByteArray>
@@ -34,16 +35,3 @@ private:
 
 [[maybe_unused]] inline ::testing::Environment *const applicationEnvironment =
     ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
