@@ -6,20 +6,13 @@
 #include "store/scorefile.h"
 
 #include "poemfixture.h"
+#include "scorefixture.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 namespace {
-
-QByteArray scoreFileBytes(const QList<double> &weights, const QString &settings)
-{
-    QString text;
-    for (double w : weights)
-        text += formatRecordNumber(w) + "\r\n";
-    return codepage932::encode(text + settings + "\r\n0,0,0,0,0\r\n");
-}
 
 TEST(BadInput, AScoreFileCutShortAtEveryByteKeepsEveryWholeItem)
 {

@@ -6,6 +6,7 @@
 
 #include "drillfakes.h"
 #include "poemfixture.h"
+#include "scorefixture.h"
 #include "windowtesting.h"
 
 #include <QDir>
@@ -72,16 +73,13 @@ const QString twentyRanking = u"得意札TOP10\n"
                               "\n"
                               "※未プレイ札(80/100)を除く。"_qs;
 
-QByteArray scoreFileBytes(const std::map<int, double> &played, const QByteArray &settingsRow)
+// Every weight 99999 but the played ones.
+QList<double> playedWeights(const std::map<int, double> &played)
 {
-    QByteArray bytes;
-    for (int i = 0; i < poemCount; ++i) {
-        const auto found = played.find(i);
-        bytes += (found == played.end() ? QByteArray("99999")
-                                        : QByteArray::number(found->second, 'f', 0)) +
-                 "\r\n";
-    }
-    return bytes + settingsRow + "\r\n0,0,0,0,0\r\n";
+    QList<double> weights(poemCount, 99999);
+    for (const auto &[index, score] : played)
+        weights[index] = score;
+    return weights;
 }
 
 class RankingTest : public ::testing::Test
@@ -107,7 +105,7 @@ protected:
     // directory, and opens the settings panel.
     void open(const std::map<int, double> &played, bool withPoemFile = true)
     {
-        ASSERT_TRUE(writeBytes(scoreFile(), scoreFileBytes(played, "0,2,1")));
+        ASSERT_TRUE(writeBytes(scoreFile(), scoreFileBytes(playedWeights(played), "0,2,1")));
         if (withPoemFile) {
             ASSERT_TRUE(writePoemFile(workingDir.filePath("100all.dat"), syntheticPoems()));
         }
@@ -301,7 +299,7 @@ TEST_F(RankingTest, ResetReachesTheScoreFileAtCloseAndTheNextStartHasTooFewPlaye
     questioner.answer = QMessageBox::Yes;
     click("Command3");
     form->close();
-    EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes({}, "0,2,1"));
+    EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes(playedWeights({}), "0,2,1"));
 
     form.reset();
     notifier.messages.clear();
@@ -323,7 +321,7 @@ TEST_F(RankingTest, NoAndCancelChangeNothing)
         EXPECT_TRUE(notifier.messages.isEmpty());
         EXPECT_EQ(engine().weight(), weights);
         form->close();
-        EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes(twentyPlayed, "0,2,1"));
+        EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes(playedWeights(twentyPlayed), "0,2,1"));
         form.reset();
     }
 }

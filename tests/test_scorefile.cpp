@@ -3,6 +3,7 @@
 #include "drillfakes.h"
 #include "filebytes.h"
 #include "scopedrlimit.h"
+#include "scorefixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,14 +32,6 @@ QList<double> numberedWeights()
     for (int i = 0; i < poemCount; ++i)
         weights.append(i * 10);
     return weights;
-}
-
-QByteArray weightRows(const QList<double> &weights)
-{
-    QByteArray bytes;
-    for (double w : weights)
-        bytes += QByteArray::number(w, 'f', 0) + "\r\n";
-    return bytes;
 }
 
 QList<int> indexes(int from, int to)

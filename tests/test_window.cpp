@@ -7,6 +7,7 @@
 
 #include "drillfakes.h"
 #include "poemfixture.h"
+#include "scorefixture.h"
 #include "windowtesting.h"
 
 #include <QCheckBox>
@@ -31,14 +32,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray scoreFileBytes(const QByteArray &weightRow, const QByteArray &settingsRow)
-{
-    QByteArray bytes;
-    for (int i = 0; i < poemCount; ++i)
-        bytes += weightRow + "\r\n";
-    return bytes + settingsRow + "\r\n0,0,0,0,0\r\n";
-}
 
 // Types `text` key by key, as a keyboard layout that has each character would.
 void typeText(QWidget *widget, const QString &text)
@@ -379,7 +372,8 @@ TEST_F(WindowTest, StartPanelShowsTheSavedSettings)
         SCOPED_TRACE(c.name);
         QFile::remove(scoreFile());
         if (!c.settingsRow.isEmpty()) {
-            ASSERT_TRUE(writeBytes(scoreFile(), scoreFileBytes("99999", c.settingsRow)));
+            ASSERT_TRUE(writeBytes(scoreFile(),
+                                   scoreFileBytes(QList<double>(poemCount, 99999), c.settingsRow)));
         }
         open();
         EXPECT_EQ(control<QComboBox>("Combo1")->currentText(), c.questionLength);
@@ -446,7 +440,7 @@ TEST_F(WindowTest, SettingsChosenOnTheStartPanelReachTheScoreFile)
     EXPECT_FALSE(control("Frame2")->isVisible());
 
     form->close();
-    EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes("99999", "2,5,0"));
+    EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes(QList<double>(poemCount, 99999), "2,5,0"));
 }
 
 // ---- Start of a drill -------------------------------------------------------------------------
@@ -652,10 +646,10 @@ TEST_F(WindowTest, ASaveThatFailsAtCloseIsSaidAndTheWindowStillCloses)
 
 TEST_F(WindowTest, ClosingFromTheStartPanelWritesScoresOnceAndNoLog)
 {
-    ASSERT_TRUE(writeBytes(scoreFile(), scoreFileBytes("1234", "1,3,1")));
+    ASSERT_TRUE(writeBytes(scoreFile(), scoreFileBytes(QList<double>(poemCount, 1234), "1,3,1")));
     open();
     form->close();
-    EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes("1234", "1,3,1"));
+    EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes(QList<double>(poemCount, 1234), "1,3,1"));
     EXPECT_EQ(logFiles(), QStringList());
 
     // The close path ran once: the window going away later writes nothing more.
@@ -701,7 +695,7 @@ TEST_F(WindowTest, TerminationSignalsCloseTheWindowThroughTheClosePath)
         QFile::remove(scoreFile()); // made at load; it must come back from the close path
         ASSERT_EQ(std::raise(signalNumber), 0);
         EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 5000));
-        EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes("99999", "0,2,1"));
+        EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes(QList<double>(poemCount, 99999), "0,2,1"));
         form.reset();
     }
     // With the window gone, its handlers are gone too.
