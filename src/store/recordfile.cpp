@@ -103,9 +103,13 @@ std::optional<RecordItem> RecordReader::next()
     if (atEnd())
         return std::nullopt;
 
-    const auto skipToDelimiter = [this] {
+    const auto findDelimiter = [this] {
         while (m_pos < m_text.size() && m_text[m_pos] != u',' && !isLineEnd(m_text, m_pos))
             ++m_pos;
+    };
+    // Moves past the rest of the item and the comma or line end that closes it.
+    const auto skipToDelimiter = [&] {
+        findDelimiter();
         if (m_pos < m_text.size() && m_text[m_pos] == u',')
             ++m_pos;
         else if (m_pos < m_text.size())
@@ -124,8 +128,7 @@ std::optional<RecordItem> RecordReader::next()
     }
 
     const qsizetype start = m_pos;
-    while (m_pos < m_text.size() && m_text[m_pos] != u',' && !isLineEnd(m_text, m_pos))
-        ++m_pos;
+    findDelimiter();
     qsizetype end = m_pos;
     while (end > start && isBlank(m_text[end - 1]))
         --end;
