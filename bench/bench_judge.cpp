@@ -5,7 +5,7 @@
 #include "drill/drillengine.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
-#include "store/recordfile.h"
+#include "base/recordfile.h"
 
 #include "quietdrill.h"
 

@@ -8,7 +8,7 @@
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
 #include "drill/sound.h"
-#include "store/recordfile.h"
+#include "base/recordfile.h"
 
 #include "qstringprinter.h"
 

@@ -3,7 +3,7 @@
 // Small poem files for tests: any number of records, written as the program's own writer does.
 
 #include "drill/poemfile.h"
-#include "store/recordfile.h"
+#include "base/recordfile.h"
 
 #include "qstringprinter.h"
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "store/answerlogfile.h"
 
 #include "drill/drillengine.h"
-#include "store/codepage932.h"
+#include "base/codepage932.h"
 
 #include "drillfakes.h"
 #include "filebytes.h"

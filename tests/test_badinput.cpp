@@ -2,7 +2,7 @@
 // Each is read without a crash and loses no good item.
 
 #include "drill/poemfile.h"
-#include "store/codepage932.h"
+#include "base/codepage932.h"
 #include "store/scorefile.h"
 
 #include "poemfixture.h"

@@ -4,7 +4,7 @@
 #include "drill/notifier.h"
 #include "filebytes.h"
 #include "poemfixture.h"
-#include "store/codepage932.h"
+#include "base/codepage932.h"
 #include "store/scorefile.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 
 #include "drill/chikan.h"
 #include "drill/poemfile.h"
-#include "store/codepage932.h"
-#include "store/recordfile.h"
+#include "base/codepage932.h"
+#include "base/recordfile.h"
 
 #include "filebytes.h"
 #include "qstringprinter.h"

@@ -1,5 +1,5 @@
-#include "store/codepage932.h"
-#include "store/recordfile.h"
+#include "base/codepage932.h"
+#include "base/recordfile.h"
 
 #include <QBuffer>
 

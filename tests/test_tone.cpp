@@ -1,7 +1,7 @@
 // The real tone path: tones played through PulseSound into a private PulseAudio server with a null
 // sink, recorded from the sink's monitor and measured. Without a server, tones keep their length.
 
-#include "window/pulsesound.h"
+#include "sound/pulsesound.h"
 
 #include <QByteArray>
 #include <QDir>

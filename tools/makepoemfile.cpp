@@ -8,8 +8,8 @@
 // Usage: makepoemfile <poems.tsv> <100all.dat>
 
 #include "drill/poemfile.h"
-#include "store/codepage932.h"
-#include "store/recordfile.h"
+#include "base/codepage932.h"
+#include "base/recordfile.h"
 
 #include <QFile>
 #include <QList>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/facts.h"
 #include "drill/poemfile.h"
 
 #include <QList>
@@ -13,12 +14,6 @@ class DrillView;
 class Notifier;
 class RandomSource;
 class Sound;
-
-/// The program's title: window caption, head of the progress caption, caption of every message.
-inline constexpr char16_t programTitle[] = u"ミロカサ";
-
-/// The weight of a poem that has never been played.
-inline constexpr double unplayedWeight = 99999;
 
 /// Everything outside the engine that it talks to.
 struct DrillSurroundings

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "store/recordfile.h"
+#include "base/facts.h"
+#include "base/recordfile.h"
 
 #include <QList>
 #include <QString>
@@ -21,9 +22,6 @@ struct PoemRecord
     QString poetReading; ///< not used by the drill
     QString kimariji;    ///< the deciding characters, an opening of the upper phrase
 };
-
-/// Poems in a poem file, and so questions, answers and weights.
-inline constexpr int poemCount = 100;
 
 /// The poem file's name, looked up in the working directory.
 inline constexpr char16_t poemFileName[] = u"100all.dat";

@@ -1,7 +1,7 @@
 #include "drill/ranking.h"
 
 #include "drill/poemfile.h"
-#include "store/recordfile.h"
+#include "base/recordfile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "store/answerlogfile.h"
 
 #include "drill/notifier.h"
-#include "store/recordfile.h"
+#include "base/recordfile.h"
 
 #include <QDir>
 #include <QFileInfo>

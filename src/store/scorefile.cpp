@@ -1,7 +1,7 @@
 #include "store/scorefile.h"
 
 #include "drill/notifier.h"
-#include "store/recordfile.h"
+#include "base/recordfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,7 +32,7 @@ bool writeScoreFile(const QString &path, const Scores &scores, QString *reason)
     RecordWriter writer(&file);
     bool written = true;
     for (int i = 0; i < poemCount && written; ++i)
-        written = writer.writeRow({scores.weights.value(i, 99999.0)});
+        written = writer.writeRow({scores.weights.value(i, unplayedWeight)});
     const ScoreSettings &s = scores.settings;
     written =
         written && writer.writeRow({s.questionLength, s.judgedLengthIndex, s.logEnabled ? 1 : 0});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drill/poemfile.h"
+#include "base/facts.h"
 
 #include <QList>
 #include <QString>
@@ -23,7 +23,7 @@ struct ScoreSettings
 /// What the score file keeps from run to run.
 struct Scores
 {
-    QList<double> weights = QList<double>(poemCount, 99999.0);
+    QList<double> weights = QList<double>(poemCount, unplayedWeight);
     ScoreSettings settings;
 
     bool operator==(const Scores &) const = default;

@@ -11,7 +11,7 @@
 #include "window/artwork.h"
 #include "window/messageboxnotifier.h"
 #include "window/programfiles.h"
-#include "window/pulsesound.h"
+#include "sound/pulsesound.h"
 #include "window/questioner.h"
 #include "window/rankingitem.h"
 #include "window/terminationwatcher.h"

@@ -9,9 +9,7 @@ set(MIROKASA_APP_ID io.github.mirokasa.Mirokasa)
 set(MIROKASA_PROGRAM_FOLDER lib/mirokasa)
 set(MIROKASA_ICON_SIDES 32 48 64 128 256)
 
-# The PNG icons, drawn at build time from the same picture the window uses.
-add_executable(mirokasa_rendericon rendericon.cpp)
-target_link_libraries(mirokasa_rendericon PRIVATE Qt6::Gui Qt6::Svg)
+# The PNG icons, drawn at build time (tools/rendericon.cpp) from the same picture the window uses.
 set(MIROKASA_ICON_SOURCE ${PROJECT_SOURCE_DIR}/assets/icon.svg)
 set(MIROKASA_ICON_PNGS)
 foreach(side IN LISTS MIROKASA_ICON_SIDES)

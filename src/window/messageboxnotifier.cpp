@@ -1,6 +1,6 @@
 #include "window/messageboxnotifier.h"
 
-#include "drill/drillengine.h"
+#include "base/facts.h"
 
 void MessageBoxNotifier::notify(const QString &message)
 {

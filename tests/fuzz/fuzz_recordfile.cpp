@@ -1,7 +1,7 @@
 // Any bytes read as a record file: every item comes out, and none is lost on a write and a read.
 
-#include "store/codepage932.h"
-#include "store/recordfile.h"
+#include "base/codepage932.h"
+#include "base/recordfile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "store/recordfile.h"
+#include "base/recordfile.h"
 
-#include "store/codepage932.h"
+#include "base/codepage932.h"
 
 #include <QIODevice>
 

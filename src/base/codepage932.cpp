@@ -1,4 +1,4 @@
-#include "store/codepage932.h"
+#include "base/codepage932.h"
 
 #include <QSysInfo>
 

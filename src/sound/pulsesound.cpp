@@ -1,4 +1,4 @@
-#include "window/pulsesound.h"
+#include "sound/pulsesound.h"
 
 #include <QLibrary>
 
