@@ -87,6 +87,9 @@ void DrillEngine::pass()
     m_out.view.repaintResultLine();
     m_out.log.writePassRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], expected,
                            m_ticks);
+    const double weight = m_weight[m_current];
+    tellListeners({m_current, AnswerResult::Pass, QString(), m_ticks, std::nullopt, std::nullopt,
+                   weight, weight});
     m_out.sound.Sleep(1000);
     m_out.view.setResultLine(QString());
     Que();
@@ -110,10 +113,13 @@ void DrillEngine::judge(const QString &text)
         ++m_correctCount;
         m_out.view.setCaption(progressCaption());
         m_out.view.repaintResultLine();
-        m_weight[m_current] = std::floor((static_cast<double>(m_ticks) + m_weight[m_current]) / 2);
+        const double before = m_weight[m_current];
+        m_weight[m_current] = std::floor((static_cast<double>(m_ticks) + before) / 2);
         m_out.sound.Beep(1600, 250);
         m_out.sound.Beep(700, 300);
         rebuildSums();
+        tellListeners({m_current, AnswerResult::Correct, text, m_ticks, std::nullopt, std::nullopt,
+                       before, m_weight[m_current]});
         m_out.sound.Sleep(1000);
         m_out.view.setResultLine(QString());
         Que();
@@ -122,8 +128,17 @@ void DrillEngine::judge(const QString &text)
         m_out.view.setResultLine(QStringLiteral("不正解！"));
         m_out.sound.Beep(350, 400);
         m_out.view.repaintResultLine();
-        m_weight[m_current] = std::floor(1.2 * m_weight[m_current]);
+        const double before = m_weight[m_current];
+        m_weight[m_current] = std::floor(1.2 * before);
+        tellListeners({m_current, AnswerResult::Wrong, text, m_ticks, std::nullopt, std::nullopt,
+                       before, m_weight[m_current]});
     }
+}
+
+void DrillEngine::tellListeners(const AnswerEvent &event)
+{
+    for (AnswerListener *listener : std::as_const(m_listeners))
+        listener->answered(event);
 }
 
 void DrillEngine::rebuildSums()

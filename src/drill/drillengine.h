@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/facts.h"
+#include "drill/answerevent.h"
 #include "drill/poemfile.h"
 
 #include <QList>
@@ -9,6 +10,7 @@
 
 #include <optional>
 
+class AnswerListener;
 class AnswerLog;
 class DrillView;
 class Notifier;
@@ -49,6 +51,9 @@ public:
     /// The Enter key in the answer box with `text` in it.
     void enterAnswer(const QString &text);
 
+    /// Adds one that is told of every answer, after those added before it.
+    void addAnswerListener(AnswerListener *listener) { m_listeners.append(listener); }
+
     /// Sets every live weight back to the never-played value, without rebuilding the sums.
     void resetWeights();
 
@@ -83,8 +88,10 @@ private:
     void rebuildSums();
     void pass();
     void judge(const QString &text);
+    void tellListeners(const AnswerEvent &event);
 
     DrillSurroundings m_out;
+    QList<AnswerListener *> m_listeners;
 
     int m_questionLength{0};
     int m_judgedLengthIndex{2};

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/preferences.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace {
+
+bool readBool(const QSettings &settings, const QString &key, bool fallback)
+{
+    const QVariant value = settings.value(key);
+    if (!value.isValid())
+        return fallback;
+    const QString text = value.toString().trimmed().toLower();
+    if (text == u"true" || text == u"1")
+        return true;
+    if (text == u"false" || text == u"0")
+        return false;
+    return fallback;
+}
+
+int readInt(const QSettings &settings, const QString &key, int fallback, int low, int high)
+{
+    bool ok = false;
+    const int value = settings.value(key).toString().trimmed().toInt(&ok);
+    return ok && value >= low && value <= high ? value : fallback;
+}
+
+} // namespace
+
+QString preferencesFilePath(const QString &programDirectory)
+{
+    return QDir(programDirectory).filePath(QString::fromUtf16(preferencesFileName));
+}
+
+Preferences loadPreferences(const QString &path)
+{
+    const Preferences defaults;
+    Preferences p;
+    QSettings settings(path, QSettings::IniFormat);
+    // A damaged file reads as what Qt could make of it; every value is checked on its own.
+    p.romajiInput = readBool(settings, QStringLiteral("input/romaji"), defaults.romajiInput);
+    const QVariant sets = settings.value(QStringLiteral("drill/set"));
+    if (sets.isValid())
+        p.drillSet = sets.toStringList();
+    p.weakCardCount =
+        readInt(settings, QStringLiteral("drill/weakCardCount"), defaults.weakCardCount, 1, 100);
+    p.tomofudaJudging =
+        readBool(settings, QStringLiteral("judging/tomofuda"), defaults.tomofudaJudging);
+    p.readingPace = readBool(settings, QStringLiteral("reading/enabled"), defaults.readingPace);
+    p.readingPaceIndex =
+        readInt(settings, QStringLiteral("reading/pace"), defaults.readingPaceIndex, 0, 9);
+    return p;
+}
+
+bool savePreferences(const QString &path, const Preferences &p)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("input/romaji"), p.romajiInput);
+    settings.setValue(QStringLiteral("drill/set"), p.drillSet);
+    settings.setValue(QStringLiteral("drill/weakCardCount"), p.weakCardCount);
+    settings.setValue(QStringLiteral("judging/tomofuda"), p.tomofudaJudging);
+    settings.setValue(QStringLiteral("reading/enabled"), p.readingPace);
+    settings.setValue(QStringLiteral("reading/pace"), p.readingPaceIndex);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
