@@ -1,9 +1,9 @@
 #include "store/scorefile.h"
 
 #include "drill/notifier.h"
+#include "base/asidename.h"
 #include "base/recordfile.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,17 +49,6 @@ bool writeScoreFile(const QString &path, const Scores &scores, QString *reason)
         return false;
     }
     return true;
-}
-
-// A free name beside `path` for keeping a file that is set aside.
-QString asideName(const QString &path)
-{
-    const QString base = path + QStringLiteral(".damaged-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = base + u'-' + QString::number(n);
-    return name;
 }
 
 Scores unreadableFile(const QString &path, const QString &reason, Notifier &notifier)

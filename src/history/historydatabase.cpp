@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/historydatabase.h"
+
+#include "base/asidename.h"
+#include "drill/notifier.h"
+#include "history/historyschema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString errorText(const QSqlError &error)
+{
+    return error.text().trimmed();
+}
+
+// SQLITE_BUSY and SQLITE_LOCKED: another connection holds the file, which is not damage.
+bool isBusy(const QSqlError &error)
+{
+    return error.nativeErrorCode() == u"5" || error.nativeErrorCode() == u"6";
+}
+
+// The one value a PRAGMA gives, or an empty string and the error.
+QString pragmaValue(QSqlDatabase &db, const QString &pragma, QSqlError *error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA ") + pragma)) {
+        *error = query.lastError();
+        return QString();
+    }
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+} // namespace
+
+QString historyFilePath(const QString &programDirectory)
+{
+    return QDir(programDirectory).filePath(QString::fromUtf16(historyFileName));
+}
+
+HistoryDatabase::HistoryDatabase(const QString &path)
+    : m_path(path),
+      // Unique in the process, even across modules that each hold a copy of this class.
+      m_connection(
+          QStringLiteral("mirokasa-history-%1").arg(reinterpret_cast<quintptr>(this), 0, 16))
+{
+}
+
+HistoryDatabase::~HistoryDatabase()
+{
+    close();
+}
+
+void HistoryDatabase::close()
+{
+    if (!m_db.isValid())
+        return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool HistoryDatabase::openForReading(QString *reason)
+{
+    close();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    if (!m_db.isValid()) {
+        *reason = errorText(m_db.lastError());
+        return false;
+    }
+    if (!QFileInfo::exists(m_path)) {
+        *reason = QStringLiteral("ファイルがありません");
+        return false;
+    }
+    m_db.setDatabaseName(m_path);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!m_db.open()) {
+        *reason = errorText(m_db.lastError());
+        return false;
+    }
+    return true;
+}
+
+HistoryDatabase::Outcome HistoryDatabase::tryOpen(QString *reason)
+{
+    close();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    if (!m_db.isValid()) {
+        *reason = errorText(m_db.lastError());
+        return Outcome::Failed;
+    }
+    const QFileInfo file(m_path);
+    const bool existed = file.exists();
+    if (existed && !file.isFile()) {
+        *reason = QStringLiteral("同じ名前のフォルダーなど、ファイルでないものがあります");
+        return Outcome::Failed;
+    }
+    m_db.setDatabaseName(m_path);
+    if (!m_db.open()) {
+        *reason = errorText(m_db.lastError());
+        return existed ? Outcome::Damaged : Outcome::Failed;
+    }
+    const auto failed = [&](const QSqlError &error) {
+        *reason = errorText(error);
+        close();
+        if (isBusy(error))
+            return Outcome::Busy;
+        return existed ? Outcome::Damaged : Outcome::Failed;
+    };
+
+    QSqlError error;
+    // The version first: it is the first read of the file, and a newer file stays untouched.
+    const QString version = pragmaValue(m_db, QStringLiteral("user_version"), &error);
+    if (error.isValid())
+        return failed(error);
+    if (version.toInt() > historySchemaVersion) {
+        *reason = QStringLiteral("この版のミロカサが知らない新しい形式（%1）です").arg(version);
+        close();
+        return Outcome::Newer;
+    }
+    // Readers never wait for the writer, and a commit appends to the log instead of rewriting
+    // pages.
+    const QString journal = pragmaValue(m_db, QStringLiteral("journal_mode = WAL"), &error);
+    if (error.isValid())
+        return failed(error);
+    if (journal.compare(u"wal", Qt::CaseInsensitive) != 0) {
+        *reason = QStringLiteral("WAL の記録方式にできませんでした（%1）").arg(journal);
+        close();
+        return existed ? Outcome::Damaged : Outcome::Failed;
+    }
+    // A commit is on the disk before the drill goes on.
+    pragmaValue(m_db, QStringLiteral("synchronous = FULL"), &error);
+    if (error.isValid())
+        return failed(error);
+
+    if (existed) {
+        QSqlQuery check(m_db);
+        if (!check.exec(QStringLiteral("PRAGMA integrity_check")))
+            return failed(check.lastError());
+        QStringList problems;
+        while (check.next())
+            problems.append(check.value(0).toString());
+        if (problems != QStringList{QStringLiteral("ok")}) {
+            *reason = QStringLiteral("整合性の検査で問題が見つかりました（%1）")
+                          .arg(problems.mid(0, 3).join(QStringLiteral("／")));
+            close();
+            return Outcome::Damaged;
+        }
+    }
+
+    if (!migrateHistory(m_db, reason)) {
+        close();
+        return existed ? Outcome::Damaged : Outcome::Failed;
+    }
+    return Outcome::Ready;
+}
+
+bool HistoryDatabase::openForRecording(Notifier &notifier)
+{
+    QString reason;
+    const Outcome outcome = tryOpen(&reason);
+    if (outcome == Outcome::Ready)
+        return true;
+
+    const QString head = QStringLiteral("履歴ファイル「%1」を開けませんでした。\n理由：%2\n")
+                             .arg(shown(m_path), reason);
+    const QString noHistory = QStringLiteral("この実行では答えを履歴に残しません。");
+    if (outcome != Outcome::Damaged) {
+        notifier.notify(head + noHistory);
+        return false;
+    }
+
+    // The old file and its journal are kept together under the new name, never emptied.
+    const QString aside = asideName(m_path);
+    if (!QFile::rename(m_path, aside)) {
+        notifier.notify(
+            head +
+            QStringLiteral("元のファイルを「%1」として残せなかったので、").arg(shown(aside)) +
+            noHistory);
+        return false;
+    }
+    QFile::rename(m_path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
+    QFile::remove(m_path + QStringLiteral("-shm"));
+
+    QString message =
+        head + QStringLiteral("元のファイルは「%1」として残しました。\n").arg(shown(aside));
+    QString newReason;
+    if (tryOpen(&newReason) == Outcome::Ready) {
+        notifier.notify(message + QStringLiteral("新しい履歴を始めます。"));
+        return true;
+    }
+    notifier.notify(message +
+                    QStringLiteral("新しい履歴も作れませんでした。\n理由：%1\n").arg(newReason) +
+                    noHistory);
+    return false;
+}

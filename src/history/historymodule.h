@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "drill/answerevent.h"
+
+#include <QtPlugin>
+
+#include <memory>
+
+class Notifier;
+class QString;
+struct DrillRecord;
+
+/// Keeps every answer it is told of in the history, each in a transaction of its own that has
+/// committed when `answered` returns.
+class HistoryRecording : public AnswerListener
+{
+public:
+    /// The drill that the answers from now on belong to.
+    virtual void drillStarted(const DrillRecord &drill) = 0;
+};
+
+/// What the history module offers the window, which loads it after its first frame.
+class HistoryModule
+{
+public:
+    virtual ~HistoryModule() = default;
+    /// Opens the history file at `path` for recording; what goes wrong is said through
+    /// `notifier`, and then the recording returned keeps nothing and never stops the drill.
+    virtual std::unique_ptr<HistoryRecording> openRecording(const QString &path,
+                                                            Notifier &notifier) = 0;
+};
+
+#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/1"
+Q_DECLARE_INTERFACE(HistoryModule, MIROKASA_HISTORY_MODULE_IID)

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/historyrecorder.h"
+
+#include "drill/notifier.h"
+#include "history/historydatabase.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QVariant>
+
+namespace {
+
+QVariant optionalTicks(const std::optional<qint64> &ticks)
+{
+    return ticks ? QVariant(*ticks) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+QString localTime(const QDateTime &time)
+{
+    return time.toString(Qt::ISODateWithMs);
+}
+
+} // namespace
+
+QString resultName(AnswerResult result)
+{
+    switch (result) {
+    case AnswerResult::Correct:
+        return QStringLiteral("correct");
+    case AnswerResult::Wrong:
+        return QStringLiteral("wrong");
+    case AnswerResult::Pass:
+        return QStringLiteral("pass");
+    case AnswerResult::Otetsuki:
+        return QStringLiteral("otetsuki");
+    }
+    Q_UNREACHABLE();
+}
+
+HistoryRecorder::HistoryRecorder(HistoryDatabase &database, Notifier &notifier)
+    : m_database(database), m_notifier(notifier), m_insertDrill(database.database()),
+      m_insertAnswer(database.database())
+{
+    m_drill.started = QDateTime::currentDateTime();
+    m_stopped = !database.isOpen();
+    if (m_stopped)
+        return;
+    // Prepared once: an answer then costs only the binding and the commit.
+    const bool prepared =
+        m_insertDrill.prepare(QStringLiteral(
+            "INSERT INTO drill (started, mode, question_length, judged_length, drill_set)"
+            " VALUES (:started, :mode, :question_length, :judged_length, :drill_set)")) &&
+        m_insertAnswer.prepare(QStringLiteral(
+            "INSERT INTO answer (drill, answered, poem, typed, result, ticks, first_key_ticks,"
+            " reaction_ticks, weight_before, weight_after)"
+            " VALUES (:drill, :answered, :poem, :typed, :result, :ticks, :first_key_ticks,"
+            " :reaction_ticks, :weight_before, :weight_after)"));
+    if (!prepared) {
+        const QString reason = m_insertDrill.lastError().isValid()
+                                   ? m_insertDrill.lastError().text()
+                                   : m_insertAnswer.lastError().text();
+        m_notifier.notify(QStringLiteral("履歴ファイル「%1」に書き込めません。\n理由：%2\n"
+                                         "この実行では答えを履歴に残しません。")
+                              .arg(QDir::toNativeSeparators(m_database.path()), reason));
+        m_stopped = true;
+    }
+}
+
+void HistoryRecorder::drillStarted(const DrillRecord &drill)
+{
+    m_drill = drill;
+    m_drillId.reset();
+}
+
+void HistoryRecorder::answered(const AnswerEvent &event)
+{
+    if (m_stopped)
+        return;
+    QString reason;
+    if (record(event, &reason))
+        return;
+    m_stopped = true;
+    m_notifier.notify(QStringLiteral("履歴ファイル「%1」に書き込めませんでした。\n理由：%2\n"
+                                     "この先の答えは履歴に残しません。練習はこのまま続けられます。")
+                          .arg(QDir::toNativeSeparators(m_database.path()), reason));
+}
+
+bool HistoryRecorder::record(const AnswerEvent &event, QString *reason)
+{
+    QSqlDatabase &db = m_database.database();
+    if (!db.transaction()) {
+        *reason = db.lastError().text();
+        return false;
+    }
+    const auto fail = [&](const QSqlQuery &query) {
+        *reason = query.lastError().text();
+        db.rollback();
+        return false;
+    };
+
+    std::optional<qint64> drillId = m_drillId;
+    if (!drillId) {
+        m_insertDrill.bindValue(QStringLiteral(":started"), localTime(m_drill.started));
+        m_insertDrill.bindValue(QStringLiteral(":mode"), static_cast<int>(m_drill.mode));
+        m_insertDrill.bindValue(QStringLiteral(":question_length"),
+                                static_cast<int>(m_drill.questionLength));
+        m_insertDrill.bindValue(QStringLiteral(":judged_length"), m_drill.judgedLength);
+        m_insertDrill.bindValue(QStringLiteral(":drill_set"), m_drill.drillSet);
+        if (!m_insertDrill.exec())
+            return fail(m_insertDrill);
+        drillId = m_insertDrill.lastInsertId().toLongLong();
+    }
+
+    m_insertAnswer.bindValue(QStringLiteral(":drill"), *drillId);
+    m_insertAnswer.bindValue(QStringLiteral(":answered"), localTime(QDateTime::currentDateTime()));
+    m_insertAnswer.bindValue(QStringLiteral(":poem"), event.poem);
+    // Never null, so that a pass reads back as the empty text it was.
+    m_insertAnswer.bindValue(QStringLiteral(":typed"),
+                             event.typed.isNull() ? QStringLiteral("") : event.typed);
+    m_insertAnswer.bindValue(QStringLiteral(":result"), resultName(event.result));
+    m_insertAnswer.bindValue(QStringLiteral(":ticks"), event.ticks);
+    m_insertAnswer.bindValue(QStringLiteral(":first_key_ticks"),
+                             optionalTicks(event.firstKeyTicks));
+    m_insertAnswer.bindValue(QStringLiteral(":reaction_ticks"), optionalTicks(event.reactionTicks));
+    m_insertAnswer.bindValue(QStringLiteral(":weight_before"), event.weightBefore);
+    m_insertAnswer.bindValue(QStringLiteral(":weight_after"), event.weightAfter);
+    if (!m_insertAnswer.exec())
+        return fail(m_insertAnswer);
+    const qint64 answerId = m_insertAnswer.lastInsertId().toLongLong();
+
+    if (!db.commit()) {
+        *reason = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    m_drillId = drillId;
+    m_lastAnswerId = answerId;
+    return true;
+}

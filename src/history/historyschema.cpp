@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/historyschema.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace {
+
+bool run(QSqlDatabase &db, const QString &sql, QString *reason)
+{
+    QSqlQuery query(db);
+    if (query.exec(sql))
+        return true;
+    *reason = query.lastError().text();
+    return false;
+}
+
+// Version 1: the drills and their answers.
+bool toVersion1(QSqlDatabase &db, QString *reason)
+{
+    return run(db,
+               QStringLiteral("CREATE TABLE drill ("
+                              " id INTEGER PRIMARY KEY,"
+                              " started TEXT NOT NULL,"
+                              " mode INTEGER NOT NULL,"
+                              " question_length INTEGER NOT NULL,"
+                              " judged_length INTEGER NOT NULL,"
+                              " drill_set TEXT NOT NULL)"),
+               reason) &&
+           run(db,
+               QStringLiteral("CREATE TABLE answer ("
+                              " id INTEGER PRIMARY KEY,"
+                              " drill INTEGER NOT NULL REFERENCES drill(id),"
+                              " answered TEXT NOT NULL,"
+                              " poem INTEGER NOT NULL,"
+                              " typed TEXT NOT NULL,"
+                              " result TEXT NOT NULL"
+                              "  CHECK (result IN ('correct', 'wrong', 'pass', 'otetsuki')),"
+                              " ticks INTEGER NOT NULL,"
+                              " first_key_ticks INTEGER,"
+                              " weight_before REAL NOT NULL,"
+                              " weight_after REAL NOT NULL)"),
+               reason);
+}
+
+// Version 2: the reaction time of the reading-pace drill, and an index for one poem's answers.
+bool toVersion2(QSqlDatabase &db, QString *reason)
+{
+    return run(db, QStringLiteral("ALTER TABLE answer ADD COLUMN reaction_ticks INTEGER"),
+               reason) &&
+           run(db, QStringLiteral("CREATE INDEX answer_by_poem ON answer (poem, id)"), reason);
+}
+
+} // namespace
+
+int historyVersion(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+bool migrateHistory(QSqlDatabase &db, QString *reason, int target)
+{
+    using Step = std::function<bool(QSqlDatabase &, QString *)>;
+    // steps[k] takes the database from version k to version k + 1.
+    const Step steps[] = {toVersion1, toVersion2};
+    static_assert(std::size(steps) == historySchemaVersion);
+
+    int version = historyVersion(db);
+    if (version < 0) {
+        *reason = db.lastError().text();
+        return false;
+    }
+    for (; version < target; ++version) {
+        if (!db.transaction()) {
+            *reason = db.lastError().text();
+            return false;
+        }
+        // PRAGMA takes no bound value; the number is ours, never outside input.
+        if (!steps[version](db, reason) ||
+            !run(db, QStringLiteral("PRAGMA user_version = %1").arg(version + 1), reason)) {
+            db.rollback();
+            return false;
+        }
+        if (!db.commit()) {
+            *reason = db.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The figures the statistics window shows, computed from the facts of a history. An answer's time
+// counts only when it was correct; every answer, pass and お手つき included, counts towards the
+// share of correct ones.
+
+#include "history/answerfacts.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// The median of `ticks`: the middle value, or the mean of the two middle ones; none when empty.
+std::optional<double> medianOf(QList<qint64> ticks);
+
+/// What the history knows of one poem.
+struct PoemFigures
+{
+    int answers{0};
+    int correct{0};
+    std::optional<double> weight;      ///< the weight its last answer left; none if never played
+    std::optional<double> medianTicks; ///< of its correct answers
+};
+
+/// The hundred poems' figures, in poem order, over both modes.
+QList<PoemFigures> poemFigures(const AnswerFacts &facts);
+
+/// One day of answers in one mode.
+struct DayFigures
+{
+    QDate day;
+    int answers{0};
+    int correct{0};
+    std::optional<double> medianTicks;
+    double shareCorrect() const { return answers ? double(correct) / answers : 0.0; }
+};
+
+/// Every day with answers in `mode`, oldest first.
+QList<DayFigures> dailyProgress(const AnswerFacts &facts, Mode mode);
+
+/// One group of poems, such as the one-sound cards, in one mode.
+struct GroupFigures
+{
+    QString name;
+    int poems{0};
+    int answers{0};
+    int correct{0};
+    std::optional<double> medianTicks;
+    double shareCorrect() const { return answers ? double(correct) / answers : 0.0; }
+};
+
+/// The figures of each group in `groupNames`, in that order, for `mode`; `groupOfPoem` names
+/// each poem's group (empty for none).
+QList<GroupFigures> groupFigures(const AnswerFacts &facts, Mode mode,
+                                 const QStringList &groupOfPoem, const QStringList &groupNames);
+
+/// The names of the kimariji lengths, 一字決まり to 六字決まり.
+QStringList kimarijiLengthNames();
+
+/// Each poem's kimariji length group, from the length of its kimariji (spaces not counted).
+QStringList kimarijiLengthGroups(const QStringList &kimariji);
+
+/// The ticks of the last `count` correct answers, oldest first.
+QList<qint64> lastCorrectTimes(const QList<PoemAnswer> &answers, int count = 20);

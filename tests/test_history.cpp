@@ -1,0 +1,456 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The history file: its schema and migration, a damaged file set aside, answers recorded as they
+// happen, and the figures read back from a small history whose numbers are worked out by hand.
+
+#include "history/answerfacts.h"
+#include "history/historydatabase.h"
+#include "history/historyrecorder.h"
+#include "history/historyschema.h"
+#include "history/historystatistics.h"
+
+#include "drillfakes.h"
+#include "filebytes.h"
+#include "historyfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HistoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path() const { return historyFilePath(dir.path()); }
+    QStringList asideFiles() const
+    {
+        return QDir(dir.path())
+            .entryList({QStringLiteral("history.sqlite.damaged-*")}, QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir dir;
+    FakeNotifier notifier;
+};
+
+AnswerEvent event(int poem, AnswerResult result, const QString &typed, qint64 ticks, double before,
+                  double after)
+{
+    return AnswerEvent{poem, result, typed, ticks, std::nullopt, std::nullopt, before, after};
+}
+
+TEST_F(HistoryTest, ANewFileGetsTheWholeSchemaInWalMode)
+{
+    {
+        HistoryDatabase history(path());
+        ASSERT_TRUE(history.openForRecording(notifier));
+    }
+    EXPECT_TRUE(notifier.messages.isEmpty());
+    PlainConnection plain(path());
+    EXPECT_EQ(plain.value("PRAGMA user_version"), QString::number(historySchemaVersion));
+    EXPECT_EQ(plain.value("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(
+        plain.rows("SELECT name FROM pragma_table_info('drill')"),
+        QStringList({"id", "started", "mode", "question_length", "judged_length", "drill_set"}));
+    EXPECT_EQ(plain.rows("SELECT name FROM pragma_table_info('answer')"),
+              QStringList({"id", "drill", "answered", "poem", "typed", "result", "ticks",
+                           "first_key_ticks", "weight_before", "weight_after", "reaction_ticks"}));
+}
+
+TEST_F(HistoryTest, AVersionOneFileIsMigratedWithItsAnswersKept)
+{
+    {
+        PlainConnection old(path(), "old");
+        QString reason;
+        ASSERT_TRUE(migrateHistory(old.db(), &reason, 1)) << reason.toStdString();
+        ASSERT_EQ(old.value("PRAGMA user_version"), "1");
+        // Version 1 had no reaction time.
+        ASSERT_EQ(old.rows("SELECT count(*) FROM pragma_table_info('answer')"
+                           " WHERE name = 'reaction_ticks'"),
+                  QStringList{"0"});
+        old.rows("INSERT INTO drill VALUES (1, '2024-04-01T10:00:00.000', 0, 2, 5, '全札')");
+        old.rows("INSERT INTO answer VALUES (1, 1, '2024-04-01T10:00:05.000', 7, 'こたえ',"
+                 " 'correct', 321, 40, 99999, 50160)");
+    }
+    {
+        HistoryDatabase history(path());
+        ASSERT_TRUE(history.openForRecording(notifier));
+        HistoryRecorder recorder(history, notifier);
+        AnswerEvent e = event(8, AnswerResult::Correct, "あ", 90, 100, 95);
+        e.reactionTicks = 12;
+        recorder.answered(e);
+    }
+    EXPECT_TRUE(notifier.messages.isEmpty());
+    EXPECT_TRUE(asideFiles().isEmpty());
+    PlainConnection plain(path());
+    EXPECT_EQ(plain.value("PRAGMA user_version"), "2");
+    EXPECT_EQ(plain.rows("SELECT poem, typed, ticks, first_key_ticks, reaction_ticks FROM answer"
+                         " ORDER BY id"),
+              QStringList({"7|こたえ|321|40|NULL", "8|あ|90|NULL|12"}));
+    EXPECT_EQ(plain.rows("SELECT name FROM sqlite_master WHERE type = 'index'"),
+              QStringList{"answer_by_poem"});
+}
+
+// A history with a few answers, closed, so that its pages are all in the main file.
+void writeSomeHistory(const QString &path, Notifier &notifier)
+{
+    HistoryDatabase history(path);
+    ASSERT_TRUE(history.openForRecording(notifier));
+    HistoryRecorder recorder(history, notifier);
+    for (int i = 0; i < 300; ++i)
+        recorder.answered(event(i % 100, AnswerResult::Wrong, QString(40, u'あ'), i, 1, 2));
+}
+
+TEST_F(HistoryTest, ADamagedFileIsSetAsideAndANewOneStartedWithOneMessage)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray(QByteArray)> damage;
+        const char *reason; // a part of the message
+    };
+    const Case cases[] = {
+        {"not a database at all",
+         [](QByteArray) { return QByteArray("これは履歴ではありません\n").repeated(100); },
+         "file is not a database"},
+        {"a page in the middle overwritten",
+         [](QByteArray bytes) {
+             // Page 3 of 4096 bytes: inside the answer table, past the header and schema.
+             for (qsizetype i = 2 * 4096; i < 3 * 4096 && i < bytes.size(); ++i)
+                 bytes[i] = char(0x5a);
+             return bytes;
+         },
+         ""},
+        {"cut short",
+         [](QByteArray bytes) {
+             bytes.truncate(4096 + 100);
+             return bytes;
+         },
+         ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &f : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(f));
+        writeSomeHistory(path(), notifier);
+        notifier.messages.clear();
+        const QByteArray damaged = c.damage(readBytes(path()));
+        ASSERT_GT(damaged.size(), 0);
+        ASSERT_TRUE(writeBytes(path(), damaged));
+
+        HistoryDatabase history(path());
+        EXPECT_TRUE(history.openForRecording(notifier));
+        ASSERT_EQ(asideFiles().size(), 1);
+        const QString aside = dir.filePath(asideFiles().first());
+        EXPECT_EQ(readBytes(aside), damaged);
+        EXPECT_TRUE(QFileInfo(aside).fileName().contains(
+            QRegularExpression(R"(^history\.sqlite\.damaged-\d{8}-\d{6}$)")));
+        ASSERT_EQ(notifier.messages.size(), 1);
+        const QString message = notifier.messages.first();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path()))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(aside))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
+        EXPECT_TRUE(message.contains(u"新しい履歴を始めます")) << message.toStdString();
+
+        // The new file records as a new one does.
+        HistoryRecorder recorder(history, notifier);
+        recorder.answered(event(3, AnswerResult::Correct, "あ", 10, 20, 15));
+        EXPECT_EQ(recorder.lastAnswerId(), 1);
+        EXPECT_EQ(notifier.messages.size(), 1);
+    }
+}
+
+TEST_F(HistoryTest, AFileItCannotUseAsItsOwnIsLeftAloneAndNothingRecorded)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &path)> prepare;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"from a newer program",
+         [](const QString &path) {
+             PlainConnection newer(path, "newer");
+             newer.rows("PRAGMA user_version = 99");
+         },
+         "新しい形式"},
+        {"a folder of that name", [](const QString &path) { QDir().mkdir(path); }, "フォルダー"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        c.prepare(path());
+        const QByteArray before = readBytes(path());
+        notifier.messages.clear();
+        {
+            HistoryDatabase history(path());
+            EXPECT_FALSE(history.openForRecording(notifier));
+            HistoryRecorder recorder(history, notifier);
+            recorder.answered(event(3, AnswerResult::Correct, "あ", 10, 20, 15));
+            EXPECT_FALSE(recorder.recording());
+            EXPECT_FALSE(recorder.lastAnswerId());
+        }
+        EXPECT_TRUE(asideFiles().isEmpty());
+        EXPECT_EQ(readBytes(path()), before);
+        ASSERT_EQ(notifier.messages.size(), 1);
+        EXPECT_TRUE(notifier.messages.first().contains(QString::fromUtf8(c.reason)));
+        EXPECT_TRUE(notifier.messages.first().contains(u"履歴に残しません"));
+    }
+}
+
+TEST_F(HistoryTest, EachAnswerIsCommittedWithEveryValueAsGiven)
+{
+    HistoryDatabase history(path());
+    ASSERT_TRUE(history.openForRecording(notifier));
+    HistoryRecorder recorder(history, notifier);
+    PlainConnection reader(path(), "reader");
+    const auto committed = [&] { return reader.value("SELECT count(*) FROM answer"); };
+
+    recorder.drillStarted(DrillRecord{QDateTime(QDate(2024, 5, 1), QTime(9, 0)), Mode::LowerPhrase,
+                                      QuestionLength::Kimariji, 7, QStringLiteral("一字決まり")});
+    AnswerEvent first = event(12, AnswerResult::Correct, "わがころも", 153, 99999, 50076);
+    first.firstKeyTicks = 41;
+    recorder.answered(first);
+    // Another connection sees it at once: the transaction has committed.
+    EXPECT_EQ(committed(), "1");
+    recorder.answered(
+        event(12, AnswerResult::Wrong, "'); DROP TABLE answer; --", 200, 50076, 60091.2));
+    recorder.answered(event(40, AnswerResult::Pass, QString(), 75, 300, 300));
+    EXPECT_EQ(committed(), "3");
+    recorder.drillStarted(DrillRecord{QDateTime(QDate(2024, 5, 2), QTime(21, 30)),
+                                      Mode::UpperPhrase, QuestionLength::Full, 5,
+                                      QStringLiteral("全札")});
+    recorder.answered(event(99, AnswerResult::Otetsuki, "ひ", 5, 80, 96));
+    EXPECT_EQ(recorder.lastAnswerId(), 4);
+    EXPECT_TRUE(notifier.messages.isEmpty());
+
+    EXPECT_EQ(reader.rows("SELECT * FROM drill"),
+              QStringList({"1|2024-05-01T09:00:00.000|1|3|7|一字決まり",
+                           "2|2024-05-02T21:30:00.000|0|0|5|全札"}));
+    EXPECT_EQ(
+        reader.rows("SELECT drill, poem, typed, result, ticks, first_key_ticks,"
+                    " reaction_ticks, weight_before, weight_after FROM answer"),
+        QStringList({"1|12|わがころも|correct|153|41|NULL|99999|50076",
+                     "1|12|'); DROP TABLE answer; --|wrong|200|NULL|NULL|50076|60091.2",
+                     "1|40||pass|75|NULL|NULL|300|300", "2|99|ひ|otetsuki|5|NULL|NULL|80|96"}));
+    // The time of day of each answer is now's, to the millisecond.
+    const QDateTime answered = QDateTime::fromString(
+        reader.value("SELECT answered FROM answer WHERE id = 4"), Qt::ISODateWithMs);
+    EXPECT_LT(qAbs(answered.secsTo(QDateTime::currentDateTime())), 60);
+}
+
+TEST_F(HistoryTest, AWriteThatFailsIsSaidOnceAndTheDrillGoesOn)
+{
+    HistoryDatabase history(path());
+    ASSERT_TRUE(history.openForRecording(notifier));
+    HistoryRecorder recorder(history, notifier);
+    recorder.answered(event(1, AnswerResult::Correct, "あ", 10, 20, 15));
+    {
+        // Another connection holds the write lock, past the busy timeout.
+        PlainConnection other(path(), "other");
+        other.db().setConnectOptions();
+        other.rows("PRAGMA busy_timeout = 0");
+        ASSERT_TRUE(other.db().transaction());
+        other.rows("INSERT INTO drill VALUES (99, 'x', 0, 0, 5, 'x')");
+        QSqlQuery(history.database()).exec("PRAGMA busy_timeout = 0");
+        recorder.answered(event(2, AnswerResult::Correct, "い", 10, 20, 15));
+        recorder.answered(event(3, AnswerResult::Correct, "う", 10, 20, 15));
+        other.db().rollback();
+    }
+    recorder.answered(event(4, AnswerResult::Correct, "え", 10, 20, 15));
+    EXPECT_FALSE(recorder.recording());
+    EXPECT_EQ(recorder.lastAnswerId(), 1);
+    ASSERT_EQ(notifier.messages.size(), 1);
+    EXPECT_TRUE(notifier.messages.first().contains(u"書き込めませんでした"));
+    EXPECT_TRUE(notifier.messages.first().contains(QDir::toNativeSeparators(path())));
+}
+
+TEST(HistoryFigures, TheMedianIsTheMiddleOrTheMeanOfTheTwoMiddleOnes)
+{
+    struct Case
+    {
+        QList<qint64> ticks;
+        std::optional<double> median;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt}, {{5}, 5.0},           {{3, 1}, 2.0},
+        {{4, 1, 3}, 3.0},   {{10, 1, 3, 2}, 2.5}, {{7, 7, 7, 1}, 7.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ticks.size());
+        EXPECT_EQ(medianOf(c.ticks), c.median);
+    }
+}
+
+// A history written by hand. Day 1 is 2024-05-01, day 2 2024-05-02.
+//   id poem mode  result    ticks weight after  answered
+//    1   0  upper correct   100   150           day 1 10:00
+//    2   0  upper correct   300   225           day 1 10:01
+//    3   0  upper wrong     500   270           day 1 10:02
+//    4   1  upper correct   200   200           day 1 23:59:59.999
+//    5   0  upper correct    60   165           day 2 00:00
+//    6   1  upper pass        0   200           day 2 08:00
+//    7   6  upper correct    80    40           day 2 08:01
+//    8   1  lower correct   400   300           day 2 09:00
+//    9   2  lower otetsuki   50   120           day 2 09:01
+class FixtureHistory : public HistoryTest
+{
+protected:
+    void SetUp() override
+    {
+        HistoryTest::SetUp();
+        {
+            HistoryDatabase history(path());
+            ASSERT_TRUE(history.openForRecording(notifier));
+        }
+        PlainConnection writer(path(), "writer");
+        writer.rows("INSERT INTO drill VALUES (1, '2024-05-01T09:59:00.000', 0, 0, 5, '全札'),"
+                    " (2, '2024-05-02T08:59:00.000', 1, 0, 5, '全札')");
+        writer.rows(
+            "INSERT INTO answer (id, drill, answered, poem, typed, result, ticks, weight_before,"
+            " weight_after) VALUES"
+            " (1, 1, '2024-05-01T10:00:00.000', 0, 'a', 'correct', 100, 200, 150),"
+            " (2, 1, '2024-05-01T10:01:00.000', 0, 'a', 'correct', 300, 150, 225),"
+            " (3, 1, '2024-05-01T10:02:00.000', 0, 'b', 'wrong', 500, 225, 270),"
+            " (4, 1, '2024-05-01T23:59:59.999', 1, 'a', 'correct', 200, 200, 200),"
+            " (5, 1, '2024-05-02T00:00:00.000', 0, 'a', 'correct', 60, 270, 165),"
+            " (6, 1, '2024-05-02T08:00:00.000', 1, '', 'pass', 0, 200, 200),"
+            " (7, 1, '2024-05-02T08:01:00.000', 6, 'a', 'correct', 80, 0, 40),"
+            " (8, 2, '2024-05-02T09:00:00.000', 1, 'a', 'correct', 400, 200, 300),"
+            " (9, 2, '2024-05-02T09:01:00.000', 2, 'c', 'otetsuki', 50, 100, 120)");
+        ASSERT_EQ(writer.value("SELECT count(*) FROM answer"), "9");
+        HistoryDatabase reading(path());
+        QString reason;
+        ASSERT_TRUE(reading.openForReading(&reason));
+        std::optional<AnswerFacts> read = readAnswerFacts(reading.database(), &reason);
+        ASSERT_TRUE(read) << reason.toStdString();
+        facts = *read;
+    }
+    AnswerFacts facts;
+};
+
+TEST_F(FixtureHistory, EachPoemHasItsLastWeightAndTheMedianOfItsCorrectTimes)
+{
+    const QList<PoemFigures> figures = poemFigures(facts);
+    ASSERT_EQ(figures.size(), poemCount);
+    struct Case
+    {
+        int poem;
+        int answers;
+        int correct;
+        std::optional<double> weight;
+        std::optional<double> median;
+    };
+    const Case cases[] = {
+        {0, 4, 3, 165, 100},          // 60, 100, 300
+        {1, 3, 2, 300, 300},          // 200 and 400 across both modes
+        {2, 1, 0, 120, std::nullopt}, // an お手つき only
+        {6, 1, 1, 40, 80},
+        {3, 0, 0, std::nullopt, std::nullopt}, // never played
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.poem);
+        EXPECT_EQ(figures[c.poem].answers, c.answers);
+        EXPECT_EQ(figures[c.poem].correct, c.correct);
+        EXPECT_EQ(figures[c.poem].weight, c.weight);
+        EXPECT_EQ(figures[c.poem].medianTicks, c.median);
+    }
+}
+
+TEST_F(FixtureHistory, EachDayOfAModeHasItsMedianTimeAndShareCorrect)
+{
+    struct Case
+    {
+        Mode mode;
+        QDate day;
+        int answers;
+        int correct;
+        std::optional<double> median;
+    };
+    const Case cases[] = {
+        {Mode::UpperPhrase, QDate(2024, 5, 1), 4, 3, 200}, // 100, 200, 300; 23:59:59 is day 1
+        {Mode::UpperPhrase, QDate(2024, 5, 2), 3, 2, 70},  // 60, 80; the pass counts as asked
+        {Mode::LowerPhrase, QDate(2024, 5, 2), 2, 1, 400},
+    };
+    QList<DayFigures> upper = dailyProgress(facts, Mode::UpperPhrase);
+    QList<DayFigures> lower = dailyProgress(facts, Mode::LowerPhrase);
+    ASSERT_EQ(upper.size(), 2);
+    ASSERT_EQ(lower.size(), 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        QList<DayFigures> &days = c.mode == Mode::UpperPhrase ? upper : lower;
+        const DayFigures day = days.takeFirst();
+        EXPECT_EQ(day.day, c.day);
+        EXPECT_EQ(day.answers, c.answers);
+        EXPECT_EQ(day.correct, c.correct);
+        EXPECT_EQ(day.medianTicks, c.median);
+    }
+    EXPECT_DOUBLE_EQ(dailyProgress(facts, Mode::UpperPhrase)[1].shareCorrect(), 2.0 / 3);
+}
+
+TEST_F(FixtureHistory, EachKimarijiLengthHasItsFiguresInTheChosenMode)
+{
+    QStringList kimariji(poemCount, QStringLiteral("あいう"));
+    kimariji[6] = QStringLiteral("む");
+    kimariji[2] = QStringLiteral("あし");
+    kimariji[5] = QStringLiteral("あ　さ"); // spaces are not counted
+    const QStringList groups = kimarijiLengthGroups(kimariji);
+    EXPECT_EQ(groups[6], "一字決まり");
+    EXPECT_EQ(groups[5], "二字決まり");
+
+    struct Case
+    {
+        Mode mode;
+        int group; // index in kimarijiLengthNames()
+        int poems;
+        int answers;
+        int correct;
+        std::optional<double> median;
+    };
+    const Case cases[] = {
+        {Mode::UpperPhrase, 0, 1, 1, 1, 80},
+        {Mode::UpperPhrase, 1, 2, 0, 0, std::nullopt},
+        {Mode::UpperPhrase, 2, 97, 6, 4, 150}, // 60, 100, 200, 300
+        {Mode::LowerPhrase, 1, 2, 1, 0, std::nullopt},
+        {Mode::LowerPhrase, 2, 97, 1, 1, 400},
+        {Mode::LowerPhrase, 5, 0, 0, 0, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.group);
+        const QList<GroupFigures> figures =
+            groupFigures(facts, c.mode, groups, kimarijiLengthNames());
+        ASSERT_EQ(figures.size(), 6);
+        const GroupFigures &g = figures[c.group];
+        EXPECT_EQ(g.name, kimarijiLengthNames()[c.group]);
+        EXPECT_EQ(g.poems, c.poems);
+        EXPECT_EQ(g.answers, c.answers);
+        EXPECT_EQ(g.correct, c.correct);
+        EXPECT_EQ(g.medianTicks, c.median);
+    }
+}
+
+TEST_F(FixtureHistory, APoemsHistoryListsEveryAnswerAndItsLastCorrectTimes)
+{
+    HistoryDatabase reading(path());
+    QString reason;
+    ASSERT_TRUE(reading.openForReading(&reason));
+    const std::optional<QList<PoemAnswer>> answers =
+        readPoemAnswers(reading.database(), 1, &reason);
+    ASSERT_TRUE(answers) << reason.toStdString();
+    ASSERT_EQ(answers->size(), 3);
+    EXPECT_EQ(answers->at(0).answered, QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59, 999)));
+    EXPECT_EQ(answers->at(1).result, AnswerResult::Pass);
+    EXPECT_EQ(answers->at(2).mode, Mode::LowerPhrase);
+    EXPECT_EQ(answers->at(2).ticks, 400);
+
+    const std::optional<QList<PoemAnswer>> poem0 = readPoemAnswers(reading.database(), 0, &reason);
+    ASSERT_TRUE(poem0);
+    EXPECT_EQ(lastCorrectTimes(*poem0), QList<qint64>({100, 300, 60}));
+    EXPECT_EQ(lastCorrectTimes(*poem0, 2), QList<qint64>({300, 60}));
+}
+
+} // namespace
