@@ -138,8 +138,10 @@ HistoryDatabase::Outcome HistoryDatabase::tryOpen(QString *reason)
         close();
         return existed ? Outcome::Damaged : Outcome::Failed;
     }
-    // A commit is on the disk before the drill goes on.
-    pragmaValue(m_db, QStringLiteral("synchronous = FULL"), &error);
+    // A commit is written to the file before the drill goes on, so a killed or crashed program
+    // loses nothing; only a checkpoint waits for the disk, which keeps an answer well under 2 ms.
+    // A power cut may lose the last answers, never the file's integrity.
+    pragmaValue(m_db, QStringLiteral("synchronous = NORMAL"), &error);
     if (error.isValid())
         return failed(error);
 
