@@ -43,7 +43,7 @@ TEST(HistoryFaults, AfterEveryKillTheFileIsWholeAndHoldsEveryCommittedAnswer)
     }
 
     std::mt19937 random(20240501);
-    std::uniform_int_distribution<int> delayMicros(2000, 40000);
+    std::uniform_int_distribution<int> delayMicros(0, 20000);
     QHash<qint64, qint64> committed; // answer id -> k, over all runs
     int roundsThatCommitted = 0;
     for (int round = 0; round < 100; ++round) {
@@ -58,6 +58,13 @@ TEST(HistoryFaults, AfterEveryKillTheFileIsWholeAndHoldsEveryCommittedAnswer)
             _exit(127);
         }
         ASSERT_GT(pid, 0);
+        // Most kills fall a while after the first commit, every fourth one anywhere from the start,
+        // opening included.
+        if (round % 4 != 0) {
+            for (int waited = 0; waited < 10000 && !readBytes(output).contains("COMMITTED");
+                 ++waited)
+                usleep(500);
+        }
         usleep(static_cast<useconds_t>(delayMicros(random)));
         kill(pid, SIGKILL);
         int status = 0;
@@ -88,7 +95,7 @@ TEST(HistoryFaults, AfterEveryKillTheFileIsWholeAndHoldsEveryCommittedAnswer)
             ASSERT_EQ(stored.value(it.key(), -1), it.value()) << "answer " << it.key();
     }
     // The kills fell while answers were being recorded, not only before the first.
-    EXPECT_GT(roundsThatCommitted, 50);
+    EXPECT_GE(roundsThatCommitted, 75);
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.damaged-*"}).isEmpty());
 }
 
