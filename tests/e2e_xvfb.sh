@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The real program in a real X server: a copy of the executable alone in a folder, started through
-# a link from a third folder, with a poem file in the working directory; one correct answer and one
-# pass typed with synthetic keys, then the window closed as a window manager closes it. Checks the
-# score file and the log it leaves.
+# The real program in a real X server: a copy of the executable and its two modules in a folder,
+# started through a link from a third folder, with a poem file in the working directory; one correct
+# answer and one pass typed with synthetic keys, then the window closed as a window manager closes
+# it. Checks the score file, the log and the history it leaves.
 #
 # Usage: e2e_xvfb.sh MIROKASA X11_CLOSE_WINDOW
 set -euo pipefail
@@ -29,6 +29,9 @@ rows() { # the rows of a code page 932 record file, as UTF-8 without CR
 
 mkdir "$work/program" "$work/run" "$work/bin"
 cp "$exe" "$work/program/mirokasa"
+# The program's two modules go with it, as they are installed.
+cp "$(dirname "$exe")"/mirokasa_history_module.so "$(dirname "$exe")"/mirokasa_stats_module.so \
+    "$work/program/"
 # Started through a link, as an installed program is: its folder is still the real file's.
 ln -s "$work/program/mirokasa" "$work/bin/mirokasa"
 
@@ -62,6 +65,8 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) |
 title() { xdotool getwindowname "$wid"; }
 [ "$(title)" = "ミロカサ" ] || fail "caption at start: $(title)"
 wait_for "the default score file" test -f "$scores"
+history=$work/program/history.sqlite
+wait_for "the history beside the program" test -f "$history"
 
 # 上の句モード: Command2(0) at 196,48, 277 x 25 pixels of the client area.
 click_client "$wid" 334 60
@@ -95,8 +100,25 @@ answer='^([0-9]+),"かみのく([0-9]+)","あいうえお","あいうえおか�
 poem=${BASH_REMATCH[1]}
 ticks=${BASH_REMATCH[3]}
 [ "${BASH_REMATCH[2]}" = "$poem" ] || fail "answer row mixes two poems: ${logRows[2]}"
-pass='^[0-9]+,"かみのく[0-9]+","あいうえおかきくけこ","\*\*\* pass !! \*\*\*",[0-9]+$'
+pass='^([0-9]+),"かみのく[0-9]+","あいうえおかきくけこ","\*\*\* pass !! \*\*\*",([0-9]+)$'
 [[ ${logRows[3]} =~ $pass ]] || fail "pass row: ${logRows[3]}"
+passPoem=${BASH_REMATCH[1]}
+passTicks=${BASH_REMATCH[2]}
+
+# The history: one drill in 上の句モード, フル, judged length 5, and its two answers with the
+# results and ticks the log shows, each with the weights it moved between.
+[ "$(sqlite3 "$history" 'PRAGMA integrity_check')" = ok ] || fail "the history is not whole"
+drills=$(sqlite3 "$history" 'SELECT mode, question_length, judged_length, drill_set FROM drill')
+[ "$drills" = "0|0|5|全札" ] || fail "drill rows: $drills"
+mapfile -t answers < <(sqlite3 "$history" \
+    'SELECT drill, poem, result, ticks, typed, weight_before, weight_after FROM answer ORDER BY id')
+[ "${#answers[@]}" -eq 2 ] || fail "history has ${#answers[@]} answers, not 2: ${answers[*]}"
+[ "${answers[0]}" = "1|$((poem - 1))|correct|$ticks|あいうえお|99999.0|$(((ticks + 99999) / 2)).0" ] ||
+    fail "first answer in the history: ${answers[0]}"
+passWeight=99999.0
+[ "$passPoem" = "$poem" ] && passWeight=$(((ticks + 99999) / 2)).0
+[ "${answers[1]}" = "1|$((passPoem - 1))|pass|$passTicks||$passWeight|$passWeight" ] ||
+    fail "second answer in the history: ${answers[1]}"
 
 # The score file, beside the real program: the answered poem's weight is the mean of its answer time
 # and 99999, halves dropped; every other weight is still 99999.
@@ -111,4 +133,4 @@ done
 [ "${scoreRows[100]}" = "0,2,1" ] || fail "settings row: ${scoreRows[100]}"
 [ "${scoreRows[101]}" = "0,0,0,0,0" ] || fail "last row: ${scoreRows[101]}"
 
-echo "e2e: poem $poem answered after $ticks ticks, weight now $expected; pass logged; closed cleanly"
+echo "e2e: poem $poem answered after $ticks ticks, weight now $expected; pass logged; both in the history; closed cleanly"

@@ -40,6 +40,9 @@ metainfo="$prefix/share/metainfo/$id.metainfo.xml"
 
 # The program's folder and the link.
 [ -f "$program/mirokasa" ] && [ -x "$program/mirokasa" ] || fail "no executable in $program"
+for module in mirokasa_history_module.so mirokasa_stats_module.so; do
+    [ -f "$program/$module" ] || fail "no $module in $program"
+done
 cmp -s "$program/100all.dat" "$source/data/100all.dat" || fail "100all.dat is not the poem file"
 [ -L "$prefix/bin/mirokasa" ] || fail "bin/mirokasa is not a link"
 [ "$(readlink "$prefix/bin/mirokasa")" = ../lib/mirokasa/mirokasa ] ||
@@ -91,6 +94,7 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) |
     fail "the window did not appear"
 [ -n "$wid" ] || fail "the window did not appear"
 wait_for "the default score file beside the program" test -f "$program/score.dat"
+wait_for "the history beside the program" test -f "$program/history.sqlite"
 # Made at load; the close path has to write it again.
 rm "$program/score.dat"
 

@@ -116,6 +116,7 @@ protected:
     void openWindow()
     {
         FormEnvironment env;
+        env.moduleDirectory = MIROKASA_BINARY_DIR;
         env.sound = &sound;
         env.notifier = &notifier;
         env.questioner = &questioner;

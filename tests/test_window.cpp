@@ -72,6 +72,7 @@ protected:
     void open(bool watchSignals = false)
     {
         FormEnvironment env;
+        env.moduleDirectory = MIROKASA_BINARY_DIR;
         env.sound = &sound;
         env.notifier = &notifier;
         env.random = &random;

@@ -43,11 +43,6 @@ QString pragmaValue(QSqlDatabase &db, const QString &pragma, QSqlError *error)
 
 } // namespace
 
-QString historyFilePath(const QString &programDirectory)
-{
-    return QDir(programDirectory).filePath(QString::fromUtf16(historyFileName));
-}
-
 HistoryDatabase::HistoryDatabase(const QString &path)
     : m_path(path),
       // Unique in the process, even across modules that each hold a copy of this class.

@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "history/historyfile.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 class Notifier;
-
-/// The history's file name, kept beside score.dat.
-inline constexpr char16_t historyFileName[] = u"history.sqlite";
-
-/// The history file's path in `programDirectory`.
-QString historyFilePath(const QString &programDirectory);
 
 /// One connection to the history file.
 class HistoryDatabase

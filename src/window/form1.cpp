@@ -6,6 +6,8 @@
 #include "drill/randomsource.h"
 #include "drill/ranking.h"
 #include "drill/tatelayout.h"
+#include "history/drillrecord.h"
+#include "history/historyfile.h"
 #include "sound/pulsesound.h"
 #include "store/answerlogfile.h"
 #include "store/preferences.h"
@@ -13,6 +15,7 @@
 #include "window/answerbox.h"
 #include "window/artwork.h"
 #include "window/helptexts.h"
+#include "window/historyaccess.h"
 #include "window/messageboxnotifier.h"
 #include "window/programfiles.h"
 #include "window/questioner.h"
@@ -22,6 +25,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -154,6 +158,11 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     m_log = std::make_unique<AnswerLogFile>(m_workingDirectory, *m_notifier);
     m_engine = std::make_unique<DrillEngine>(
         DrillSurroundings{*this, *m_sound, *m_random, *m_notifier, *m_log});
+    // Nothing is loaded yet: the modules come after the first frame.
+    m_history = std::make_unique<HistoryAccess>(
+        environment.moduleDirectory.isEmpty() ? QCoreApplication::applicationDirPath()
+                                              : environment.moduleDirectory,
+        historyFilePath(m_programDirectory), *m_notifier);
 
     const QString title = QString::fromUtf16(programTitle);
     setObjectName(QStringLiteral("Form1"));
@@ -191,8 +200,7 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
         auto *watcher = new TerminationWatcher(this);
         connect(watcher, &TerminationWatcher::terminationRequested, this, &QWidget::close);
     }
-    if (m_ownSound)
-        m_startPanel->installEventFilter(this);
+    m_startPanel->installEventFilter(this);
     m_tickTimer->start();
 }
 
@@ -360,6 +368,41 @@ void Form1::startModeClicked(Mode mode)
     const std::optional<PoemFileError> error = m_engine->startMode(mode, path);
     if (error)
         m_notifier->notify(poemFileMessage(*error, path));
+    else
+        m_history->drillStarted(drillRecord());
+}
+
+void Form1::startHistory()
+{
+    if (AnswerListener *recording = m_history->startRecording()) {
+        m_engine->addAnswerListener(recording);
+        if (m_engine->started())
+            m_history->drillStarted(drillRecord());
+    }
+}
+
+DrillRecord Form1::drillRecord() const
+{
+    DrillRecord drill;
+    drill.started = QDateTime::currentDateTime();
+    drill.mode = m_engine->mode().value_or(Mode::UpperPhrase);
+    drill.questionLength = m_engine->questionLength();
+    drill.judgedLength = m_engine->judgedLength();
+    return drill;
+}
+
+QWidget *Form1::statisticsWindow() const
+{
+    return m_history->statisticsWindow();
+}
+
+void Form1::showStatistics()
+{
+    // The poems of the drill when one runs, else those of the poem file, for the kimariji.
+    QList<PoemRecord> poems = m_engine->poems();
+    if (poems.isEmpty())
+        poems = readPoemFile(findPoemFile(m_workingDirectory, m_programDirectory)).poems;
+    m_history->showStatistics(poems, this);
 }
 
 QString Form1::poemFileMessage(const PoemFileError &error, const QString &path) const
@@ -433,7 +476,11 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_startPanel && event->type() == QEvent::Paint) {
         m_startPanel->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { m_ownSound->connect(); });
+        QTimer::singleShot(0, this, [this] {
+            if (m_ownSound)
+                m_ownSound->connect();
+            startHistory();
+        });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -506,6 +553,10 @@ void Form1::buildMenus()
     m_quitAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
     m_practiceMenu->addAction(m_quitAction);
+
+    QAction *statistics = m_viewMenu->addAction(QStringLiteral("成績(&R)…"));
+    statistics->setObjectName(QStringLiteral("statisticsAction"));
+    connect(statistics, &QAction::triggered, this, &Form1::showStatistics);
 
     QAction *guide = m_helpMenu->addAction(QStringLiteral("使い方(&U)"));
     guide->setObjectName(QStringLiteral("guideAction"));

@@ -13,6 +13,7 @@
 class AnswerBox;
 class AnswerLogFile;
 class DrillEngine;
+class HistoryAccess;
 class MessageBoxNotifier;
 class PulseSound;
 class Questioner;
@@ -28,6 +29,7 @@ class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+struct DrillRecord;
 struct PoemFileError;
 
 /// The program's one window: a menu bar over the client area, which holds the start panel with
@@ -47,11 +49,14 @@ public:
 
     /// The drill engine of this run.
     const DrillEngine &engine() const { return *m_engine; }
+    /// The statistics window while it is open, else null.
+    QWidget *statisticsWindow() const;
 
 protected:
     /// Closes the log, then writes the score file; once, and the close is never refused.
     void closeEvent(QCloseEvent *event) override;
-    /// Starts the sound connection once the start panel has painted its first frame.
+    /// Starts the sound connection and the history once the start panel has painted its first
+    /// frame.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -80,6 +85,12 @@ private:
     void showAbout();
     /// Writes the preferences after a change; a failure is said once and costs nothing else.
     void savePreferences();
+    /// Opens the history and has every answer recorded from now on.
+    void startHistory();
+    /// The drill as the history keeps it.
+    DrillRecord drillRecord() const;
+    /// 表示 > 成績…: the statistics window over the history.
+    void showStatistics();
 
     QString m_programDirectory;
     QString m_workingDirectory;
@@ -92,6 +103,8 @@ private:
     RandomSource *m_random{nullptr};
     std::unique_ptr<AnswerLogFile> m_log;
     std::unique_ptr<DrillEngine> m_engine;
+    // After the engine, so that it goes first: the engine tells it of answers no more by then.
+    std::unique_ptr<HistoryAccess> m_history;
     bool m_finished{false};
     Preferences m_preferences;
     bool m_preferencesFailureShown{false};

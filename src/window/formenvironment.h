@@ -21,6 +21,8 @@ struct FormEnvironment
     QString programDirectory;
     /// Where 100all.dat is looked for first and where the answer logs are written.
     QString workingDirectory;
+    /// Where the history and statistics modules are looked for; the executable's folder if empty.
+    QString moduleDirectory;
     /// Whether SIGTERM, SIGINT and SIGHUP close the window as its close button does.
     bool closeOnTerminationSignals{true};
 };

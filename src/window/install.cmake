@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installing for one person's desktop, e.g. cmake --install build --prefix ~/.local:
-#   <prefix>/lib/mirokasa/            the program's own folder: mirokasa, 100all.dat, later score.dat
+#   <prefix>/lib/mirokasa/            the program's own folder: mirokasa, its two modules, 100all.dat,
+#                                     later score.dat and history.sqlite
 #   <prefix>/bin/mirokasa             a relative link to it, for starting it from a terminal
 #   <prefix>/share/applications/      the desktop entry, which starts it in its own folder
 #   <prefix>/share/icons/hicolor/     the icon, 32 to 256 pixels and scalable
@@ -29,6 +30,9 @@ install(FILES ${MIROKASA_ICON_SOURCE} DESTINATION share/icons/hicolor/scalable/a
     RENAME mirokasa.svg)
 
 install(TARGETS mirokasa RUNTIME DESTINATION ${MIROKASA_PROGRAM_FOLDER})
+# The history and statistics modules, which the program loads from its own folder.
+install(TARGETS mirokasa_history_module mirokasa_stats_module
+    LIBRARY DESTINATION ${MIROKASA_PROGRAM_FOLDER})
 install(FILES ${MIROKASA_POEM_SOURCE} DESTINATION ${MIROKASA_PROGRAM_FOLDER})
 install(FILES ${PROJECT_SOURCE_DIR}/assets/${MIROKASA_APP_ID}.metainfo.xml
     DESTINATION share/metainfo)

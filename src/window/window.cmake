@@ -6,6 +6,7 @@ add_library(mirokasa_window STATIC
     form1.cpp form1.h
     formenvironment.h
     helptexts.cpp helptexts.h
+    historyaccess.cpp historyaccess.h
     messageboxnotifier.cpp messageboxnotifier.h
     mirokasaapplication.cpp mirokasaapplication.h
     programfiles.cpp programfiles.h
@@ -26,6 +27,8 @@ qt_add_resources(mirokasa_window mirokasa_artwork
 # The executable goes to the top of the build folder, with a copy of the poem file beside it.
 qt_add_executable(mirokasa main.cpp)
 target_link_libraries(mirokasa PRIVATE mirokasa_window)
+# The history and the statistics window are modules beside the executable, loaded at run time.
+add_dependencies(mirokasa_window mirokasa_history_module mirokasa_stats_module)
 set_target_properties(mirokasa PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 set(MIROKASA_POEM_SOURCE ${PROJECT_SOURCE_DIR}/data/100all.dat)

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stats/poemhistoryview.h"
+
+#include "history/historystatistics.h"
+#include "stats/timesline.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+QString secondsText(double ticks)
+{
+    return QStringLiteral("%1秒").arg(ticks / 100, 0, 'f', 2);
+}
+
+QString resultText(AnswerResult result)
+{
+    switch (result) {
+    case AnswerResult::Correct:
+        return QStringLiteral("正解");
+    case AnswerResult::Wrong:
+        return QStringLiteral("不正解");
+    case AnswerResult::Pass:
+        return QStringLiteral("パス");
+    case AnswerResult::Otetsuki:
+        return QStringLiteral("お手つき");
+    }
+    Q_UNREACHABLE();
+}
+
+PoemHistoryView::PoemHistoryView(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_title = new QLabel(QStringLiteral("札をクリックすると、その札の答えの履歴が出ます。"), this);
+    m_title->setObjectName(QStringLiteral("poemTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    m_times = new TimesLine(this);
+    m_times->setObjectName(QStringLiteral("lastTimes"));
+    m_times->setToolTip(QStringLiteral("最近20回の正解の時間"));
+    m_answers = new QTableWidget(0, 5, this);
+    m_answers->setObjectName(QStringLiteral("poemAnswers"));
+    m_answers->setHorizontalHeaderLabels({QStringLiteral("日時"), QStringLiteral("モード"),
+                                          QStringLiteral("結果"), QStringLiteral("時間"),
+                                          QStringLiteral("入力")});
+    m_answers->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_answers->verticalHeader()->hide();
+    m_answers->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_title);
+    layout->addWidget(m_times);
+    layout->addWidget(m_answers, 1);
+}
+
+void PoemHistoryView::setPoem(const QString &title, const QList<PoemAnswer> &answers)
+{
+    m_title->setText(title);
+    m_times->setTimes(lastCorrectTimes(answers));
+    m_answers->setRowCount(int(answers.size()));
+    // Newest first, as a learner reads a history.
+    for (int row = 0; row < answers.size(); ++row) {
+        const PoemAnswer &a = answers[answers.size() - 1 - row];
+        const QStringList cells{
+            a.answered.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+            a.mode == Mode::UpperPhrase ? QStringLiteral("上の句") : QStringLiteral("下の句"),
+            resultText(a.result), secondsText(double(a.ticks)), a.typed};
+        for (int column = 0; column < cells.size(); ++column)
+            m_answers->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    m_answers->resizeColumnsToContents();
+}

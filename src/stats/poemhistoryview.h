@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "history/answerfacts.h"
+
+#include <QWidget>
+
+class QLabel;
+class QTableWidget;
+class TimesLine;
+
+/// One poem's history: every answer with its time and result, and a line of its last 20 times.
+class PoemHistoryView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PoemHistoryView(QWidget *parent = nullptr);
+
+    /// Shows `answers` of the poem named `title`, oldest first.
+    void setPoem(const QString &title, const QList<PoemAnswer> &answers);
+
+private:
+    QLabel *m_title{nullptr};
+    TimesLine *m_times{nullptr};
+    QTableWidget *m_answers{nullptr};
+};
+
+/// Ticks as seconds with two decimals: 153 is "1.53秒".
+QString secondsText(double ticks);
+
+/// The Japanese name of a result: 正解, 不正解, パス, お手つき.
+QString resultText(AnswerResult result);

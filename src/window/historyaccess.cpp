@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/historyaccess.h"
+
+#include "drill/notifier.h"
+#include "history/drillrecord.h"
+#include "history/historymodule.h"
+#include "stats/statisticsmodule.h"
+
+#include <QDir>
+#include <QPluginLoader>
+#include <QWidget>
+
+HistoryAccess::HistoryAccess(const QString &moduleDirectory, const QString &historyPath,
+                             Notifier &notifier)
+    : m_moduleDirectory(moduleDirectory), m_historyPath(historyPath), m_notifier(notifier)
+{
+}
+
+HistoryAccess::~HistoryAccess()
+{
+    // The window and the recording are the modules' code; they go while it is still loaded.
+    delete m_statisticsWindow.data();
+    m_recording.reset();
+}
+
+QObject *HistoryAccess::loadModule(QPluginLoader &loader, const QString &fileName,
+                                   const QString &what)
+{
+    loader.setFileName(QDir(m_moduleDirectory).filePath(fileName));
+    if (QObject *module = loader.instance())
+        return module;
+    m_notifier.notify(QStringLiteral("%1の部品「%2」を読み込めませんでした。\n理由：%3")
+                          .arg(what, QDir::toNativeSeparators(loader.fileName()),
+                               loader.errorString()));
+    return nullptr;
+}
+
+AnswerListener *HistoryAccess::startRecording()
+{
+    if (m_recordingStarted)
+        return m_recording.get();
+    m_recordingStarted = true;
+    m_recordingLoader = std::make_unique<QPluginLoader>();
+    QObject *module = loadModule(*m_recordingLoader, QStringLiteral("mirokasa_history_module.so"),
+                                 QStringLiteral("履歴"));
+    if (auto *history = qobject_cast<HistoryModule *>(module))
+        m_recording = history->openRecording(m_historyPath, m_notifier);
+    return m_recording.get();
+}
+
+void HistoryAccess::drillStarted(const DrillRecord &drill)
+{
+    if (m_recording)
+        m_recording->drillStarted(drill);
+}
+
+void HistoryAccess::showStatistics(const QList<PoemRecord> &poems, QWidget *parent)
+{
+    if (!m_statisticsWindow) {
+        if (!m_statisticsLoader) {
+            m_statisticsLoader = std::make_unique<QPluginLoader>();
+            loadModule(*m_statisticsLoader, QStringLiteral("mirokasa_stats_module.so"),
+                       QStringLiteral("成績表示"));
+        }
+        auto *module = qobject_cast<StatisticsModule *>(m_statisticsLoader->instance());
+        if (!module)
+            return;
+        StatisticsSource source;
+        source.historyPath = m_historyPath;
+        source.poems = poems;
+        m_statisticsWindow = module->createWindow(source, parent);
+        m_statisticsWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_statisticsWindow->show();
+    m_statisticsWindow->raise();
+    m_statisticsWindow->activateWindow();
+}

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "drill/poemfile.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class AnswerListener;
+class HistoryRecording;
+class Notifier;
+class QPluginLoader;
+class QWidget;
+struct DrillRecord;
+
+/// The window's way to the history: it loads the recording module once the first frame is up
+/// and the statistics module when the statistics window is first asked for, so that neither Qt Sql
+/// nor Qt Charts is loaded on the way to the first frame. A module that cannot be loaded is said
+/// once; the drill goes on without it.
+class HistoryAccess
+{
+public:
+    /// Modules are looked for in `moduleDirectory`; the history is `historyPath`.
+    HistoryAccess(const QString &moduleDirectory, const QString &historyPath, Notifier &notifier);
+    ~HistoryAccess();
+
+    /// Loads the recording module and opens the history; who is to be told of every answer,
+    /// or none when there is no history in this run. Once.
+    AnswerListener *startRecording();
+    /// The drill that the answers from now on belong to.
+    void drillStarted(const DrillRecord &drill);
+
+    /// Opens the statistics window over `poems`, or brings it to the front when it is open.
+    void showStatistics(const QList<PoemRecord> &poems, QWidget *parent);
+    /// The statistics window while it is open.
+    QWidget *statisticsWindow() const { return m_statisticsWindow; }
+
+private:
+    QObject *loadModule(QPluginLoader &loader, const QString &fileName, const QString &what);
+
+    QString m_moduleDirectory;
+    QString m_historyPath;
+    Notifier &m_notifier;
+    std::unique_ptr<QPluginLoader> m_recordingLoader;
+    std::unique_ptr<QPluginLoader> m_statisticsLoader;
+    std::unique_ptr<HistoryRecording> m_recording;
+    QPointer<QWidget> m_statisticsWindow;
+    bool m_recordingStarted{false};
+};
