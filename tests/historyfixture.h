@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// For tests of the history: one core application for the whole test program (the SQL driver is
-// a plugin that it finds), and short ways to ask a history file what it holds.
+// For tests of the history: short ways to ask a history file what it holds, and the small history
+// whose figures the tests work out by hand.
 
-#include <QCoreApplication>
+#include "drill/notifier.h"
+#include "history/historydatabase.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,30 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-
-class CoreApplicationEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance())
-            app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { app.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> app;
-    int argc{1};
-    char name[16] = "history_test";
-    char *argv[2] = {name, nullptr};
-};
-
-[[maybe_unused]] inline ::testing::Environment *const coreApplicationEnvironment =
-    ::testing::AddGlobalTestEnvironment(new CoreApplicationEnvironment);
 
 /// A plain connection to a history file for a test to look into, closed when it goes.
 class PlainConnection
@@ -82,3 +60,44 @@ private:
     QString m_name;
     QSqlDatabase m_db;
 };
+
+/// Writes the history that the figures' tests work out by hand, in a new file at `path`.
+/// Day 1 is 2024-05-01, day 2 2024-05-02; drill 1 is in 上の句モード, drill 2 in 下の句モード.
+///   id poem mode  result    ticks weight after  answered
+///    1   0  upper correct   100   150           day 1 10:00
+///    2   0  upper correct   300   225           day 1 10:01
+///    3   0  upper wrong     500   270           day 1 10:02
+///    4   1  upper correct   200   200           day 1 23:59:59.999
+///    5   0  upper correct    60   165           day 2 00:00
+///    6   1  upper pass        0   200           day 2 08:00
+///    7   6  upper correct    80    40           day 2 08:01
+///    8   1  lower correct   400   300           day 2 09:00
+///    9   2  lower otetsuki   50   120           day 2 09:01
+inline bool writeFixtureHistory(const QString &path)
+{
+    class Silent : public Notifier
+    {
+    public:
+        void notify(const QString &) override {}
+    } notifier;
+    {
+        HistoryDatabase history(path);
+        if (!history.openForRecording(notifier))
+            return false;
+    }
+    PlainConnection writer(path, QStringLiteral("fixture writer"));
+    writer.rows("INSERT INTO drill VALUES (1, '2024-05-01T09:59:00.000', 0, 0, 5, '全札'),"
+                " (2, '2024-05-02T08:59:00.000', 1, 0, 5, '全札')");
+    writer.rows("INSERT INTO answer (id, drill, answered, poem, typed, result, ticks,"
+                " weight_before, weight_after) VALUES"
+                " (1, 1, '2024-05-01T10:00:00.000', 0, 'a', 'correct', 100, 200, 150),"
+                " (2, 1, '2024-05-01T10:01:00.000', 0, 'a', 'correct', 300, 150, 225),"
+                " (3, 1, '2024-05-01T10:02:00.000', 0, 'b', 'wrong', 500, 225, 270),"
+                " (4, 1, '2024-05-01T23:59:59.999', 1, 'a', 'correct', 200, 200, 200),"
+                " (5, 1, '2024-05-02T00:00:00.000', 0, 'a', 'correct', 60, 270, 165),"
+                " (6, 1, '2024-05-02T08:00:00.000', 1, '', 'pass', 0, 200, 200),"
+                " (7, 1, '2024-05-02T08:01:00.000', 6, 'a', 'correct', 80, 0, 40),"
+                " (8, 2, '2024-05-02T09:00:00.000', 1, 'a', 'correct', 400, 200, 300),"
+                " (9, 2, '2024-05-02T09:01:00.000', 2, 'c', 'otetsuki', 50, 100, 120)");
+    return writer.value("SELECT count(*) FROM answer") == QStringLiteral("9");
+}

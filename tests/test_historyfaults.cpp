@@ -6,6 +6,7 @@
 #include "history/historydatabase.h"
 
 #include "filebytes.h"
+#include "coreapplication.h"
 #include "historyfixture.h"
 
 #include <QDir>

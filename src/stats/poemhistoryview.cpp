@@ -61,10 +61,10 @@ void PoemHistoryView::setPoem(const QString &title, const QList<PoemAnswer> &ans
     // Newest first, as a learner reads a history.
     for (int row = 0; row < answers.size(); ++row) {
         const PoemAnswer &a = answers[answers.size() - 1 - row];
-        const QStringList cells{
-            a.answered.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
-            a.mode == Mode::UpperPhrase ? QStringLiteral("上の句") : QStringLiteral("下の句"),
-            resultText(a.result), secondsText(double(a.ticks)), a.typed};
+        const QStringList cells{a.answered.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+                                a.mode == Mode::UpperPhrase ? QStringLiteral("上の句")
+                                                            : QStringLiteral("下の句"),
+                                resultText(a.result), secondsText(double(a.ticks)), a.typed};
         for (int column = 0; column < cells.size(); ++column)
             m_answers->setItem(row, column, new QTableWidgetItem(cells[column]));
     }

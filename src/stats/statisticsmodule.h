@@ -13,10 +13,10 @@ class QWidget;
 /// What the statistics window is drawn from.
 struct StatisticsSource
 {
-    QString historyPath;       ///< the history file, read only
-    QList<PoemRecord> poems;   ///< the poem file's poems, for the kimariji and the poems' texts
-    QStringList colourOfPoem;  ///< each poem's 五色 colour; empty when there is no such table
-    QStringList colourNames;   ///< the 五色 colours in the order they are listed
+    QString historyPath;      ///< the history file, read only
+    QList<PoemRecord> poems;  ///< the poem file's poems, for the kimariji and the poems' texts
+    QStringList colourOfPoem; ///< each poem's 五色 colour; empty when there is no such table
+    QStringList colourNames;  ///< the 五色 colours in the order they are listed
 };
 
 /// What the statistics module offers the window, which loads it when the window is first asked for.

@@ -86,7 +86,8 @@ void StatisticsWindow::buildControls()
     switches->addWidget(m_byWeight);
     switches->addWidget(m_byTime);
     switches->addStretch(1);
-    auto *legend = new QLabel(QStringLiteral("緑：強い　黄：中ほど　赤：弱い　灰色：未回答"), mapPage);
+    auto *legend =
+        new QLabel(QStringLiteral("緑：強い　黄：中ほど　赤：弱い　灰色：未回答"), mapPage);
     switches->addWidget(legend);
     mapLayout->addLayout(switches);
     auto *splitter = new QSplitter(Qt::Vertical, mapPage);

@@ -159,10 +159,10 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     m_engine = std::make_unique<DrillEngine>(
         DrillSurroundings{*this, *m_sound, *m_random, *m_notifier, *m_log});
     // Nothing is loaded yet: the modules come after the first frame.
-    m_history = std::make_unique<HistoryAccess>(
-        environment.moduleDirectory.isEmpty() ? QCoreApplication::applicationDirPath()
-                                              : environment.moduleDirectory,
-        historyFilePath(m_programDirectory), *m_notifier);
+    m_history = std::make_unique<HistoryAccess>(environment.moduleDirectory.isEmpty()
+                                                    ? QCoreApplication::applicationDirPath()
+                                                    : environment.moduleDirectory,
+                                                historyFilePath(m_programDirectory), *m_notifier);
 
     const QString title = QString::fromUtf16(programTitle);
     setObjectName(QStringLiteral("Form1"));

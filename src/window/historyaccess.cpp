@@ -29,9 +29,9 @@ QObject *HistoryAccess::loadModule(QPluginLoader &loader, const QString &fileNam
     loader.setFileName(QDir(m_moduleDirectory).filePath(fileName));
     if (QObject *module = loader.instance())
         return module;
-    m_notifier.notify(QStringLiteral("%1の部品「%2」を読み込めませんでした。\n理由：%3")
-                          .arg(what, QDir::toNativeSeparators(loader.fileName()),
-                               loader.errorString()));
+    m_notifier.notify(
+        QStringLiteral("%1の部品「%2」を読み込めませんでした。\n理由：%3")
+            .arg(what, QDir::toNativeSeparators(loader.fileName()), loader.errorString()));
     return nullptr;
 }
 
