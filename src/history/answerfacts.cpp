@@ -33,23 +33,46 @@ std::optional<qint64> optionalTicks(const QVariant &value)
 std::optional<AnswerFacts> readAnswerFacts(QSqlDatabase &db, QString *reason)
 {
     AnswerFacts facts;
+    QSqlQuery count(db);
+    if (count.exec(QStringLiteral("SELECT count(*) FROM answer")) && count.next())
+        facts.answers.reserve(count.value(0).toLongLong());
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    // The day comes out as a Julian day number: julianday() counts from noon, hence the half.
+    // A history holds many answers and the window waits for them all, so each comes as two whole
+    // numbers: its ticks, and its day (yyyymmdd of the local time), result, mode and poem packed
+    // as day * 1024 + result * 256 + mode * 128 + poem.
     if (!query.exec(QStringLiteral(
-            "SELECT a.poem, d.mode, a.result, CAST(julianday(substr(a.answered, 1, 10)) + 0.5"
-            " AS INTEGER), a.ticks FROM answer a JOIN drill d ON d.id = a.drill ORDER BY a.id"))) {
+            "SELECT a.ticks, ((CAST(substr(a.answered, 1, 4) AS INTEGER) * 10000"
+            " + CAST(substr(a.answered, 6, 2) AS INTEGER) * 100"
+            " + CAST(substr(a.answered, 9, 2) AS INTEGER)) * 1024)"
+            " + (CASE a.result WHEN 'correct' THEN 0 WHEN 'wrong' THEN 1 WHEN 'pass' THEN 2"
+            " ELSE 3 END) * 256 + (d.mode = 1) * 128"
+            " + (CASE WHEN a.poem BETWEEN 0 AND 99 THEN a.poem ELSE 127 END)"
+            " FROM answer a JOIN drill d ON d.id = a.drill ORDER BY a.id"))) {
         *reason = query.lastError().text();
         return std::nullopt;
     }
+    constexpr AnswerResult results[] = {AnswerResult::Correct, AnswerResult::Wrong,
+                                        AnswerResult::Pass, AnswerResult::Otetsuki};
+    qint64 lastDate = -1;
+    qint64 lastDay = 0;
     while (query.next()) {
-        const int poem = query.value(0).toInt();
-        if (poem < 0 || poem >= poemCount)
+        const qint64 packed = query.value(1).toLongLong();
+        // A poem outside the hundred (127) belongs to no figure; it is left out here, since a
+        // condition on the poem in the query would have it go through the index and sort.
+        if (packed % 128 >= poemCount)
             continue;
-        facts.answers.append(AnswerFact{static_cast<qint16>(poem),
-                                        modeFromNumber(query.value(1).toInt()),
-                                        resultFromName(query.value(2).toString()),
-                                        query.value(3).toLongLong(), query.value(4).toLongLong()});
+        const qint64 date = packed / 1024;
+        if (date != lastDate) {
+            // Answers come in order of time, so one day's answers share one conversion.
+            lastDate = date;
+            lastDay =
+                QDate(int(date / 10000), int(date / 100 % 100), int(date % 100)).toJulianDay();
+        }
+        facts.answers.append(AnswerFact{static_cast<qint16>(packed % 128),
+                                        packed / 128 % 2 ? Mode::LowerPhrase : Mode::UpperPhrase,
+                                        results[packed / 256 % 4], lastDay,
+                                        query.value(0).toLongLong()});
     }
 
     QSqlQuery weights(db);
