@@ -479,7 +479,9 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, [this] {
             if (m_ownSound)
                 m_ownSound->connect();
-            startHistory();
+            // A turn later still: the history loads Qt Sql and SQLite and checks its file, and
+            // the turn that follows the first frame stays as short as it was.
+            QTimer::singleShot(0, this, &Form1::startHistory);
         });
     }
     return QWidget::eventFilter(watched, event);
