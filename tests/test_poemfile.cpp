@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/poemfile.h"
 
 #include "poemfixture.h"
@@ -71,7 +72,8 @@ TEST_F(QuestionListsTest, DerivesQuestionAndAnswerForEachModeAndLength)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", length " << c.questionLength);
-        const QuestionListsResult result = buildQuestionLists(path(), c.mode, c.questionLength);
+        const QuestionListsResult result = buildQuestionLists(
+            path(), static_cast<Mode>(c.mode), static_cast<QuestionLength>(c.questionLength));
         ASSERT_FALSE(result.error.has_value());
         ASSERT_EQ(result.lists.poems.size(), poemCount);
         ASSERT_EQ(result.lists.questionText.size(), poemCount);
@@ -118,7 +120,8 @@ TEST(PoemFile, ReportsWhichFileAndWhatIsWrong)
                 file.write(bytes);
             }
         }
-        const QuestionListsResult result = buildQuestionLists(path, 0, 0);
+        const QuestionListsResult result =
+            buildQuestionLists(path, Mode::UpperPhrase, QuestionLength::Full);
         ASSERT_TRUE(result.error.has_value());
         EXPECT_EQ(result.error->path, QFileInfo(path).absoluteFilePath());
         EXPECT_TRUE(result.error->reason.contains(c.reasonPart))
@@ -195,7 +198,9 @@ TEST(PoemFile, OnlyARegularFileOfAtMost16MebibytesIsRead)
         ASSERT_TRUE(makeSpecialFile(c.kind, path, poemFileMaxBytes + 1));
         QuestionListsResult result;
 
-        ASSERT_TRUE(endsWithoutBlocking([&] { result = buildQuestionLists(path, 0, 0); }, path));
+        ASSERT_TRUE(endsWithoutBlocking(
+            [&] { result = buildQuestionLists(path, Mode::UpperPhrase, QuestionLength::Full); },
+            path));
 
         ASSERT_TRUE(result.error.has_value());
         EXPECT_EQ(result.error->path, QFileInfo(path).absoluteFilePath());

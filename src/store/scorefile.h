@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "base/facts.h"
+#include "drill/mode.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +18,7 @@ inline constexpr qint64 scoreFileMaxBytes = 1 << 20;
 /// The three settings of the start panel.
 struct ScoreSettings
 {
-    int questionLength{0};    ///< 0..3
+    QuestionLength questionLength{QuestionLength::Full};
     int judgedLengthIndex{2}; ///< 0..11, the judged length less 3
     bool logEnabled{true};
 

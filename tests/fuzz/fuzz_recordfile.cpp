@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes read as a record file: every item comes out, the same by rows, and none is lost on a
 // write and a read.
 
