@@ -71,6 +71,8 @@ timeout 5 xdotool windowfocus --sync "$wid" || true
 xdotool key --delay 100 "${kana[@]}"
 xdotool key Return
 wait_for "the caption after a correct answer" sh -c "[ \"\$(xdotool getwindowname $wid)\" = 'ミロカサ - 1 / 1問' ]"
+# The caption changes before the tones and the pause (1.55 s); a key pressed in them is dropped.
+sleep 2
 xdotool key Return
 wait_for "the caption after a pass" sh -c "[ \"\$(xdotool getwindowname $wid)\" = 'ミロカサ - 1 / 2問' ]"
 

@@ -11,6 +11,10 @@
 #include <memory>
 
 class AnswerBox;
+class ScoreKeeper;
+class StaleEnterFilter;
+class WatchedSound;
+struct Scores;
 class AnswerLogFile;
 class DrillEngine;
 class MessageBoxNotifier;
@@ -74,6 +78,7 @@ private:
     void resetScores();
     void judgedLengthEdited();
     void finish();
+    Scores currentScores() const;
     /// Gives the answer box the keys again once a menu or a box has closed during a drill.
     void refocusAnswerBox();
     void showGuide();
@@ -91,7 +96,11 @@ private:
     Questioner *m_questioner{nullptr};
     RandomSource *m_random{nullptr};
     std::unique_ptr<AnswerLogFile> m_log;
+    // Tells the Enter filter when each tone and pause ends; the engine plays through it.
+    std::unique_ptr<WatchedSound> m_watchedSound;
+    StaleEnterFilter *m_enterFilter{nullptr};
     std::unique_ptr<DrillEngine> m_engine;
+    std::unique_ptr<ScoreKeeper> m_scoreKeeper;
     bool m_finished{false};
     Preferences m_preferences;
     bool m_preferencesFailureShown{false};
