@@ -17,8 +17,9 @@ int main(int argc, char *argv[])
     if (!instance.acquire()) {
         const QString message = QString::fromUtf16(SingleInstance::alreadyRunningMessage);
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-        instance.activateRunningCopy();
         QMessageBox::information(nullptr, QString::fromUtf16(programTitle), message);
+        // Once the message is read, the running window is the one to work in.
+        instance.activateRunningCopy();
         return 0;
     }
     Form1 form;

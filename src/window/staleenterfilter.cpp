@@ -6,9 +6,9 @@
 
 namespace {
 
-// A lag this far from the usual one means the window system's clock jumped (its 32-bit
-// milliseconds wrap every 49 days), not that a key waited: no block lasts this long.
-constexpr qint64 clockJumpMs = 60 * 1000;
+// A lag this far beyond the usual one means the window system's clock jumped (its 32-bit
+// milliseconds wrap every 49 days), not that a key waited: no tone or pause holds keys this long.
+constexpr qint64 clockJumpMs = 10 * 1000;
 
 qint64 monotonicMs()
 {
@@ -39,16 +39,36 @@ void StaleEnterFilter::blockEnded()
 
 bool StaleEnterFilter::eventFilter(QObject *watched, QEvent *event)
 {
+    // A release that went to another widget is never seen, so Enter counts as up on return.
+    if (event->type() == QEvent::FocusIn)
+        m_enterDown = false;
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QObject::eventFilter(watched, event);
     const auto *key = static_cast<const QKeyEvent *>(event);
     // Every key's stamp teaches the offset, so that the first Enter after a block is judged right.
     const bool stale = stampedBeforeLastBlockEnded(key->timestamp());
-    if (event->type() == QEvent::KeyPress && isEnter(key) && (key->isAutoRepeat() || stale)) {
+    if (!isEnter(key))
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyRelease) {
+        if (!key->isAutoRepeat()) {
+            m_enterDown = false;
+            m_enterReleasedAt = key->timestamp();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    const bool repeated = repeats(key);
+    m_enterDown = true;
+    if (repeated || stale) {
         ++m_eaten;
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool StaleEnterFilter::repeats(const QKeyEvent *press) const
+{
+    return press->isAutoRepeat() || m_enterDown ||
+           (press->timestamp() != 0 && press->timestamp() == m_enterReleasedAt);
 }
 
 bool StaleEnterFilter::stampedBeforeLastBlockEnded(quint64 stamp)

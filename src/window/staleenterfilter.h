@@ -3,6 +3,8 @@
 
 #include <QObject>
 
+class QKeyEvent;
+
 #include <functional>
 #include <optional>
 
@@ -11,9 +13,11 @@
 /// or a held Enter would judge each one with a pause of its own, for minutes.
 ///
 /// Installed as an event filter on the answer box, it eats an Enter that auto-repeats and an
-/// Enter stamped before the last block ended. Event stamps run on the window system's clock, so
-/// the filter learns that clock's offset from every key event it sees: the smallest lag between a
-/// stamp and its delivery.
+/// Enter stamped before the last block ended. A repeat is told by Qt's flag, by a press while
+/// Enter is still down (a window system that sends no release between repeats), or by a press
+/// stamped with its release (one that sends both at once). Event stamps run on the window system's
+/// clock, so the filter learns that clock's offset from every key event it sees: the smallest lag
+/// between a stamp and its delivery.
 class StaleEnterFilter : public QObject
 {
     Q_OBJECT
@@ -36,9 +40,12 @@ protected:
 
 private:
     bool stampedBeforeLastBlockEnded(quint64 stamp);
+    bool repeats(const QKeyEvent *press) const;
 
     Clock m_clock;
     std::optional<qint64> m_offset;
     std::optional<qint64> m_lastBlockEnd;
+    bool m_enterDown{false};
+    quint64 m_enterReleasedAt{0};
     int m_eaten{0};
 };
