@@ -207,19 +207,20 @@ TEST_F(DrillSetsTest, ConfusablePairsFollowTheJudgedLength)
 {
     struct Case
     {
-        int mode;
+        Mode mode;
         int judgedLength;
         QList<int> numbers;
     };
     const Case cases[] = {
-        {0, 5, {1, 15, 20, 26, 56, 88}},
-        {1, 5, {11, 15, 31, 50, 64, 76}},
-        {0, 4, {1, 15, 20, 26, 47, 56, 88, 92}},
-        {0, 8, {}},
-        {1, 6, {}},
+        {Mode::UpperPhrase, 5, {1, 15, 20, 26, 56, 88}},
+        {Mode::LowerPhrase, 5, {11, 15, 31, 50, 64, 76}},
+        {Mode::UpperPhrase, 4, {1, 15, 20, 26, 47, 56, 88, 92}},
+        {Mode::UpperPhrase, 8, {}},
+        {Mode::LowerPhrase, 6, {}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("mode %1, N %2").arg(c.mode).arg(c.judgedLength).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("mode %1, N %2").arg(int(c.mode)).arg(c.judgedLength).toStdString());
         context.judgedLength = c.judgedLength;
         EXPECT_EQ(numbersOf(DrillSet::confusable(c.mode)), c.numbers);
     }
@@ -228,9 +229,10 @@ TEST_F(DrillSetsTest, ConfusablePairsFollowTheJudgedLength)
 TEST(DrillSetChoice, KeepsItsSetsAsPreferenceKeys)
 {
     const DrillSetChoice every{{DrillSet::kimarijiLength(1), DrillSet::firstSound(u"む"_qs),
-                                DrillSet::tomofuda(u"あさぼらけ"_qs), DrillSet::confusable(1),
-                                DrillSet::colour(u"橙"_qs), DrillSet::numberRange(5, 20),
-                                DrillSet::weak(), DrillSet::mistakes()}};
+                                DrillSet::tomofuda(u"あさぼらけ"_qs),
+                                DrillSet::confusable(Mode::LowerPhrase), DrillSet::colour(u"橙"_qs),
+                                DrillSet::numberRange(5, 20), DrillSet::weak(),
+                                DrillSet::mistakes()}};
     const QStringList keys = every.toStringList();
     EXPECT_EQ(keys, (QStringList{"kimariji:1", "sound:む", "tomofuda:あさぼらけ", "confusable:1",
                                  "colour:橙", "range:5-20", "weak", "mistakes"}));
@@ -272,7 +274,7 @@ TEST(DrillSetChoice, NamesItselfForTheCaption)
         {{{DrillSet::numberRange(1, 20), DrillSet::weak(), DrillSet::mistakes()}},
          u"1〜20番・苦手札 他1"_qs},
         {{{DrillSet::tomofuda(u"みか"_qs)}}, u"友札：みか"_qs},
-        {{{DrillSet::confusable(0)}}, u"紛らわしい下の句"_qs},
+        {{{DrillSet::confusable(Mode::UpperPhrase)}}, u"紛らわしい下の句"_qs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());

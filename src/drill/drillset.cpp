@@ -71,7 +71,7 @@ std::optional<DrillSet> DrillSet::fromKey(const QString &key)
     }
     if (head == u"confusable") {
         if (tail == u"0" || tail == u"1")
-            return confusable(tail.toInt());
+            return confusable(tail == u"1" ? Mode::LowerPhrase : Mode::UpperPhrase);
         return std::nullopt;
     }
     if (head == u"sound" || head == u"tomofuda") {
@@ -111,7 +111,8 @@ QString DrillSet::name() const
         return u"友札："_qs + text;
     case Kind::Confusable:
         // In the upper-phrase mode the answers are lower phrases, and the other way round.
-        return number == 0 ? u"紛らわしい下の句"_qs : u"紛らわしい上の句"_qs;
+        return number == static_cast<int>(Mode::UpperPhrase) ? u"紛らわしい下の句"_qs
+                                                             : u"紛らわしい上の句"_qs;
     case Kind::Colour:
         return u"五色："_qs + text;
     case Kind::NumberRange:

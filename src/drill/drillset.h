@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drill/mode.h"
+
 #include <QString>
 
 #include <optional>
@@ -34,7 +36,10 @@ struct DrillSet
     static DrillSet kimarijiLength(int length) { return {Kind::KimarijiLength, length, 0, {}}; }
     static DrillSet firstSound(const QString &sound) { return {Kind::FirstSound, 0, 0, sound}; }
     static DrillSet tomofuda(const QString &stem) { return {Kind::Tomofuda, 0, 0, stem}; }
-    static DrillSet confusable(int mode) { return {Kind::Confusable, mode, 0, {}}; }
+    static DrillSet confusable(Mode mode)
+    {
+        return {Kind::Confusable, static_cast<int>(mode), 0, {}};
+    }
     static DrillSet colour(const QString &colour) { return {Kind::Colour, 0, 0, colour}; }
     static DrillSet numberRange(int from, int to) { return {Kind::NumberRange, from, to, {}}; }
     static DrillSet weak() { return {Kind::Weak, 0, 0, {}}; }

@@ -120,12 +120,12 @@ QList<TomofudaFamily> tomofudaFamilies(const QList<PoemRecord> &poems)
     return families;
 }
 
-QStringList answersOf(const QList<PoemRecord> &poems, int mode)
+QStringList answersOf(const QList<PoemRecord> &poems, Mode mode)
 {
     QStringList answers;
     answers.reserve(poems.size());
     for (const PoemRecord &poem : poems)
-        answers.append(kanashori(mode == 0 ? poem.shimonoku : poem.kaminoku));
+        answers.append(kanashori(mode == Mode::UpperPhrase ? poem.shimonoku : poem.kaminoku));
     return answers;
 }
 
@@ -147,8 +147,8 @@ QList<DrillSet> offeredSets(const QList<PoemRecord> &poems)
         if (family.stem.size() > 1)
             sets.append(DrillSet::tomofuda(family.stem));
     }
-    sets.append(DrillSet::confusable(0));
-    sets.append(DrillSet::confusable(1));
+    sets.append(DrillSet::confusable(Mode::UpperPhrase));
+    sets.append(DrillSet::confusable(Mode::LowerPhrase));
     for (const QString &colour : goshikiColours())
         sets.append(DrillSet::colour(colour));
     sets.append(DrillSet::weak());
@@ -178,7 +178,7 @@ QList<bool> poemsInSet(const DrillSet &set, const DrillSetContext &context)
             in[i] = !set.text.isEmpty() && kimarijiReading(poems[i].kimariji).startsWith(set.text);
         break;
     case Kind::Confusable:
-        in = confusablePoems(answersOf(poems, set.number), context.judgedLength);
+        in = confusablePoems(answersOf(poems, static_cast<Mode>(set.number)), context.judgedLength);
         break;
     case Kind::Colour:
         for (int i = 0; i < poems.size(); ++i)

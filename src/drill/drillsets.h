@@ -3,6 +3,7 @@
 
 #include "drill/drillset.h"
 #include "drill/drillsetchoice.h"
+#include "drill/mode.h"
 #include "drill/poemfile.h"
 
 #include <QList>
@@ -51,9 +52,9 @@ struct TomofudaFamily
 /// by two poems or more; ordered by first sound as `firstSounds`, then by stem.
 QList<TomofudaFamily> tomofudaFamilies(const QList<PoemRecord> &poems);
 
-/// The normalized answers of `mode` (0 the lower phrases, 1 the upper phrases), as the drill
-/// judges them.
-QStringList answersOf(const QList<PoemRecord> &poems, int mode);
+/// The normalized answers of `mode` (the lower phrases in the upper-phrase mode, and the other
+/// way round), as the drill judges them.
+QStringList answersOf(const QList<PoemRecord> &poems, Mode mode);
 
 /// Every set the choice dialog offers but the number range, in its order: 全札, the kimariji
 /// lengths that occur, the first sounds, the 友札 families of two kana or more, the confusable
