@@ -2,6 +2,7 @@
 #include "window/form1.h"
 
 #include "drill/drillengine.h"
+#include "drill/drillsets.h"
 #include "drill/poemfile.h"
 #include "drill/randomsource.h"
 #include "drill/ranking.h"
@@ -12,6 +13,7 @@
 #include "store/scorefile.h"
 #include "window/answerbox.h"
 #include "window/artwork.h"
+#include "window/drillsetdialog.h"
 #include "window/helptexts.h"
 #include "window/messageboxnotifier.h"
 #include "window/programfiles.h"
@@ -179,6 +181,10 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_preferences = loadPreferences(preferencesFilePath(m_programDirectory));
+    // The set is worked out from the poem file when a mode starts, so nothing more loads here.
+    m_engine->setDrillSet(DrillSetChoice::fromStringList(m_preferences.drillSet),
+                          m_preferences.weakCardCount);
+    m_engine->setTomofudaJudging(m_preferences.tomofudaJudging);
 
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
     buildMenus();
@@ -505,7 +511,17 @@ void Form1::buildMenus()
     m_quitAction->setShortcut(QKeySequence::Quit);
     m_quitAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
+    m_drillSetAction = m_practiceMenu->addAction(QStringLiteral("出題範囲(&R)..."));
+    m_drillSetAction->setObjectName(QStringLiteral("drillSetAction"));
+    connect(m_drillSetAction, &QAction::triggered, this, &Form1::chooseDrillSet);
+    m_practiceMenu->addSeparator();
     m_practiceMenu->addAction(m_quitAction);
+
+    m_tomofudaAction = m_settingsMenu->addAction(QStringLiteral("友札は決まるまで判定(&T)"));
+    m_tomofudaAction->setObjectName(QStringLiteral("tomofudaJudgingAction"));
+    m_tomofudaAction->setCheckable(true);
+    m_tomofudaAction->setChecked(m_preferences.tomofudaJudging);
+    connect(m_tomofudaAction, &QAction::toggled, this, &Form1::setTomofudaJudging);
 
     QAction *guide = m_helpMenu->addAction(QStringLiteral("使い方(&U)"));
     guide->setObjectName(QStringLiteral("guideAction"));
@@ -548,6 +564,39 @@ void Form1::savePreferences()
     m_notifier->notify(
         QStringLiteral("設定ファイル「%1」に保存できませんでした。変更はこの回だけ有効です。")
             .arg(QDir::toNativeSeparators(path)));
+}
+
+void Form1::chooseDrillSet()
+{
+    const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
+    const PoemFileContents contents = readPoemFile(path);
+    if (contents.error) {
+        m_notifier->notify(poemFileMessage(*contents.error, path));
+        refocusAnswerBox();
+        return;
+    }
+    const DrillSetContext context{contents.poems, m_engine->weight(), m_engine->mistakenThisRun(),
+                                  m_preferences.weakCardCount, m_engine->judgedLength()};
+    DrillSetDialog dialog(context, m_engine->drillSet(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_preferences.weakCardCount = dialog.weakCount();
+        applyDrillSet(dialog.choice());
+    }
+    refocusAnswerBox();
+}
+
+void Form1::applyDrillSet(const DrillSetChoice &choice)
+{
+    m_preferences.drillSet = choice.toStringList();
+    savePreferences();
+    m_engine->setDrillSet(choice, m_preferences.weakCardCount);
+}
+
+void Form1::setTomofudaJudging(bool on)
+{
+    m_preferences.tomofudaJudging = on;
+    savePreferences();
+    m_engine->setTomofudaJudging(on);
 }
 
 void Form1::hideStartPanel()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drill/drillsetchoice.h"
 #include "drill/drillview.h"
 #include "store/preferences.h"
 #include "window/formenvironment.h"
@@ -48,6 +49,10 @@ public:
     /// The drill engine of this run.
     const DrillEngine &engine() const { return *m_engine; }
 
+    /// Drills the poems of `choice` from the next question on (from the first, before a drill)
+    /// and keeps the choice in mirokasa.ini.
+    void applyDrillSet(const DrillSetChoice &choice);
+
 protected:
     /// Closes the log, then writes the score file; once, and the close is never refused.
     void closeEvent(QCloseEvent *event) override;
@@ -80,6 +85,9 @@ private:
     void showAbout();
     /// Writes the preferences after a change; a failure is said once and costs nothing else.
     void savePreferences();
+    /// 練習 > 出題範囲: the dialog over the poem file and this run, then its choice applied.
+    void chooseDrillSet();
+    void setTomofudaJudging(bool on);
 
     QString m_programDirectory;
     QString m_workingDirectory;
@@ -103,6 +111,8 @@ private:
     QMenu *m_settingsMenu{nullptr};
     QMenu *m_helpMenu{nullptr};
     QAction *m_quitAction{nullptr};
+    QAction *m_drillSetAction{nullptr};
+    QAction *m_tomofudaAction{nullptr};
 
     QLabel *m_questionLabel{nullptr};
     QLabel *m_resultLine{nullptr};

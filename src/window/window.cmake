@@ -3,6 +3,7 @@
 add_library(mirokasa_window STATIC
     answerbox.cpp answerbox.h
     artwork.cpp artwork.h
+    drillsetdialog.cpp drillsetdialog.h
     form1.cpp form1.h
     formenvironment.h
     helptexts.cpp helptexts.h
