@@ -61,8 +61,8 @@ TEST_F(PreferencesTest, AFileThatCannotBeUsedGivesTheDefaults)
         {"values out of range or of the wrong kind",
          "[input]\nromaji=maybe\n[drill]\nweakCardCount=0\n[reading]\npace=99\nenabled=2\n",
          Preferences{}},
-        {"each good value is kept on its own",
-         "[drill]\nweakCardCount=30\n[reading]\npace=-1\n", someKept},
+        {"each good value is kept on its own", "[drill]\nweakCardCount=30\n[reading]\npace=-1\n",
+         someKept},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

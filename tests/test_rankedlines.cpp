@@ -23,8 +23,9 @@ TEST(RankedLines, PlayedPoemsInCodeUnitOrderAndTheUnplayedCounted)
 {
     const Case cases[] = {
         {"none played", {}, {}},
-        {"ascending score", {{4, 900}, {1, 30}, {2, 400}}, {"00000030 [2] 歌2", "00000400 [3] 歌3",
-                                                            "00000900 [5] 歌5"}},
+        {"ascending score",
+         {{4, 900}, {1, 30}, {2, 400}},
+         {"00000030 [2] 歌2", "00000400 [3] 歌3", "00000900 [5] 歌5"}},
         // A locale's collation would put [1] before [10] before [100]; code units do not.
         {"equal scores fall back on the id's text",
          {{0, 400}, {9, 400}, {99, 400}},

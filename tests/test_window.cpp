@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/form1.h"
 
+#include "window/artwork.h"
+
 #include "drill/drillengine.h"
 #include "store/scorefile.h"
 #include "window/messageboxnotifier.h"
@@ -22,8 +24,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -357,6 +361,28 @@ TEST_F(WindowTest, WindowIsFixedWithTitleIconAndTimer)
     EXPECT_TRUE(timer->isActive());
     // It counts from load on, on the start panel too.
     EXPECT_TRUE(QTest::qWaitFor([this] { return engine().ticks() >= 2; }, 2000));
+}
+
+TEST(Artwork, TheTitlePictureDrawnAtBuildTimeIsTheSvgsPicture)
+{
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        const QSize size(156, 117);
+        QImage expected(size * scale, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QSvgRenderer renderer(QStringLiteral(":/mirokasa/title.svg"));
+        QPainter painter(&expected);
+        renderer.render(&painter);
+        painter.end();
+        const QImage shown = titlePicture(size, scale)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown.size(), size * scale);
+        EXPECT_DOUBLE_EQ(shown.devicePixelRatio(), scale);
+        // Compared pixel by pixel, whatever ratio the image carries.
+        expected.setDevicePixelRatio(scale);
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 struct SettingsCase
