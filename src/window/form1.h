@@ -80,6 +80,10 @@ private:
     void showAbout();
     /// Writes the preferences after a change; a failure is said once and costs nothing else.
     void savePreferences();
+    /// 設定 > ローマ字入力, checked as the preferences say.
+    void addRomajiInputEntry();
+    /// Turns romaji input in the answer box on or off, and keeps the choice.
+    void setRomajiInput(bool on);
 
     QString m_programDirectory;
     QString m_workingDirectory;
@@ -103,6 +107,7 @@ private:
     QMenu *m_settingsMenu{nullptr};
     QMenu *m_helpMenu{nullptr};
     QAction *m_quitAction{nullptr};
+    QAction *m_romajiInputAction{nullptr};
 
     QLabel *m_questionLabel{nullptr};
     QLabel *m_resultLine{nullptr};
