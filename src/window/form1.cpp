@@ -189,6 +189,7 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
     buildMenus();
     buildControls();
+    addRomajiInputEntry();
     connectControls();
     loadScoreFile();
     placeStartPanel();
@@ -537,6 +538,23 @@ void Form1::buildMenus()
     // Whatever a menu did, the learner goes on typing where they were.
     for (QMenu *menu : {m_practiceMenu, m_viewMenu, m_settingsMenu, m_helpMenu})
         connect(menu, &QMenu::aboutToHide, this, &Form1::refocusAnswerBox, Qt::QueuedConnection);
+}
+
+void Form1::addRomajiInputEntry()
+{
+    m_romajiInputAction = m_settingsMenu->addAction(QStringLiteral("ローマ字入力(&R)"));
+    m_romajiInputAction->setObjectName(QStringLiteral("romajiInputAction"));
+    m_romajiInputAction->setCheckable(true);
+    m_romajiInputAction->setChecked(m_preferences.romajiInput);
+    m_answerBox->setRomajiInput(m_preferences.romajiInput);
+    connect(m_romajiInputAction, &QAction::toggled, this, &Form1::setRomajiInput);
+}
+
+void Form1::setRomajiInput(bool on)
+{
+    m_preferences.romajiInput = on;
+    m_answerBox->setRomajiInput(on);
+    savePreferences();
 }
 
 void Form1::refocusAnswerBox()

@@ -88,6 +88,10 @@ private:
     /// 練習 > 出題範囲: the dialog over the poem file and this run, then its choice applied.
     void chooseDrillSet();
     void setTomofudaJudging(bool on);
+    /// 設定 > ローマ字入力, checked as the preferences say.
+    void addRomajiInputEntry();
+    /// Turns romaji input in the answer box on or off, and keeps the choice.
+    void setRomajiInput(bool on);
 
     QString m_programDirectory;
     QString m_workingDirectory;
@@ -113,6 +117,7 @@ private:
     QAction *m_quitAction{nullptr};
     QAction *m_drillSetAction{nullptr};
     QAction *m_tomofudaAction{nullptr};
+    QAction *m_romajiInputAction{nullptr};
 
     QLabel *m_questionLabel{nullptr};
     QLabel *m_resultLine{nullptr};
