@@ -47,6 +47,9 @@ bench: deps
 	@QT_QPA_PLATFORM=offscreen build-bench/bench/bench_statistics
 	@build-bench/bench/bench_startup build-bench/bench/startup_form build-bench/bench/startup_bare build-bench/bench/startup_bare_text 25
 	@QT_QPA_PLATFORM=offscreen build-bench/bench/bench_ticks
+	@QT_QPA_PLATFORM=offscreen build-bench/bench/bench_drillsets
+	@build-bench/bench/bench_romaji
+	@build-bench/bench/bench_misuse
 
 # Each fuzz target runs FUZZ_SECONDS on a working copy of its corpus; what it finds lands in
 # build-fuzz/crashes/, to be mended and added to tests/fuzz/corpus/ as a regression input.

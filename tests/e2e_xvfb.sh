@@ -17,39 +17,22 @@ exe=$1
 closer=$2
 
 source "$(dirname "$0")/scripttest.sh"
+source "$(dirname "$0")/x11drill.sh"
 
 on_failure() {
     [ -f "$work/run/log_KA.csv" ] && iconv -f CP932 "$work/run/log_KA.csv" | sed 's/^/  log: /'
     true
 }
 
-rows() { # the rows of a code page 932 record file, as UTF-8 without CR
-    iconv -f CP932 -t UTF-8 "$1" | tr -d '\r'
-}
-
 mkdir "$work/program" "$work/run" "$work/bin"
-cp "$exe" "$work/program/mirokasa"
-# The program's two modules go with it, as they are installed.
-cp "$(dirname "$exe")"/mirokasa_history_module.so "$(dirname "$exe")"/mirokasa_stats_module.so \
-    "$work/program/"
+# The executable with the modules it loads, as it is installed.
+copy_program "$exe" "$work/program"
 # Started through a link, as an installed program is: its folder is still the real file's.
 ln -s "$work/program/mirokasa" "$work/bin/mirokasa"
 
 # Every poem has the same lower phrase, so whichever poem is drawn, its answer is known.
-for i in $(seq 1 100); do
-    printf '%d,"歌%d","かみのく%d","あいうえお かきくけこ","詠み人%d","よみびと","かみ"\r\n' \
-        "$i" "$i" "$i" "$i"
-done | iconv -f UTF-8 -t CP932 >"$work/run/100all.dat"
-
-# The keys for the answer are on the keyboard map before the program starts. Otherwise xdotool
-# remaps a spare key for each character and maps it back at once, and a program that reads the key
-# after that sees the wrong character.
-mapfile -t spare < <(xmodmap -pke | awk '$1 == "keycode" && $2 > 8 && NF == 3 { print $2 }' | head -n 5)
-[ "${#spare[@]}" -eq 5 ] || fail "no spare keycodes for the answer"
-kana=(U3042 U3044 U3046 U3048 U304A) # あいうえお
-for i in 0 1 2 3 4; do
-    xmodmap -e "keycode ${spare[$i]} = ${kana[$i]} ${kana[$i]}"
-done
+write_poem_file "$work/run/100all.dat"
+map_kana_keys
 
 log=$work/run/log_KA.csv
 scores=$work/program/score.dat
@@ -76,6 +59,8 @@ timeout 5 xdotool windowfocus --sync "$wid" || true
 xdotool key --delay 100 "${kana[@]}"
 xdotool key Return
 wait_for "the caption after a correct answer" sh -c "[ \"\$(xdotool getwindowname $wid)\" = 'ミロカサ - 1 / 1問' ]"
+# The caption changes before the tones and the pause (1.55 s); a key pressed in them is dropped.
+sleep 2
 xdotool key Return
 wait_for "the caption after a pass" sh -c "[ \"\$(xdotool getwindowname $wid)\" = 'ミロカサ - 1 / 2問' ]"
 

@@ -27,6 +27,11 @@ fail() {
     exit 1
 }
 
+# The rows of a code page 932 record file, as UTF-8 without CR.
+rows() {
+    iconv -f CP932 -t UTF-8 "$1" | tr -d '\r'
+}
+
 # Waits up to 20 s for a command to succeed.
 wait_for() {
     local what=$1
@@ -44,4 +49,9 @@ click_client() {
     local wid=$1 x=$2 y=$3 WIDTH HEIGHT X Y SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     xdotool mousemove --window "$wid" --sync "$x" $((y + HEIGHT - 168)) click 1
+}
+
+copy_program() { # copy_program EXE FOLDER: the executable and the two modules it loads, into FOLDER
+    cp "$1" "$2/mirokasa"
+    cp "$(dirname "$1")"/mirokasa_history_module.so "$(dirname "$1")"/mirokasa_stats_module.so "$2/"
 }

@@ -61,6 +61,11 @@ protected:
             poem.kimariji = QStringLiteral("あいう");
         source.poems[6].kimariji = QStringLiteral("む");
         source.poems[2].kimariji = QStringLiteral("あし");
+        // Three colours are enough to show the rows that follow the kimariji lengths.
+        source.colourNames = {QStringLiteral("青"), QStringLiteral("桃"), QStringLiteral("黄")};
+        source.colourOfPoem = QStringList(poemCount, QStringLiteral("黄"));
+        source.colourOfPoem[0] = source.colourOfPoem[1] = QStringLiteral("青");
+        source.colourOfPoem[6] = QStringLiteral("桃");
         window = std::make_unique<StatisticsWindow>(source);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -156,18 +161,21 @@ TEST_F(StatisticsWindowTest, TheChartAndTheGroupTableFollowTheChosenMode)
         QList<double> share;
         QStringList threeSoundRow;
         QStringList twoSoundRow;
+        QStringList blueRow; // poems 1 and 2
     };
     const Case cases[] = {
         {0,
          {2.0, 0.7},
          {75.0, 200.0 / 3},
          {"三字決まり", "98", "6", "66.7％", "1.50秒"},
-         {"二字決まり", "1", "0", "—", "—"}},
+         {"二字決まり", "1", "0", "—", "—"},
+         {"青", "2", "6", "66.7％", "1.50秒"}},
         {1,
          {4.0},
          {50.0},
          {"三字決まり", "98", "1", "100.0％", "4.00秒"},
-         {"二字決まり", "1", "1", "0.0％", "—"}},
+         {"二字決まり", "1", "1", "0.0％", "—"},
+         {"青", "2", "1", "100.0％", "4.00秒"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.modeIndex);
@@ -188,7 +196,7 @@ TEST_F(StatisticsWindowTest, TheChartAndTheGroupTableFollowTheChosenMode)
 
         auto *table = window->findChild<QTableWidget *>("groupTable");
         ASSERT_TRUE(table);
-        ASSERT_EQ(table->rowCount(), 6);
+        ASSERT_EQ(table->rowCount(), 6 + 3);
         const auto row = [table](int r) {
             QStringList cells;
             for (int column = 0; column < table->columnCount(); ++column)
@@ -197,6 +205,7 @@ TEST_F(StatisticsWindowTest, TheChartAndTheGroupTableFollowTheChosenMode)
         };
         EXPECT_EQ(row(2), c.threeSoundRow);
         EXPECT_EQ(row(1), c.twoSoundRow);
+        EXPECT_EQ(row(6), c.blueRow);
     }
 }
 

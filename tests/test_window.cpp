@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/form1.h"
 
+#include "window/artwork.h"
+
+#include "base/codepage932.h"
 #include "drill/drillengine.h"
+#include "store/preferences.h"
 #include "store/scorefile.h"
 #include "window/messageboxnotifier.h"
 #include "window/mirokasaapplication.h"
@@ -20,8 +24,12 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -358,6 +366,28 @@ TEST_F(WindowTest, WindowIsFixedWithTitleIconAndTimer)
     EXPECT_TRUE(QTest::qWaitFor([this] { return engine().ticks() >= 2; }, 2000));
 }
 
+TEST(Artwork, TheTitlePictureDrawnAtBuildTimeIsTheSvgsPicture)
+{
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        const QSize size(156, 117);
+        QImage expected(size * scale, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QSvgRenderer renderer(QStringLiteral(":/mirokasa/title.svg"));
+        QPainter painter(&expected);
+        renderer.render(&painter);
+        painter.end();
+        const QImage shown = titlePicture(size, scale)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown.size(), size * scale);
+        EXPECT_DOUBLE_EQ(shown.devicePixelRatio(), scale);
+        // Compared pixel by pixel, whatever ratio the image carries.
+        expected.setDevicePixelRatio(scale);
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 struct SettingsCase
 {
     const char *name;
@@ -430,6 +460,32 @@ TEST_F(WindowTest, TypedJudgedLengthSelectsItsEntryOrGoesBack)
     typeText(combo->lineEdit(), "11");
     control<QPushButton>("Command4")->setFocus();
     EXPECT_EQ(engine().judgedLength(), 11);
+}
+
+TEST_F(WindowTest, AJudgedLengthTypedButNotConfirmedIsAppliedAtClose)
+{
+    struct Case
+    {
+        QString typed;
+        QByteArray settingsRow;
+    };
+    const Case cases[] = {{"9", "0,6,1"}, {u"１４"_qs, "0,11,1"}, {"99", "0,2,1"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        open();
+        QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+        auto *combo = control<QComboBox>("Combo2");
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        typeText(combo->lineEdit(), c.typed);
+        ASSERT_TRUE(combo->lineEdit()->hasFocus());
+
+        form->close();
+        EXPECT_EQ(readBytes(scoreFile()),
+                  scoreFileBytes(QList<double>(poemCount, 99999), c.settingsRow));
+        form.reset();
+        QFile::remove(scoreFile());
+    }
 }
 
 TEST_F(WindowTest, SettingsChosenOnTheStartPanelReachTheScoreFile)
@@ -594,7 +650,7 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
          },
          {},
          title,
-         poem0Answer + u"a"_qs},
+         poem0Answer + u"あ"_qs}, // romaji input is on from the first start
         {"Enter that commits a composition",
          [](QWidget *box) { commitThroughInputMethod(box, poem0Answer); },
          {},
@@ -692,6 +748,34 @@ TEST_F(WindowTest, ClosingOrTerminatingADrillKeepsTheLogAndTheNewWeight)
     }
 }
 
+TEST_F(WindowTest, EveryAnswerThatChangesAWeightIsSavedBeforeTheClose)
+{
+    startDrill();
+    const QByteArray untouched = readBytes(scoreFile());
+    struct Step
+    {
+        const char *name;
+        QString typed;
+        double weight0; // poem 0's weight in the file afterwards; 0 for the engine's own
+    };
+    const Step steps[] = {
+        {"wrong", u"まちがい"_qs, 119998},
+        {"wrong again", u"まちがい"_qs, 143997},
+        {"correct: the mean with the ticks", poem0Answer, 0},
+        {"a pass changes no weight", QString(), 0},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        answerBox()->setText(step.typed);
+        QTest::keyClick(answerBox(), Qt::Key_Return);
+        const double weight0 = step.weight0 > 0 ? step.weight0 : engine().weight()[0];
+        ASSERT_EQ(engine().weight()[0], weight0);
+        const QByteArray expected = QByteArray::number(weight0, 'f', 0) + "\r\n" + untouched.mid(7);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readBytes(scoreFile()) == expected; }, 5000))
+            << readBytes(scoreFile()).left(30).toStdString();
+    }
+}
+
 TEST_F(WindowTest, TerminationSignalsCloseTheWindowThroughTheClosePath)
 {
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
@@ -710,6 +794,95 @@ TEST_F(WindowTest, TerminationSignalsCloseTheWindowThroughTheClosePath)
     };
     ASSERT_EQ(sigaction(SIGTERM, nullptr, &current), 0);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+// ---- Menu bar ---------------------------------------------------------------------------------
+
+QStringList actionTexts(const QList<QAction *> &actions)
+{
+    QStringList texts;
+    for (const QAction *a : actions) {
+        if (!a->isSeparator())
+            texts.append(a->text());
+    }
+    return texts;
+}
+
+TEST_F(WindowTest, MenusSpeakJapaneseWithAccessKeys)
+{
+    open();
+    auto *bar = control<QMenuBar>("menuBar");
+    ASSERT_NE(bar, nullptr);
+    const QStringList titles = actionTexts(bar->actions());
+    ASSERT_GE(titles.size(), 4);
+    EXPECT_EQ(titles.first(), u"練習(&P)"_qs);
+    EXPECT_TRUE(titles.contains(u"表示(&V)"_qs));
+    EXPECT_TRUE(titles.contains(u"設定(&S)"_qs));
+    EXPECT_EQ(titles.last(), u"ヘルプ(&H)"_qs);
+    EXPECT_EQ(actionTexts(control<QMenu>("helpMenu")->actions()),
+              (QStringList{u"使い方(&U)"_qs, u"ミロカサについて(&A)"_qs}));
+    auto *quit = form->findChild<QAction *>(QStringLiteral("quitAction"));
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->text(), u"終了(&X)"_qs);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(control<QMenu>("practiceMenu")->actions().last(), quit);
+}
+
+TEST_F(WindowTest, HelpNamesTheFilesAndTheLicence)
+{
+    open();
+    form->findChild<QAction *>(QStringLiteral("guideAction"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("aboutAction"))->trigger();
+    ASSERT_EQ(notifier.messages.size(), 2);
+    EXPECT_TRUE(notifier.messages[0].contains(u"上の句モード"_qs));
+    EXPECT_TRUE(notifier.messages[0].contains(u"score.dat"_qs));
+    EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(programDir.path())));
+    EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(workingDir.path())));
+    EXPECT_TRUE(notifier.messages[1].contains(u"GPL-3.0-or-later"_qs));
+    EXPECT_TRUE(notifier.messages[1].contains(QString::fromLatin1(qVersion())));
+}
+
+TEST_F(WindowTest, QuitInTheMiddleOfADrillTakesTheClosePath)
+{
+    startDrill();
+    typeText(answerBox(), poem0Answer);
+    QTest::keyClick(answerBox(), Qt::Key_Return);
+    const double weight0 = engine().weight()[0];
+    ASSERT_LT(weight0, unplayedWeight);
+    // Sent to the window as the platform sends it, so that the shortcut map sees it first.
+    QTest::keyClick(form->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(readBytes(scoreFile()).startsWith(QByteArray::number(weight0, 'f', 0) + "\r\n"));
+    EXPECT_EQ(readBytes(workingDir.filePath("log_KA.csv")).count("\r\n"), 3);
+}
+
+TEST_F(WindowTest, AMenuClosedDuringADrillGivesTheKeysBackToTheAnswerBox)
+{
+    startDrill();
+    typeText(answerBox(), u"しもの"_qs);
+    for (const char *name : {"practiceMenu", "viewMenu", "settingsMenu", "helpMenu"}) {
+        SCOPED_TRACE(name);
+        auto *menu = control<QMenu>(name);
+        menu->popup(form->mapToGlobal(QPoint(0, 0)));
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return QApplication::focusWidget() == answerBox(); }, 2000));
+    }
+    // The keys typed before and after reach the box, and Enter still judges.
+    typeText(answerBox(), u"く1"_qs);
+    QTest::keyClick(answerBox(), Qt::Key_Return);
+    EXPECT_EQ(form->windowTitle(), u"ミロカサ - 1 / 1問"_qs);
+}
+
+TEST_F(WindowTest, ADamagedPreferencesFileCostsNoScore)
+{
+    ASSERT_TRUE(writeBytes(programDir.filePath("mirokasa.ini"), QByteArray("\x00\xff[[=\x85", 7)));
+    ASSERT_TRUE(writeBytes(scoreFile(), scoreFileBytes(QList<double>(poemCount, 1234), "1,3,1")));
+    open();
+    EXPECT_TRUE(notifier.messages.isEmpty());
+    form->close();
+    EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes(QList<double>(poemCount, 1234), "1,3,1"));
 }
 
 // ---- Message boxes ----------------------------------------------------------------------------
@@ -764,6 +937,71 @@ TEST(MessageBoxNotifierTest, BoxesAreModalCaptionedAndSpeakJapanese)
         EXPECT_TRUE(buttons.join(' ').contains(u"いいえ"_qs));
         EXPECT_TRUE(buttons.join(' ').contains(u"キャンセル"_qs));
     }
+}
+
+// ---- Romaji input -----------------------------------------------------------------------------
+
+TEST_F(WindowTest, RomajiTypedIntoTheAnswerBoxIsJudgedAndLoggedAsHiragana)
+{
+    struct Case
+    {
+        int mode;
+        QString keys;
+        QString logFile;
+        QString answer; // as the log shows it
+    };
+    const Case cases[] = {
+        {0, "shimonoku1", "log_KA.csv", u"しものく1"_qs},
+        {0, "SIMONOKU1", "log_KA.csv", u"しものく1"_qs},
+        // In lower-phrase mode the upper phrase is typed, its spaces as the learner likes.
+        {1, "kami no ku1", "log_SI.csv", u"かみ の く1"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys.toStdString());
+        QFile::remove(workingDir.filePath(c.logFile));
+        startDrill(c.mode);
+        typeText(answerBox(), c.keys);
+        QTest::keyClick(answerBox(), Qt::Key_Return);
+        EXPECT_EQ(journal.lines.value(0), u"paint 正解！ - 歌1"_qs);
+        form->close();
+        const QStringList rows =
+            codepage932::decode(readBytes(workingDir.filePath(c.logFile))).split(u"\r\n"_qs);
+        ASSERT_GE(rows.size(), 3);
+        EXPECT_EQ(rows[2].split(u',').value(2), u'"' + c.answer + u'"') << rows[2].toStdString();
+        form.reset();
+    }
+}
+
+TEST_F(WindowTest, RomajiInputIsASettingsEntryKeptInThePreferences)
+{
+    const QString ini = preferencesFilePath(programDir.path());
+    Preferences off;
+    off.romajiInput = false;
+    ASSERT_TRUE(savePreferences(ini, off));
+    startDrill();
+    auto *entry = form->findChild<QAction *>(u"romajiInputAction"_qs);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), u"ローマ字入力(&R)"_qs);
+    ASSERT_TRUE(entry->isCheckable());
+    EXPECT_TRUE(control<QMenu>("settingsMenu")->actions().contains(entry));
+    EXPECT_FALSE(entry->isChecked());
+    typeText(answerBox(), "ka");
+    EXPECT_EQ(answerBox()->text(), u"ka"_qs);
+
+    entry->trigger();
+    EXPECT_TRUE(entry->isChecked());
+    EXPECT_TRUE(loadPreferences(ini).romajiInput);
+    typeText(answerBox(), "ka");
+    EXPECT_EQ(answerBox()->text(), u"kaか"_qs);
+
+    entry->trigger();
+    EXPECT_FALSE(loadPreferences(ini).romajiInput);
+    form.reset();
+
+    // On by default, on a first start.
+    ASSERT_TRUE(QFile::remove(ini));
+    open();
+    EXPECT_TRUE(form->findChild<QAction *>(u"romajiInputAction"_qs)->isChecked());
 }
 
 } // namespace

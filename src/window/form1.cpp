@@ -2,6 +2,8 @@
 #include "window/form1.h"
 
 #include "drill/drillengine.h"
+#include "drill/drillsets.h"
+#include "drill/goshiki.h"
 #include "drill/poemfile.h"
 #include "drill/randomsource.h"
 #include "drill/ranking.h"
@@ -12,14 +14,18 @@
 #include "store/answerlogfile.h"
 #include "store/preferences.h"
 #include "store/scorefile.h"
+#include "store/scorekeeper.h"
 #include "window/answerbox.h"
 #include "window/artwork.h"
+#include "window/drillsetdialog.h"
 #include "window/helptexts.h"
 #include "window/historyaccess.h"
 #include "window/messageboxnotifier.h"
 #include "window/programfiles.h"
 #include "window/questioner.h"
+#include "window/staleenterfilter.h"
 #include "window/terminationwatcher.h"
+#include "window/watchedsound.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -156,8 +162,11 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
         m_random = m_ownRandom.get();
     }
     m_log = std::make_unique<AnswerLogFile>(m_workingDirectory, *m_notifier);
+    m_enterFilter = new StaleEnterFilter(this);
+    m_watchedSound =
+        std::make_unique<WatchedSound>(*m_sound, [this] { m_enterFilter->blockEnded(); });
     m_engine = std::make_unique<DrillEngine>(
-        DrillSurroundings{*this, *m_sound, *m_random, *m_notifier, *m_log});
+        DrillSurroundings{*this, *m_watchedSound, *m_random, *m_notifier, *m_log});
     // Nothing is loaded yet: the modules come after the first frame.
     m_history = std::make_unique<HistoryAccess>(environment.moduleDirectory.isEmpty()
                                                     ? QCoreApplication::applicationDirPath()
@@ -188,13 +197,21 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_preferences = loadPreferences(preferencesFilePath(m_programDirectory));
+    // The set is worked out from the poem file when a mode starts, so nothing more loads here.
+    m_engine->setDrillSet(DrillSetChoice::fromStringList(m_preferences.drillSet),
+                          m_preferences.weakCardCount);
+    m_engine->setTomofudaJudging(m_preferences.tomofudaJudging);
 
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
     buildMenus();
     buildControls();
+    addRomajiInputEntry();
     connectControls();
     loadScoreFile();
     placeStartPanel();
+    m_scoreKeeper = std::make_unique<ScoreKeeper>(scoreFilePath(m_programDirectory), *m_notifier,
+                                                  [this] { return currentScores(); });
+    m_engine->addAnswerListener(m_scoreKeeper.get());
 
     if (environment.closeOnTerminationSignals) {
         auto *watcher = new TerminationWatcher(this);
@@ -225,6 +242,7 @@ void Form1::buildControls()
     m_answerBox->setFont(msPMincho(14.25));
     // Under the start panel the answer box must not catch keys; it takes them once a drill starts.
     m_answerBox->setFocusPolicy(Qt::NoFocus);
+    m_answerBox->installEventFilter(m_enterFilter);
 
     m_startPanel = place(new QFrame(m_clientArea), QStringLiteral("Frame1"), QRect());
     m_startPanel->setFrameShape(QFrame::NoFrame);
@@ -388,6 +406,8 @@ DrillRecord Form1::drillRecord() const
     drill.mode = m_engine->mode().value_or(Mode::UpperPhrase);
     drill.questionLength = m_engine->questionLength();
     drill.judgedLength = m_engine->judgedLength();
+    if (!m_engine->drillSet().isAll())
+        drill.drillSet = m_engine->drillSet().shortName();
     return drill;
 }
 
@@ -402,7 +422,10 @@ void Form1::showStatistics()
     QList<PoemRecord> poems = m_engine->poems();
     if (poems.isEmpty())
         poems = readPoemFile(findPoemFile(m_workingDirectory, m_programDirectory)).poems;
-    m_history->showStatistics(poems, this);
+    QStringList colours;
+    for (int number = 1; number <= poemCount; ++number)
+        colours.append(goshikiColour(number));
+    m_history->showStatistics(poems, colours, goshikiColours(), this);
 }
 
 QString Form1::poemFileMessage(const PoemFileError &error, const QString &path) const
@@ -499,12 +522,23 @@ void Form1::finish()
         return;
     m_finished = true;
     m_tickTimer->stop();
+    // A length typed but not yet confirmed counts, as it does when the field is left.
+    if (m_judgedLengthList->currentText() !=
+        m_judgedLengthList->itemText(m_judgedLengthList->currentIndex()))
+        judgedLengthEdited();
     m_log->closeLog();
+    // A save after an answer still under way must not land after this one.
+    m_scoreKeeper->waitForSave();
+    saveScores(scoreFilePath(m_programDirectory), currentScores(), *m_notifier);
+}
+
+Scores Form1::currentScores() const
+{
     Scores scores;
     scores.weights = m_engine->weight();
     scores.settings = ScoreSettings{m_engine->questionLength(), m_engine->judgedLengthIndex(),
                                     m_engine->logEnabled()};
-    saveScores(scoreFilePath(m_programDirectory), scores, *m_notifier);
+    return scores;
 }
 
 void Form1::setCaption(const QString &caption)
@@ -551,14 +585,28 @@ void Form1::buildMenus()
     // window as the close button does, so the log is closed and the scores saved.
     m_quitAction = new QAction(QStringLiteral("終了(&X)"), this);
     m_quitAction->setObjectName(QStringLiteral("quitAction"));
-    m_quitAction->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q on every system, also where the platform names no key for quitting (Windows).
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+        quitKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_quitAction->setShortcuts(quitKeys);
     m_quitAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
+    m_drillSetAction = m_practiceMenu->addAction(QStringLiteral("出題範囲(&R)..."));
+    m_drillSetAction->setObjectName(QStringLiteral("drillSetAction"));
+    connect(m_drillSetAction, &QAction::triggered, this, &Form1::chooseDrillSet);
+    m_practiceMenu->addSeparator();
     m_practiceMenu->addAction(m_quitAction);
 
     QAction *statistics = m_viewMenu->addAction(QStringLiteral("成績(&R)…"));
     statistics->setObjectName(QStringLiteral("statisticsAction"));
     connect(statistics, &QAction::triggered, this, &Form1::showStatistics);
+
+    m_tomofudaAction = m_settingsMenu->addAction(QStringLiteral("友札は決まるまで判定(&T)"));
+    m_tomofudaAction->setObjectName(QStringLiteral("tomofudaJudgingAction"));
+    m_tomofudaAction->setCheckable(true);
+    m_tomofudaAction->setChecked(m_preferences.tomofudaJudging);
+    connect(m_tomofudaAction, &QAction::toggled, this, &Form1::setTomofudaJudging);
 
     QAction *guide = m_helpMenu->addAction(QStringLiteral("使い方(&U)"));
     guide->setObjectName(QStringLiteral("guideAction"));
@@ -570,6 +618,23 @@ void Form1::buildMenus()
     // Whatever a menu did, the learner goes on typing where they were.
     for (QMenu *menu : {m_practiceMenu, m_viewMenu, m_settingsMenu, m_helpMenu})
         connect(menu, &QMenu::aboutToHide, this, &Form1::refocusAnswerBox, Qt::QueuedConnection);
+}
+
+void Form1::addRomajiInputEntry()
+{
+    m_romajiInputAction = m_settingsMenu->addAction(QStringLiteral("ローマ字入力(&R)"));
+    m_romajiInputAction->setObjectName(QStringLiteral("romajiInputAction"));
+    m_romajiInputAction->setCheckable(true);
+    m_romajiInputAction->setChecked(m_preferences.romajiInput);
+    m_answerBox->setRomajiInput(m_preferences.romajiInput);
+    connect(m_romajiInputAction, &QAction::toggled, this, &Form1::setRomajiInput);
+}
+
+void Form1::setRomajiInput(bool on)
+{
+    m_preferences.romajiInput = on;
+    m_answerBox->setRomajiInput(on);
+    savePreferences();
 }
 
 void Form1::refocusAnswerBox()
@@ -601,6 +666,42 @@ void Form1::savePreferences()
     m_notifier->notify(
         QStringLiteral("設定ファイル「%1」に保存できませんでした。変更はこの回だけ有効です。")
             .arg(QDir::toNativeSeparators(path)));
+}
+
+void Form1::chooseDrillSet()
+{
+    const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
+    const PoemFileContents contents = readPoemFile(path);
+    if (contents.error) {
+        m_notifier->notify(poemFileMessage(*contents.error, path));
+        refocusAnswerBox();
+        return;
+    }
+    const DrillSetContext context{contents.poems, m_engine->weight(), m_engine->mistakenThisRun(),
+                                  m_preferences.weakCardCount, m_engine->judgedLength()};
+    DrillSetDialog dialog(context, m_engine->drillSet(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_preferences.weakCardCount = dialog.weakCount();
+        applyDrillSet(dialog.choice());
+    }
+    refocusAnswerBox();
+}
+
+void Form1::applyDrillSet(const DrillSetChoice &choice)
+{
+    m_preferences.drillSet = choice.toStringList();
+    savePreferences();
+    m_engine->setDrillSet(choice, m_preferences.weakCardCount);
+    // Another set is another drill in the history.
+    if (m_engine->started())
+        m_history->drillStarted(drillRecord());
+}
+
+void Form1::setTomofudaJudging(bool on)
+{
+    m_preferences.tomofudaJudging = on;
+    savePreferences();
+    m_engine->setTomofudaJudging(on);
 }
 
 void Form1::hideStartPanel()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drill/drillsetchoice.h"
 #include "drill/drillview.h"
 #include "store/preferences.h"
 #include "window/formenvironment.h"
@@ -11,6 +12,10 @@
 #include <memory>
 
 class AnswerBox;
+class ScoreKeeper;
+class StaleEnterFilter;
+class WatchedSound;
+struct Scores;
 class AnswerLogFile;
 class DrillEngine;
 class HistoryAccess;
@@ -52,6 +57,10 @@ public:
     /// The statistics window while it is open, else null.
     QWidget *statisticsWindow() const;
 
+    /// Drills the poems of `choice` from the next question on (from the first, before a drill)
+    /// and keeps the choice in mirokasa.ini.
+    void applyDrillSet(const DrillSetChoice &choice);
+
 protected:
     /// Closes the log, then writes the score file; once, and the close is never refused.
     void closeEvent(QCloseEvent *event) override;
@@ -79,12 +88,20 @@ private:
     void resetScores();
     void judgedLengthEdited();
     void finish();
+    Scores currentScores() const;
     /// Gives the answer box the keys again once a menu or a box has closed during a drill.
     void refocusAnswerBox();
     void showGuide();
     void showAbout();
     /// Writes the preferences after a change; a failure is said once and costs nothing else.
     void savePreferences();
+    /// 練習 > 出題範囲: the dialog over the poem file and this run, then its choice applied.
+    void chooseDrillSet();
+    void setTomofudaJudging(bool on);
+    /// 設定 > ローマ字入力, checked as the preferences say.
+    void addRomajiInputEntry();
+    /// Turns romaji input in the answer box on or off, and keeps the choice.
+    void setRomajiInput(bool on);
     /// Opens the history and has every answer recorded from now on.
     void startHistory();
     /// The drill as the history keeps it.
@@ -102,7 +119,11 @@ private:
     Questioner *m_questioner{nullptr};
     RandomSource *m_random{nullptr};
     std::unique_ptr<AnswerLogFile> m_log;
+    // Tells the Enter filter when each tone and pause ends; the engine plays through it.
+    std::unique_ptr<WatchedSound> m_watchedSound;
+    StaleEnterFilter *m_enterFilter{nullptr};
     std::unique_ptr<DrillEngine> m_engine;
+    std::unique_ptr<ScoreKeeper> m_scoreKeeper;
     // After the engine, so that it goes first: the engine tells it of answers no more by then.
     std::unique_ptr<HistoryAccess> m_history;
     bool m_finished{false};
@@ -116,6 +137,9 @@ private:
     QMenu *m_settingsMenu{nullptr};
     QMenu *m_helpMenu{nullptr};
     QAction *m_quitAction{nullptr};
+    QAction *m_drillSetAction{nullptr};
+    QAction *m_tomofudaAction{nullptr};
+    QAction *m_romajiInputAction{nullptr};
 
     QLabel *m_questionLabel{nullptr};
     QLabel *m_resultLine{nullptr};

@@ -54,7 +54,8 @@ void HistoryAccess::drillStarted(const DrillRecord &drill)
         m_recording->drillStarted(drill);
 }
 
-void HistoryAccess::showStatistics(const QList<PoemRecord> &poems, QWidget *parent)
+void HistoryAccess::showStatistics(const QList<PoemRecord> &poems, const QStringList &colourOfPoem,
+                                   const QStringList &colourNames, QWidget *parent)
 {
     if (!m_statisticsWindow) {
         if (!m_statisticsLoader) {
@@ -68,6 +69,8 @@ void HistoryAccess::showStatistics(const QList<PoemRecord> &poems, QWidget *pare
         StatisticsSource source;
         source.historyPath = m_historyPath;
         source.poems = poems;
+        source.colourOfPoem = colourOfPoem;
+        source.colourNames = colourNames;
         m_statisticsWindow = module->createWindow(source, parent);
         m_statisticsWindow->setAttribute(Qt::WA_DeleteOnClose);
     }

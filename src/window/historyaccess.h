@@ -32,8 +32,10 @@ public:
     /// The drill that the answers from now on belong to.
     void drillStarted(const DrillRecord &drill);
 
-    /// Opens the statistics window over `poems`, or brings it to the front when it is open.
-    void showStatistics(const QList<PoemRecord> &poems, QWidget *parent);
+    /// Opens the statistics window over `poems`, with each poem's 五色 colour among
+    /// `colourNames`, or brings it to the front when it is open.
+    void showStatistics(const QList<PoemRecord> &poems, const QStringList &colourOfPoem,
+                        const QStringList &colourNames, QWidget *parent);
     /// The statistics window while it is open.
     QWidget *statisticsWindow() const { return m_statisticsWindow; }
 
