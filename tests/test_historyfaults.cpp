@@ -5,8 +5,8 @@
 #include "drill/notifier.h"
 #include "history/historydatabase.h"
 
-#include "filebytes.h"
 #include "coreapplication.h"
+#include "filebytes.h"
 #include "historyfixture.h"
 
 #include <QDir>

@@ -36,7 +36,8 @@ QStringList sqliteRows(const QString &path, const QString &sql)
     QProcess tool;
     tool.start(QStringLiteral("sqlite3"), {path, sql});
     if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
-        return {QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(tool.readAllStandardError())};
+        return {QStringLiteral("sqlite3 failed: ") +
+                QString::fromUtf8(tool.readAllStandardError())};
     return QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
@@ -143,21 +144,21 @@ TEST_F(WindowHistoryTest, EachAnswerOfADrillIsInTheHistoryWithItsResultAndTicks)
     ASSERT_GT(wrongTicks, 0);
     ASSERT_GT(correctTicks, wrongTicks);
 
-    EXPECT_EQ(sqliteRows(historyPath(), "SELECT mode, question_length, judged_length, drill_set FROM drill"),
+    EXPECT_EQ(sqliteRows(historyPath(),
+                         "SELECT mode, question_length, judged_length, drill_set FROM drill"),
               QStringList{"0|0|5|全札"});
     const auto weight = [](double w) { return QString::number(w); };
     EXPECT_EQ(sqliteRows(historyPath(), "SELECT drill, poem, result, ticks, typed,"
                                         " CAST(weight_before AS INTEGER),"
                                         " CAST(weight_after AS INTEGER) FROM answer ORDER BY id"),
-              QStringList({QStringLiteral("1|0|wrong|%1|しものくに|99999|%2")
-                               .arg(wrongTicks)
-                               .arg(weight(afterWrong)),
-                           QStringLiteral("1|0|correct|%1|しものく1|%2|%3")
-                               .arg(correctTicks)
-                               .arg(weight(afterWrong), weight(afterCorrect)),
-                           QStringLiteral("1|0|pass|%1||%2|%2")
-                               .arg(passTicks)
-                               .arg(weight(afterCorrect))}));
+              QStringList(
+                  {QStringLiteral("1|0|wrong|%1|しものくに|99999|%2")
+                       .arg(wrongTicks)
+                       .arg(weight(afterWrong)),
+                   QStringLiteral("1|0|correct|%1|しものく1|%2|%3")
+                       .arg(correctTicks)
+                       .arg(weight(afterWrong), weight(afterCorrect)),
+                   QStringLiteral("1|0|pass|%1||%2|%2").arg(passTicks).arg(weight(afterCorrect))}));
     EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join(u'\n').toStdString();
 }
 
