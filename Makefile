@@ -42,6 +42,7 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS)
 	@build-bench/bench/bench_kana
 	@build-bench/bench/bench_judge
+	@build-bench/bench/bench_review
 	@build-bench/bench/bench_startup build-bench/bench/startup_form build-bench/bench/startup_bare build-bench/bench/startup_bare_text 25
 	@QT_QPA_PLATFORM=offscreen build-bench/bench/bench_ticks
 
