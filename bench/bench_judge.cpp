@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time from Enter to the result line: enterAnswer with tones and pauses faked, for a correct
 // and for a wrong answer. Besides the mean, each run reports the 50th and 99th percentile of
 // single calls, in microseconds.
 
+#include "base/recordfile.h"
 #include "drill/drillengine.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
-#include "base/recordfile.h"
 
 #include "quietdrill.h"
 
@@ -57,7 +58,7 @@ void judge(benchmark::State &state, const QString &typed)
     DrillEngine engine(DrillSurroundings{view, sound, random, notifier, log});
     engine.setJudgedLengthIndex(11);
     engine.startUp(QList<double>(poemCount, 500));
-    if (poems.isEmpty() || engine.startMode(0, poems)) {
+    if (poems.isEmpty() || engine.startMode(Mode::UpperPhrase, poems)) {
         state.SkipWithError("no poem file");
         return;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Normalization cost against text length: it must grow linearly.
 
 #include "drill/chikan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time and peak memory of the program against a bare Qt Widgets program, both ended
 // after their first painted frame on the offscreen platform. The two run in turn, RUNS times
 // each, and the medians are compared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up benchmark: a bare Qt Widgets program that shows one empty window
 // of Form1's size and ends after its first painted frame.
 

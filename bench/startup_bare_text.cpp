@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second yardstick for the start-up benchmark: the bare window with one line of Japanese text
 // in a Mincho face, to show how much of the program's start-up is the font system alone.
 

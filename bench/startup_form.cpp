@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start as main does it, ended after Form1's first painted frame: one run of the
 // start-up benchmark.
 

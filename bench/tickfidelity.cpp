@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ticks that Timer1 delivers in 10 s of wall time while the window idles on its start panel.
 // Answer times are counted in ticks, so close to 1000 is the goal.
 

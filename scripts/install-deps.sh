@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, testing and running the program need.
 # Quick when everything is present: it asks dpkg-query first and touches apt only for what is missing.
 set -euo pipefail

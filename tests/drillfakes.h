@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Fakes for everything the drill engine talks to. Each records its calls as lines of one shared
 // journal, so a test can compare the whole order of effects at once.
 
+#include "base/recordfile.h"
 #include "drill/answerlog.h"
 #include "drill/drillview.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
 #include "drill/sound.h"
-#include "base/recordfile.h"
 
 #include "qstringprinter.h"
 
@@ -29,10 +30,10 @@ public:
     void setCaption(const QString &caption) override { m_journal.add("caption " + caption); }
     void setResultLine(const QString &text) override { m_journal.add("result " + text); }
     void repaintResultLine() override { m_journal.add("repaint"); }
-    void showQuestion(const QString &question, int mode) override
+    void showQuestion(const QString &question, Mode mode) override
     {
         shown = question;
-        m_journal.add(QStringLiteral("question %1 %2").arg(mode).arg(question));
+        m_journal.add(QStringLiteral("question %1 %2").arg(static_cast<int>(mode)).arg(question));
     }
     void clearAnswer() override { m_journal.add("clear answer"); }
     void hideStartPanel() override { m_journal.add("hide start panel"); }
@@ -85,10 +86,13 @@ class FakeLog : public AnswerLog
 {
 public:
     explicit FakeLog(Journal &journal) : m_journal(journal) {}
-    void openLog(int mode) override { m_journal.add(QStringLiteral("log open %1").arg(mode)); }
-    void writeHeader(int mode, const QString &name) override
+    void openLog(Mode mode) override
     {
-        m_journal.add(QStringLiteral("log header %1 %2").arg(mode).arg(name));
+        m_journal.add(QStringLiteral("log open %1").arg(static_cast<int>(mode)));
+    }
+    void writeHeader(Mode mode, const QString &name) override
+    {
+        m_journal.add(QStringLiteral("log header %1 %2").arg(static_cast<int>(mode)).arg(name));
     }
     void writeAnswerRow(const RecordItem &id, const QString &question, const QString &typed,
                         const QString &expected, qint64 ticks) override

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real X server: a copy of the executable alone in a folder, started through
 # a link from a third folder, with a poem file in the working directory; one correct answer and one
 # pass typed with synthetic keys, then the window closed as a window manager closes it. Checks the
@@ -62,8 +63,8 @@ title() { xdotool getwindowname "$wid"; }
 [ "$(title)" = "ミロカサ" ] || fail "caption at start: $(title)"
 wait_for "the default score file" test -f "$scores"
 
-# 上の句モード: Command2(0) at 196,48, 277 x 25 pixels.
-xdotool mousemove --window "$wid" --sync 334 60 click 1
+# 上の句モード: Command2(0) at 196,48, 277 x 25 pixels of the client area.
+click_client "$wid" 334 60
 wait_for "the log header" sh -c "[ \$(iconv -f CP932 '$log' | wc -l) -ge 2 ]"
 timeout 5 xdotool windowfocus --sync "$wid" || true
 

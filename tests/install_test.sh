@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An install into a temporary prefix whose name holds a space: the program's folder, the link in
 # bin, the desktop entry, the icons and the AppStream file, each where a desktop looks for it and
 # accepted by the freedesktop and AppStream validators. Then the installed program, started through
@@ -95,7 +96,7 @@ rm "$program/score.dat"
 
 # 上の句モード: Command2(0) at 196,48, 277 x 25 pixels. The drill's log header shows that the
 # poem file was found.
-xdotool mousemove --window "$wid" --sync 334 60 click 1
+click_client "$wid" 334 60
 wait_for "the log header in the working directory" has_rows 2 "$run/log_KA.csv"
 
 kill -TERM "$pid"

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Small poem files for tests: any number of records, written as the program's own writer does.
 
-#include "drill/poemfile.h"
 #include "base/recordfile.h"
+#include "drill/poemfile.h"
 
 #include "qstringprinter.h"
 #include <QBuffer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Surroundings for a drill engine that nobody watches: a view that shows nothing, tones and pauses
@@ -14,7 +15,7 @@ public:
     void setCaption(const QString &) override {}
     void setResultLine(const QString &) override {}
     void repaintResultLine() override {}
-    void showQuestion(const QString &, int) override {}
+    void showQuestion(const QString &, Mode) override {}
     void clearAnswer() override {}
     void hideStartPanel() override {}
 };
@@ -29,8 +30,8 @@ public:
 class DiscardingLog : public AnswerLog
 {
 public:
-    void openLog(int) override {}
-    void writeHeader(int, const QString &) override {}
+    void openLog(Mode) override {}
+    void writeHeader(Mode, const QString &) override {}
     void writeAnswerRow(const RecordItem &, const QString &, const QString &, const QString &,
                         qint64) override
     {

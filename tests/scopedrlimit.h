@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Lowers one resource limit of the test process for a scope, to make file operations fail in a way

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Score files as tests expect them on disk, spelled out byte for byte rather than through the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the test scripts that run the real program: a work folder that goes away at the end,
 # with the program started there ended too, a failure that shows what the program and the tools
 # said, and a bounded wait. Source it; then set `pid` to the program's process when starting it.
@@ -35,4 +36,12 @@ wait_for() {
         sleep 0.1
     done
     fail "timed out waiting for $what"
+}
+
+# Clicks the point X,Y of the window's client area, which lies below the menu bar: the window is
+# as much taller than the 168 pixels of the client area as the menu bar is high.
+click_client() {
+    local wid=$1 x=$2 y=$3 WIDTH HEIGHT X Y SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    xdotool mousemove --window "$wid" --sync "$x" $((y + HEIGHT - 168)) click 1
 }

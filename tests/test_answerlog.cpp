@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/answerlogfile.h"
 
-#include "drill/drillengine.h"
 #include "base/codepage932.h"
+#include "drill/drillengine.h"
 
 #include "drillfakes.h"
 #include "filebytes.h"
@@ -45,10 +46,10 @@ protected:
         ASSERT_TRUE(writePoemFile(dir.filePath("100all.dat"), syntheticPoems()));
     }
 
-    QString logPath(int mode) const { return dir.filePath(AnswerLogFile::fileName(mode)); }
+    QString logPath(Mode mode) const { return dir.filePath(AnswerLogFile::fileName(mode)); }
 
     // One run of the program up to the first question of `mode`; poem 0 is always drawn.
-    void startRun(int mode, bool logEnabled, int questionLength = 0)
+    void startRun(Mode mode, bool logEnabled, QuestionLength questionLength = QuestionLength::Full)
     {
         log = std::make_unique<AnswerLogFile>(dir.path(), notifier, &fixedClock);
         engine =
@@ -85,14 +86,14 @@ protected:
 
 TEST_F(AnswerLogTest, TwoDrillsInTwoRunsAppendTwoBlocksToOneLog)
 {
-    startRun(0, true);
+    startRun(Mode::UpperPhrase, true);
     ticks(3);
     engine->enterAnswer(u"ちがうこたえ"_qs);
     ticks(2);
     engine->enterAnswer(QString());
     endRun();
 
-    startRun(0, true, 3);
+    startRun(Mode::UpperPhrase, true, QuestionLength::Kimariji);
     ticks(4);
     engine->enterAnswer(u"しもの く1"_qs);
     engine->enterAnswer(QString());
@@ -104,7 +105,7 @@ TEST_F(AnswerLogTest, TwoDrillsInTwoRunsAppendTwoBlocksToOneLog)
                              header(u"上の句"_qs, u"決まり字"_qs) +
                              u"1,\"かみ\",\"しもの く1\",\"しものく1\",4\r\n"
                              u"1,\"かみ\",\"しものく1\",\"*** pass !! ***\",0\r\n"_qs;
-    const QByteArray bytes = readBytes(logPath(0));
+    const QByteArray bytes = readBytes(logPath(Mode::UpperPhrase));
     EXPECT_EQ(bytes, codepage932::encode(expected));
     EXPECT_TRUE(bytes.contains("\r\n\"\x89\xCC\x94\xD4\x8D\x86\",")) << "歌番号 in code page 932";
     EXPECT_EQ(notifier.messages, QStringList());
@@ -112,7 +113,7 @@ TEST_F(AnswerLogTest, TwoDrillsInTwoRunsAppendTwoBlocksToOneLog)
 
 TEST_F(AnswerLogTest, WithLoggingOffADrillStillWritesBothHeadersAndEveryPass)
 {
-    startRun(1, false);
+    startRun(Mode::LowerPhrase, false);
     ticks(2);
     engine->enterAnswer(u"ちがうこたえ"_qs);
     engine->enterAnswer(QString());
@@ -123,10 +124,10 @@ TEST_F(AnswerLogTest, WithLoggingOffADrillStillWritesBothHeadersAndEveryPass)
     const QString expected = header(u"下の句"_qs, u"フル"_qs) +
                              u"1,\"しものく1\",\"かみのく1\",\"*** pass !! ***\",2\r\n"
                              u"1,\"しものく1\",\"かみのく1\",\"*** pass !! ***\",3\r\n"_qs;
-    EXPECT_EQ(readBytes(logPath(1)), codepage932::encode(expected));
+    EXPECT_EQ(readBytes(logPath(Mode::LowerPhrase)), codepage932::encode(expected));
     endRun();
-    EXPECT_EQ(readBytes(logPath(1)), codepage932::encode(expected));
-    EXPECT_FALSE(QFile::exists(logPath(0)));
+    EXPECT_EQ(readBytes(logPath(Mode::LowerPhrase)), codepage932::encode(expected));
+    EXPECT_FALSE(QFile::exists(logPath(Mode::UpperPhrase)));
 }
 
 TEST_F(AnswerLogTest, ClosingALogNeverOpenedTouchesNothing)
@@ -136,23 +137,24 @@ TEST_F(AnswerLogTest, ClosingALogNeverOpenedTouchesNothing)
     unopened.writePassRow(RecordItem(1), u"かみ"_qs, u"しも"_qs, 0);
     unopened.closeLog();
 
-    EXPECT_FALSE(QFile::exists(logPath(0)));
+    EXPECT_FALSE(QFile::exists(logPath(Mode::UpperPhrase)));
     EXPECT_EQ(notifier.messages, QStringList());
 }
 
 TEST_F(AnswerLogTest, LogThatCannotBeOpenedGivesOneMessageAndTheDrillGoesOn)
 {
     // A folder in the log's place cannot be opened as a file, even by root.
-    ASSERT_TRUE(QDir(dir.path()).mkdir(AnswerLogFile::fileName(0)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(AnswerLogFile::fileName(Mode::UpperPhrase)));
 
-    startRun(0, true);
+    startRun(Mode::UpperPhrase, true);
     engine->enterAnswer(u"ちがうこたえ"_qs);
     engine->enterAnswer(QString());
     engine->enterAnswer(QString());
 
     EXPECT_EQ(engine->askedCount(), 3);
     ASSERT_EQ(notifier.messages.size(), 1);
-    EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(logPath(0))));
+    EXPECT_TRUE(
+        notifier.messages[0].contains(QDir::toNativeSeparators(logPath(Mode::UpperPhrase))));
     endRun();
     EXPECT_EQ(notifier.messages.size(), 1);
 }
@@ -161,7 +163,7 @@ TEST_F(AnswerLogTest, ExistingLogThatCannotBeOpenedIsNeverEmptied)
 {
     const QByteArray old = codepage932::encode(header(u"上の句"_qs, u"フル"_qs));
     {
-        QFile file(logPath(0));
+        QFile file(logPath(Mode::UpperPhrase));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(old), old.size());
     }
@@ -174,27 +176,29 @@ TEST_F(AnswerLogTest, ExistingLogThatCannotBeOpenedIsNeverEmptied)
         // No file can be opened at all, so both the open and its retry fail.
         ScopedRLimit limit(RLIMIT_NOFILE, 0);
         ASSERT_TRUE(limit.ok());
-        failing.openLog(0);
+        failing.openLog(Mode::UpperPhrase);
     }
-    failing.writeHeader(0, u"フル"_qs);
+    failing.writeHeader(Mode::UpperPhrase, u"フル"_qs);
     failing.writePassRow(RecordItem(1), u"かみ"_qs, u"しも"_qs, 0);
     failing.closeLog();
 
-    EXPECT_EQ(readBytes(logPath(0)), old);
+    EXPECT_EQ(readBytes(logPath(Mode::UpperPhrase)), old);
     ASSERT_EQ(notifier.messages.size(), 1);
-    EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(logPath(0))));
+    EXPECT_TRUE(
+        notifier.messages[0].contains(QDir::toNativeSeparators(logPath(Mode::UpperPhrase))));
 }
 
 TEST_F(AnswerLogTest, WriteThatFailsGivesOneMessageKeepsWholeRowsAndTheDrillGoesOn)
 {
-    startRun(0, false);
+    startRun(Mode::UpperPhrase, false);
     const QString headers = header(u"上の句"_qs, u"フル"_qs);
     const QString passRow = u"1,\"かみ の く1\",\"しものく1\",\"*** pass !! ***\",0\r\n"_qs;
     const qint64 rowBytes = codepage932::encode(passRow).size();
-    ASSERT_EQ(QFileInfo(logPath(0)).size(), codepage932::encode(headers).size());
+    ASSERT_EQ(QFileInfo(logPath(Mode::UpperPhrase)).size(), codepage932::encode(headers).size());
     {
         // Room for one and a half rows, as on a disk that fills up.
-        ScopedRLimit limit(RLIMIT_FSIZE, QFileInfo(logPath(0)).size() + rowBytes * 3 / 2);
+        ScopedRLimit limit(RLIMIT_FSIZE,
+                           QFileInfo(logPath(Mode::UpperPhrase)).size() + rowBytes * 3 / 2);
         ASSERT_TRUE(limit.ok());
         for (int i = 0; i < 3; ++i)
             engine->enterAnswer(QString());
@@ -203,9 +207,10 @@ TEST_F(AnswerLogTest, WriteThatFailsGivesOneMessageKeepsWholeRowsAndTheDrillGoes
 
     EXPECT_EQ(engine->askedCount(), 5);
     endRun();
-    EXPECT_EQ(readBytes(logPath(0)), codepage932::encode(headers + passRow));
+    EXPECT_EQ(readBytes(logPath(Mode::UpperPhrase)), codepage932::encode(headers + passRow));
     ASSERT_EQ(notifier.messages.size(), 1);
-    EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(logPath(0))));
+    EXPECT_TRUE(
+        notifier.messages[0].contains(QDir::toNativeSeparators(logPath(Mode::UpperPhrase))));
 }
 
 TEST(AnswerLogTimeOfDay, IsTheLocalesOwnFormWithSecondsAndNoTimeZone)

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad files: cut short anywhere, random bytes, broken code page 932, numbers out of every range.
 // Each is read without a crash and loses no good item.
 
-#include "drill/poemfile.h"
 #include "base/codepage932.h"
+#include "drill/poemfile.h"
 #include "store/scorefile.h"
 
 #include "poemfixture.h"

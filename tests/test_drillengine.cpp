@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/drillengine.h"
 
 #include "drillfakes.h"
@@ -26,7 +27,7 @@ protected:
     QString poemPath() const { return dir.filePath("100all.dat"); }
 
     // Starts up with every weight `w` and starts `mode`; the journal then starts empty.
-    void start(double w = 500, int mode = 0)
+    void start(double w = 500, Mode mode = Mode::UpperPhrase)
     {
         engine.startUp(QList<double>(poemCount, w));
         ASSERT_FALSE(engine.startMode(mode, poemPath()).has_value());
@@ -111,10 +112,10 @@ TEST_F(DrillEngineTest, DrawsEachPoemInProportionToItsWeight)
 
 TEST_F(DrillEngineTest, StartingAModeOpensTheLogAndAsksTheFirstQuestion)
 {
-    engine.setQuestionLength(1);
+    engine.setQuestionLength(QuestionLength::FiveCharacters);
     engine.startUp(QList<double>(poemCount, 1));
     journal.lines.clear();
-    ASSERT_FALSE(engine.startMode(0, poemPath()).has_value());
+    ASSERT_FALSE(engine.startMode(Mode::UpperPhrase, poemPath()).has_value());
     EXPECT_EQ(journal.lines, (QStringList{"log open 0", "hide start panel", "log header 0 ５文字",
                                           "clear answer", "question 0 かみ の く1"}));
     EXPECT_EQ(engine.askedCount(), 1);
@@ -125,16 +126,16 @@ TEST_F(DrillEngineTest, AStartWithAMissingPoemFileChangesNothing)
 {
     engine.startUp(QList<double>(poemCount, 1));
     journal.lines.clear();
-    const auto error = engine.startMode(1, dir.filePath("none.dat"));
+    const auto error = engine.startMode(Mode::LowerPhrase, dir.filePath("none.dat"));
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->path.endsWith("none.dat"));
     EXPECT_TRUE(journal.lines.isEmpty());
     EXPECT_FALSE(engine.started());
     EXPECT_TRUE(engine.questionText().isEmpty());
     // A second try with the file in place starts the mode.
-    EXPECT_FALSE(engine.startMode(1, poemPath()).has_value());
+    EXPECT_FALSE(engine.startMode(Mode::LowerPhrase, poemPath()).has_value());
     EXPECT_TRUE(engine.started());
-    EXPECT_EQ(engine.mode(), 1);
+    EXPECT_EQ(engine.mode(), Mode::LowerPhrase);
 }
 
 TEST_F(DrillEngineTest, ACorrectAnswerInItsOrderOfEffects)
@@ -238,7 +239,7 @@ TEST_F(DrillEngineTest, JudgesTheFirstNCharacters)
         fresh.setJudgedLengthIndex(c.judgedLengthIndex);
         fresh.setLogEnabled(false);
         fresh.startUp(QList<double>(poemCount, 500));
-        ASSERT_FALSE(fresh.startMode(0, poemPath()).has_value());
+        ASSERT_FALSE(fresh.startMode(Mode::UpperPhrase, poemPath()).has_value());
         journal.lines.clear();
         fresh.enterAnswer(c.typed);
         EXPECT_EQ(journal.lines.value(0), QString::fromUtf8(c.outcome));
@@ -270,7 +271,7 @@ TEST_F(DrillEngineTest, WeightsFollowAnswerTimesAndMistakes)
         SCOPED_TRACE(c.name);
         DrillEngine fresh{DrillSurroundings{view, sound, random, notifier, log}};
         fresh.startUp(QList<double>(poemCount, c.weight));
-        ASSERT_FALSE(fresh.startMode(0, poemPath()).has_value());
+        ASSERT_FALSE(fresh.startMode(Mode::UpperPhrase, poemPath()).has_value());
         for (int t : c.ticksBeforeEachAnswer) {
             for (int i = 0; i < std::max(t, 0); ++i)
                 fresh.tick();
@@ -286,7 +287,7 @@ TEST_F(DrillEngineTest, WrongAnswersAndPassesDrawFromTheLastRebuild)
     weights[0] = 10;
     weights[1] = 10;
     engine.startUp(weights);
-    ASSERT_FALSE(engine.startMode(0, poemPath()).has_value());
+    ASSERT_FALSE(engine.startMode(Mode::UpperPhrase, poemPath()).has_value());
     engine.enterAnswer(u"まちがい"_qs); // poem 0 now weighs 12, the sums still say 10
     EXPECT_EQ(engine.cumWeight()[0], 10);
     random.fractions = {ScriptedRandom::forDraw(10, 20)};
@@ -313,7 +314,7 @@ TEST_F(DrillEngineTest, APassedQuestionsTicksRunIntoTheNextOne)
 
 TEST_F(DrillEngineTest, TheLowerPhraseModeAsksTheLowerPhraseWithoutSpaces)
 {
-    start(500, 1);
+    start(500, Mode::LowerPhrase);
     engine.enterAnswer(QString());
     EXPECT_EQ(view.shown, u"わがころもではつゆにぬれつつ"_qs);
     EXPECT_EQ(journal.lines.first(), "result パス！ - かみのく1");

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store under faults: the program killed while it saves, a full disk, a read-only folder.
 // Each case runs the store tool as its own process.
 
+#include "base/codepage932.h"
 #include "drill/notifier.h"
 #include "filebytes.h"
 #include "poemfixture.h"
-#include "base/codepage932.h"
 #include "store/scorefile.h"
 
 #include <QDir>

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed poem file data/100all.dat: its shape, its deciding characters, its encoding, its
 // agreement with data/poems.tsv, and the modern spellings the judge accepts for it.
 
-#include "drill/chikan.h"
-#include "drill/poemfile.h"
 #include "base/codepage932.h"
 #include "base/recordfile.h"
+#include "drill/chikan.h"
+#include "drill/poemfile.h"
 
 #include "filebytes.h"
 #include "qstringprinter.h"
@@ -271,8 +272,9 @@ TEST_F(PoemDataTest, ModernSpellingIsAcceptedAtFourteenCharacters)
         {58, 1, u"ありまやま いなのささわら かぜふけば"_qs}, // ゐ, spaces typed
         {87, 1, u"むらさめのつゆもまだいぬまきのはに"_qs},   // む at the start
     };
-    const QuestionListsResult lists[] = {buildQuestionLists(poemFilePath, 0, 0),
-                                         buildQuestionLists(poemFilePath, 1, 0)};
+    const QuestionListsResult lists[] = {
+        buildQuestionLists(poemFilePath, Mode::UpperPhrase, QuestionLength::Full),
+        buildQuestionLists(poemFilePath, Mode::LowerPhrase, QuestionLength::Full)};
     for (const QuestionListsResult &l : lists)
         ASSERT_FALSE(l.error.has_value());
     for (const Case &c : cases) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/poemfile.h"
 
 #include "poemfixture.h"
@@ -70,7 +71,8 @@ TEST_F(QuestionListsTest, DerivesQuestionAndAnswerForEachModeAndLength)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", length " << c.questionLength);
-        const QuestionListsResult result = buildQuestionLists(path(), c.mode, c.questionLength);
+        const QuestionListsResult result = buildQuestionLists(
+            path(), static_cast<Mode>(c.mode), static_cast<QuestionLength>(c.questionLength));
         ASSERT_FALSE(result.error.has_value());
         ASSERT_EQ(result.lists.poems.size(), poemCount);
         ASSERT_EQ(result.lists.questionText.size(), poemCount);
@@ -117,7 +119,8 @@ TEST(PoemFile, ReportsWhichFileAndWhatIsWrong)
                 file.write(bytes);
             }
         }
-        const QuestionListsResult result = buildQuestionLists(path, 0, 0);
+        const QuestionListsResult result =
+            buildQuestionLists(path, Mode::UpperPhrase, QuestionLength::Full);
         ASSERT_TRUE(result.error.has_value());
         EXPECT_EQ(result.error->path, QFileInfo(path).absoluteFilePath());
         EXPECT_TRUE(result.error->reason.contains(c.reasonPart))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/drillengine.h"
 #include "drill/ranking.h"
 #include "store/scorefile.h"
@@ -194,8 +195,9 @@ TEST_F(RankingTest, ViewCoversTheWindowWithItsXInsideAndTheXHidesIt)
         EXPECT_EQ(view->geometry(), QRect(0, 0, 577, 168));
         EXPECT_EQ(x->geometry(), QRect(518, 10, 29, 21));
         // Above the start panel: a click on the mode buttons' place reaches the view.
-        EXPECT_TRUE(view->isAncestorOf(form->childAt(QPoint(300, 60))));
-        EXPECT_EQ(form->childAt(x->geometry().center()), x);
+        QWidget *client = form->findChild<QWidget *>(QStringLiteral("clientArea"));
+        EXPECT_TRUE(view->isAncestorOf(client->childAt(QPoint(300, 60))));
+        EXPECT_EQ(client->childAt(x->geometry().center()), x);
         // The sorter starts empty each time: the second ranking is the same text.
         EXPECT_EQ(view->toPlainText(), twentyRanking);
 
@@ -203,7 +205,7 @@ TEST_F(RankingTest, ViewCoversTheWindowWithItsXInsideAndTheXHidesIt)
         EXPECT_FALSE(view->isVisible());
         EXPECT_FALSE(x->isVisible());
         EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("Frame1"))
-                        ->isAncestorOf(form->childAt(QPoint(300, 60))));
+                        ->isAncestorOf(client->childAt(QPoint(300, 60))));
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/scorefile.h"
 
 #include "drillfakes.h"
@@ -16,6 +17,12 @@
 #include <cmath>
 
 namespace {
+
+// The settings as the score file's row writes them: numbers, the first one a question length.
+ScoreSettings settingsOf(int questionLength, int judgedLengthIndex, bool logEnabled)
+{
+    return {static_cast<QuestionLength>(questionLength), judgedLengthIndex, logEnabled};
+}
 
 QByteArray repeated(const QByteArray &row, int count)
 {
@@ -69,7 +76,7 @@ TEST_F(ScoreFileTest, FirstStartCreatesTheDefaultFile)
 
     EXPECT_EQ(readBytes(path()), defaultFile);
     EXPECT_EQ(scores.weights, QList<double>(poemCount, 99999));
-    EXPECT_EQ(scores.settings, (ScoreSettings{0, 2, true}));
+    EXPECT_EQ(scores.settings, settingsOf(0, 2, true));
     EXPECT_EQ(notifier.messages, QStringList());
 }
 
@@ -92,7 +99,7 @@ TEST_F(ScoreFileTest, WeightsOfAnySizeAndSettingsComeBackExactly)
     saved.weights[3] = std::ldexp(1.0, 53) + 2;
     saved.weights[4] = 1e20;
     saved.weights[5] = 99999;
-    saved.settings = ScoreSettings{3, 11, false};
+    saved.settings = settingsOf(3, 11, false);
 
     ASSERT_TRUE(saveScores(path(), saved, notifier));
     const QByteArray bytes = readBytes(path());
@@ -126,11 +133,11 @@ TEST_F(ScoreFileTest, SettingsRowIsCheckedAsItIsRead)
         ScoreSettings expected;
     };
     const Case cases[] = {
-        {"7,-1,0", {0, 2, false}},       {"3,11,1", {3, 11, true}},
-        {"0,0,5", {0, 0, true}},         // any flag but 0 is on
-        {"4,12,-1", {0, 2, true}},       // first values out of range
-        {"2.5,11.5,0.5", {2, 11, true}}, // fractions: the whole part, after the range check
-        {"3.5,-0.5,0", {0, 2, false}},
+        {"7,-1,0", settingsOf(0, 2, false)},       {"3,11,1", settingsOf(3, 11, true)},
+        {"0,0,5", settingsOf(0, 0, true)},         // any flag but 0 is on
+        {"4,12,-1", settingsOf(0, 2, true)},       // first values out of range
+        {"2.5,11.5,0.5", settingsOf(2, 11, true)}, // fractions: whole part, after range check
+        {"3.5,-0.5,0", settingsOf(0, 2, false)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
@@ -163,21 +170,21 @@ TEST_F(ScoreFileTest, DamagedFileIsKeptAsideAndLosesNoGoodItem)
     const QList<int> all = indexes(0, poemCount);
 
     const Case cases[] = {
-        {"short in the weights", firstFifty, fromFifty, {0, 2, true}},
-        {"short in the settings", allWeights + "3,7\r\n", {}, {3, 7, true}},
+        {"short in the weights", firstFifty, fromFifty, settingsOf(0, 2, true)},
+        {"short in the settings", allWeights + "3,7\r\n", {}, settingsOf(3, 7, true)},
         {"text items",
          firstFifty + "\"x\"\r\n" + rest + "1,abc,0\r\n0,0,0,0,0\r\n",
          {50},
-         {1, 2, false}},
+         settingsOf(1, 2, false)},
         {"undecodable bytes",
          firstFifty + "5\x85\r\n" + rest + "2,3,0\r\n0,0,0,0,0\r\n",
          {50},
-         {2, 3, false}},
+         settingsOf(2, 3, false)},
         {"negative and not-a-number weights",
          firstFifty + "-5\r\n" + rest + "nan,3,0\r\n0,0,0,0,0\r\n",
          {50},
-         {0, 3, false}},
-        {"empty file", QByteArray(), all, {0, 2, true}},
+         settingsOf(0, 3, false)},
+        {"empty file", QByteArray(), all, settingsOf(0, 2, true)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

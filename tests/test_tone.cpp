@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real tone path: tones played through PulseSound into a private PulseAudio server with a null
 // sink, recorded from the sink's monitor and measured. Without a server, tones keep their length.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/form1.h"
 
 #include "drill/drillengine.h"
@@ -184,7 +185,7 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
         {"Label1",
          -1,
          "QLabel",
-         "Form1",
+         "clientArea",
          {8, 8, 565, 109},
          u"なにはづに　さくやこのはな　ふゆごもり"_qs,
          true,
@@ -194,7 +195,7 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
         {"Label5",
          -1,
          "QLabel",
-         "Form1",
+         "clientArea",
          {4, 116, 565, 21},
          "",
          true,
@@ -204,14 +205,14 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
         {"Text1",
          -1,
          "QLineEdit",
-         "Form1",
+         "clientArea",
          {4, 140, 569, 25},
          "",
          true,
          u"ＭＳ Ｐ明朝"_qs,
          14.25,
          false},
-        {"Frame1", -1, "QFrame", "Form1", {0, 0, 577, 168}, "", true, "", 0, false},
+        {"Frame1", -1, "QFrame", "clientArea", {0, 0, 577, 168}, "", true, "", 0, false},
         {"Image1", -1, "QLabel", "Frame1", {12, 16, 156, 117}, "", true, "", 0, false},
         {"Label3",
          -1,
@@ -298,9 +299,9 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
          "",
          0,
          false},
-        {"Text2", -1, "QPlainTextEdit", "Form1", {0, 0, 185, 169}, "", false, "", 0, false},
-        {"Command6", -1, "QPushButton", "Form1", {0, 0, 29, 21}, "X", false, "", 0, false},
-        {"List1", -1, "QListWidget", "Form1", {}, "", false, "", 0, false},
+        {"Text2", -1, "QPlainTextEdit", "clientArea", {0, 0, 185, 169}, "", false, "", 0, false},
+        {"Command6", -1, "QPushButton", "clientArea", {0, 0, 29, 21}, "X", false, "", 0, false},
+        {"List1", -1, "QListWidget", "clientArea", {}, "", false, "", 0, false},
     };
     for (const ControlCase &c : cases) {
         SCOPED_TRACE(
@@ -327,7 +328,7 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
     EXPECT_EQ(control("Text1")->font().families().mid(1),
               QStringList({"IPAPMincho", "Noto Serif CJK JP", "serif"}));
     // The start panel lies over the drill controls, the ranking view over the start panel.
-    const QObjectList &stack = form->children();
+    const QObjectList &stack = control("clientArea")->children();
     EXPECT_GT(stack.indexOf(control("Frame1")), stack.indexOf(control("Text1")));
     EXPECT_GT(stack.indexOf(control("Text2")), stack.indexOf(control("Frame1")));
 }
@@ -335,7 +336,11 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
 TEST_F(WindowTest, WindowIsFixedWithTitleIconAndTimer)
 {
     open();
-    EXPECT_EQ(form->size(), QSize(577, 168));
+    // The client area keeps its size; the menu bar adds its own height above it.
+    QWidget *client = control("clientArea");
+    EXPECT_EQ(client->size(), QSize(577, 168));
+    EXPECT_EQ(client->mapTo(form.get(), QPoint(0, 0)), QPoint(0, control("menuBar")->height()));
+    EXPECT_EQ(form->size(), QSize(577, 168 + control("menuBar")->height()));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -379,7 +384,7 @@ TEST_F(WindowTest, StartPanelShowsTheSavedSettings)
         EXPECT_EQ(control<QComboBox>("Combo1")->currentText(), c.questionLength);
         EXPECT_EQ(control<QComboBox>("Combo2")->currentText(), c.judgedLength);
         EXPECT_EQ(control<QCheckBox>("Check2")->isChecked(), c.logChecked);
-        EXPECT_EQ(questionLengthNames().value(engine().questionLength()), c.questionLength);
+        EXPECT_EQ(questionLengthName(engine().questionLength()), c.questionLength);
         EXPECT_EQ(QString::number(engine().judgedLength()), c.judgedLength);
         EXPECT_EQ(engine().logEnabled(), c.logChecked);
         EXPECT_TRUE(control("Frame1")->isVisible());

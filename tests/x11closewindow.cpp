@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asks an X11 window to close, as a window manager does when its close button is clicked: a
 // WM_DELETE_WINDOW client message. Usage: x11_close_window WINDOW-ID
 #include <X11/Xlib.h>

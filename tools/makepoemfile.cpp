@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // makepoemfile: writes the poem file 100all.dat from its editable source, data/poems.tsv.
 //
 // The source is UTF-8, one poem a line, seven tab-separated fields in the poem file's order (id,
@@ -7,9 +8,9 @@
 //
 // Usage: makepoemfile <poems.tsv> <100all.dat>
 
-#include "drill/poemfile.h"
 #include "base/codepage932.h"
 #include "base/recordfile.h"
+#include "drill/poemfile.h"
 
 #include <QFile>
 #include <QList>

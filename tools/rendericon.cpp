@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's icon as a square PNG of a given size, for the icon theme of an installed
 // copy: rendericon SVG PNG SIDE.
 

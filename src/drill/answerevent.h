@@ -18,10 +18,10 @@ enum class AnswerResult
 /// One answer as the drill judged it, for whoever keeps or shows the run.
 struct AnswerEvent
 {
-    int poem{0};        ///< index of the poem asked, 0..99
+    int poem{0}; ///< index of the poem asked, 0..99
     AnswerResult result{AnswerResult::Wrong};
-    QString typed;      ///< the answer box's text as judged; empty for a pass
-    qint64 ticks{0};    ///< the answer's time in 10 ms ticks, as the log shows it
+    QString typed;                       ///< the answer box's text as judged; empty for a pass
+    qint64 ticks{0};                     ///< the answer's time in 10 ms ticks, as the log shows it
     std::optional<qint64> firstKeyTicks; ///< ticks to the first keystroke, when there was one
     std::optional<qint64> reactionTicks; ///< reading pace: from the deciding kana to the first key
     double weightBefore{0};

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "drill/mode.h"
 
 #include <QtGlobal>
 
@@ -12,9 +15,9 @@ public:
     virtual ~AnswerLog() = default;
 
     /// Opens the log of `mode` for appending.
-    virtual void openLog(int mode) = 0;
+    virtual void openLog(Mode mode) = 0;
     /// Writes the two header rows of a new block.
-    virtual void writeHeader(int mode, const QString &questionLengthName) = 0;
+    virtual void writeHeader(Mode mode, const QString &questionLengthName) = 0;
     /// Writes one judged answer, as typed.
     virtual void writeAnswerRow(const RecordItem &id, const QString &question, const QString &typed,
                                 const QString &expected, qint64 ticks) = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/drillengine.h"
 
 #include "drill/answerlog.h"
@@ -27,7 +28,7 @@ void DrillEngine::startUp(const QList<double> &savedWeights)
     }
 }
 
-std::optional<PoemFileError> DrillEngine::startMode(int mode, const QString &poemFilePath)
+std::optional<PoemFileError> DrillEngine::startMode(Mode mode, const QString &poemFilePath)
 {
     if (started())
         return std::nullopt;
@@ -41,7 +42,7 @@ std::optional<PoemFileError> DrillEngine::startMode(int mode, const QString &poe
     m_out.log.openLog(mode);
     m_lists = std::move(built.lists);
     m_out.view.hideStartPanel();
-    m_out.log.writeHeader(mode, questionLengthNames().value(m_questionLength));
+    m_out.log.writeHeader(mode, questionLengthName(m_questionLength));
     Que();
     return std::nullopt;
 }
@@ -57,7 +58,8 @@ void DrillEngine::Que()
         }
     }
     m_out.view.clearAnswer();
-    m_out.view.showQuestion(m_lists.questionText.value(m_current), mode());
+    m_out.view.showQuestion(m_lists.questionText.value(m_current),
+                            m_mode.value_or(Mode::UpperPhrase));
     ++m_askedCount;
 }
 

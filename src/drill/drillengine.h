@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "base/facts.h"
@@ -43,7 +44,7 @@ public:
 
     /// Starts `mode` with the poem file at `poemFilePath`. When the file cannot be used, nothing
     /// changes, no log is touched, and the reason is returned. A mode starts once per run.
-    std::optional<PoemFileError> startMode(int mode, const QString &poemFilePath);
+    std::optional<PoemFileError> startMode(Mode mode, const QString &poemFilePath);
 
     /// Draws the next question by weight and shows it.
     void Que();
@@ -58,8 +59,8 @@ public:
     void resetWeights();
 
     // Settings of the start panel.
-    int questionLength() const { return m_questionLength; }
-    void setQuestionLength(int index) { m_questionLength = index; }
+    QuestionLength questionLength() const { return m_questionLength; }
+    void setQuestionLength(QuestionLength length) { m_questionLength = length; }
     int judgedLengthIndex() const { return m_judgedLengthIndex; }
     void setJudgedLengthIndex(int index) { m_judgedLengthIndex = index; }
     int judgedLength() const { return m_judgedLengthIndex + 3; }
@@ -68,7 +69,8 @@ public:
 
     // State of the run.
     bool started() const { return m_mode.has_value(); }
-    int mode() const { return m_mode.value_or(-1); }
+    /// The mode of the drill; none before a mode has started.
+    std::optional<Mode> mode() const { return m_mode; }
     int current() const { return m_current; }
     qint64 ticks() const { return m_ticks; }
     int askedCount() const { return m_askedCount; }
@@ -93,11 +95,11 @@ private:
     DrillSurroundings m_out;
     QList<AnswerListener *> m_listeners;
 
-    int m_questionLength{0};
+    QuestionLength m_questionLength{QuestionLength::Full};
     int m_judgedLengthIndex{2};
     bool m_logEnabled{true};
 
-    std::optional<int> m_mode;
+    std::optional<Mode> m_mode;
     QuestionLists m_lists;
     int m_current{0};
     qint64 m_ticks{0};

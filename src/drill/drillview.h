@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "drill/mode.h"
 
 class QString;
 
@@ -13,8 +16,8 @@ public:
     virtual void setResultLine(const QString &text) = 0;
     /// Paints the result line at once, before the handler goes on to a tone or a pause.
     virtual void repaintResultLine() = 0;
-    /// Shows a question: as it is in mode 0, as a vertical card in mode 1.
-    virtual void showQuestion(const QString &question, int mode) = 0;
+    /// Shows a question: as it is in upper-phrase mode, as a vertical card in lower-phrase mode.
+    virtual void showQuestion(const QString &question, Mode mode) = 0;
     virtual void clearAnswer() = 0;
     /// Hides the start panel for the rest of the run.
     virtual void hideStartPanel() = 0;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QString;
-class QStringList;
+#include <QString>
+#include <QStringList>
 
 /// The two drills; the values are the numbers the files and the mode buttons' index use.
 enum class Mode

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/poemfile.h"
 
 #include "drill/chikan.h"
@@ -15,12 +16,6 @@ QString itemText(const RecordItem &item)
 }
 
 } // namespace
-
-QStringList questionLengthNames()
-{
-    return {QStringLiteral("フル"), QStringLiteral("５文字"), QStringLiteral("決まり字＋１"),
-            QStringLiteral("決まり字")};
-}
 
 QString PoemFileError::message() const
 {
@@ -97,8 +92,8 @@ QString kimarijiPlusOneQuestion(const QString &kaminoku, const QString &kimariji
     return kaminoku.left(kimariji.size() + 1);
 }
 
-QuestionListsResult buildQuestionLists(const QString &path, int mode, int questionLength,
-                                       Notifier *notifier)
+QuestionListsResult buildQuestionLists(const QString &path, Mode mode,
+                                       QuestionLength questionLength, Notifier *notifier)
 {
     PoemFileContents contents = readPoemFile(path);
     if (contents.error)
@@ -109,12 +104,12 @@ QuestionListsResult buildQuestionLists(const QString &path, int mode, int questi
     for (const PoemRecord &poem : std::as_const(lists.poems)) {
         QString question;
         QString answer;
-        if (mode == 0) {
-            question = questionLength == 3 ? poem.kimariji : poem.kaminoku;
+        if (mode == Mode::UpperPhrase) {
+            question = questionLength == QuestionLength::Kimariji ? poem.kimariji : poem.kaminoku;
             answer = kanashori(poem.shimonoku, notifier);
-            if (questionLength == 1)
+            if (questionLength == QuestionLength::FiveCharacters)
                 question = fiveCharacterQuestion(question, poem.kimariji);
-            else if (questionLength == 2)
+            else if (questionLength == QuestionLength::KimarijiPlusOne)
                 question = kimarijiPlusOneQuestion(question, poem.kimariji);
         } else {
             question = Chikan(poem.shimonoku, QStringLiteral(" "), QString(), notifier);

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "base/facts.h"
 #include "base/recordfile.h"
+#include "drill/mode.h"
 
 #include <QList>
 #include <QString>
@@ -25,9 +27,6 @@ struct PoemRecord
 
 /// The poem file's name, looked up in the working directory.
 inline constexpr char16_t poemFileName[] = u"100all.dat";
-
-/// The question-length settings, in the order of their index.
-QStringList questionLengthNames();
 
 /// Why a poem file could not be used: the file and what was wrong, for the user.
 struct PoemFileError
@@ -68,11 +67,10 @@ struct QuestionListsResult
     std::optional<PoemFileError> error;
 };
 
-/// Reads the poem file and derives each poem's question and answer for `mode` (0 upper phrase,
-/// 1 lower phrase) and `questionLength` (0 whole, 1 five characters, 2 deciding characters and
-/// one more, 3 deciding characters).
-QuestionListsResult buildQuestionLists(const QString &path, int mode, int questionLength,
-                                       Notifier *notifier = nullptr);
+/// Reads the poem file and derives each poem's question and answer for `mode` and
+/// `questionLength` (which acts in upper-phrase mode only).
+QuestionListsResult buildQuestionLists(const QString &path, Mode mode,
+                                       QuestionLength questionLength, Notifier *notifier = nullptr);
 
 /// The upper phrase cut to five counted characters (spaces taken along, not counted), and at
 /// least as long as the deciding characters.

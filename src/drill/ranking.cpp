@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/ranking.h"
 
-#include "drill/poemfile.h"
+#include "base/facts.h"
 #include "base/recordfile.h"
+#include "drill/poemfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,21 @@ QString rankingLine(double score, const PoemRecord &poem)
     const QString id = poem.id.isNumber() ? formatRecordNumber(poem.id.number()) : poem.id.text();
     return (whole < 0 ? QStringLiteral("-") : QString()) + digits + QStringLiteral(" [") + id +
            QStringLiteral("] ") + poem.uta;
+}
+
+RankedLines rankedLines(const QList<double> &savedScores, const QList<PoemRecord> &poems)
+{
+    RankedLines ranked;
+    const qsizetype count = std::min(savedScores.size(), poems.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        if (savedScores[i] != unplayedWeight)
+            ranked.lines.append(rankingLine(savedScores[i], poems[i]));
+        else
+            ++ranked.unplayedCount;
+    }
+    // QString's operator< compares code unit by code unit; std::sort needs no locale.
+    std::sort(ranked.lines.begin(), ranked.lines.end());
+    return ranked;
 }
 
 QString rankingText(const QStringList &sortedLines, int unplayedCount)

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,18 @@ inline constexpr char16_t rankingTooFewPlayed[] = u"プレイ数が足りませ�
 /// One line of the ranking: the score with at least eight digits, zero-padded on the left (a
 /// longer score written in full), then " [", the poem's id as read, "] " and its written form.
 QString rankingLine(double score, const PoemRecord &poem);
+
+/// The lines of the played poems, in the ranking's order, and how many poems were left out.
+struct RankedLines
+{
+    QStringList lines;
+    int unplayedCount{0};
+};
+
+/// Which poems rank and in what order: a line for every poem whose saved score is not the
+/// never-played value, sorted by the lines' UTF-16 code units (the same on every machine; a
+/// locale's collation would put "[1]" before "[100]" among equal scores, on a Japanese desktop).
+RankedLines rankedLines(const QList<double> &savedScores, const QList<PoemRecord> &poems);
 
 /// The ranking view's text, each line ended by CR LF but the last: the first ten of
 /// `sortedLines` (lowest first) under "得意札TOP10", the last ten (highest first) under

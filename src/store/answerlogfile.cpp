@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/answerlogfile.h"
 
-#include "drill/notifier.h"
 #include "base/recordfile.h"
+#include "drill/notifier.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,9 +49,9 @@ AnswerLogFile::~AnswerLogFile()
     closeLog();
 }
 
-QString AnswerLogFile::fileName(int mode)
+QString AnswerLogFile::fileName(Mode mode)
 {
-    return mode == 1 ? QStringLiteral("log_SI.csv") : QStringLiteral("log_KA.csv");
+    return mode == Mode::LowerPhrase ? QStringLiteral("log_SI.csv") : QStringLiteral("log_KA.csv");
 }
 
 QString AnswerLogFile::timeOfDay(const QTime &time, const QLocale &locale)
@@ -58,7 +59,7 @@ QString AnswerLogFile::timeOfDay(const QTime &time, const QLocale &locale)
     return locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
 }
 
-void AnswerLogFile::openLog(int mode)
+void AnswerLogFile::openLog(Mode mode)
 {
     closeLog();
     m_path = QDir(m_directory).filePath(fileName(mode));
@@ -81,14 +82,14 @@ void AnswerLogFile::openLog(int mode)
     m_file = std::move(file);
 }
 
-void AnswerLogFile::writeHeader(int mode, const QString &questionLengthName)
+void AnswerLogFile::writeHeader(Mode mode, const QString &questionLengthName)
 {
     const QDateTime now = m_clock();
     const QLocale locale = QLocale::system();
     const QString stamp =
         QStringLiteral("---- %1 %2 ---- [MODE : %3/%4]")
             .arg(locale.toString(now.date(), QLocale::ShortFormat), timeOfDay(now.time(), locale),
-                 mode == 1 ? QStringLiteral("下の句") : QStringLiteral("上の句"),
+                 mode == Mode::LowerPhrase ? QStringLiteral("下の句") : QStringLiteral("上の句"),
                  questionLengthName);
     writeRow({QStringLiteral("**"), stamp});
     writeRow({QStringLiteral("歌番号"), QStringLiteral("出題"), QStringLiteral("あなたの解答"),

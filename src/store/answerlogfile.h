@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "drill/answerlog.h"
@@ -27,14 +28,14 @@ public:
     ~AnswerLogFile() override;
 
     /// The log file's name for `mode`.
-    static QString fileName(int mode);
+    static QString fileName(Mode mode);
 
     /// `time` as `locale` writes a time of day with seconds: its long time format without the
     /// time zone.
     static QString timeOfDay(const QTime &time, const QLocale &locale);
 
-    void openLog(int mode) override;
-    void writeHeader(int mode, const QString &questionLengthName) override;
+    void openLog(Mode mode) override;
+    void writeHeader(Mode mode, const QString &questionLengthName) override;
     void writeAnswerRow(const RecordItem &id, const QString &question, const QString &typed,
                         const QString &expected, qint64 ticks) override;
     void writePassRow(const RecordItem &id, const QString &question, const QString &expected,

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/scorefile.h"
 
-#include "drill/notifier.h"
 #include "base/recordfile.h"
+#include "drill/notifier.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,8 +35,8 @@ bool writeScoreFile(const QString &path, const Scores &scores, QString *reason)
     for (int i = 0; i < poemCount && written; ++i)
         written = writer.writeRow({scores.weights.value(i, unplayedWeight)});
     const ScoreSettings &s = scores.settings;
-    written =
-        written && writer.writeRow({s.questionLength, s.judgedLengthIndex, s.logEnabled ? 1 : 0});
+    written = written && writer.writeRow({static_cast<int>(s.questionLength), s.judgedLengthIndex,
+                                          s.logEnabled ? 1 : 0});
     written = written && writer.writeRow({0, 0, 0, 0, 0});
     if (!written) {
         // Qt says only "Unknown error" for a refused write; the system's reason is in errno.
@@ -112,7 +113,9 @@ ParsedScores parseScores(const QByteArray &bytes)
 
     ScoreSettings &settings = parsed.scores.settings;
     if (const std::optional<double> length = reader.nextNumber())
-        settings.questionLength = *length > 3 || *length < 0 ? 0 : static_cast<int>(*length);
+        settings.questionLength = *length > 3 || *length < 0
+                                      ? QuestionLength::Full
+                                      : static_cast<QuestionLength>(static_cast<int>(*length));
     else
         parsed.damaged = true;
     if (const std::optional<double> index = reader.nextNumber())

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "base/facts.h"
+#include "drill/mode.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +15,7 @@ inline constexpr char16_t scoreFileName[] = u"score.dat";
 /// The three settings of the start panel.
 struct ScoreSettings
 {
-    int questionLength{0};    ///< 0..3
+    QuestionLength questionLength{QuestionLength::Full};
     int judgedLengthIndex{2}; ///< 0..11, the judged length less 3
     bool logEnabled{true};
 

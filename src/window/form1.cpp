@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/form1.h"
 
 #include "drill/drillengine.h"
@@ -5,17 +6,19 @@
 #include "drill/randomsource.h"
 #include "drill/ranking.h"
 #include "drill/tatelayout.h"
+#include "sound/pulsesound.h"
 #include "store/answerlogfile.h"
+#include "store/preferences.h"
 #include "store/scorefile.h"
 #include "window/answerbox.h"
 #include "window/artwork.h"
+#include "window/helptexts.h"
 #include "window/messageboxnotifier.h"
 #include "window/programfiles.h"
-#include "sound/pulsesound.h"
 #include "window/questioner.h"
-#include "window/rankingitem.h"
 #include "window/terminationwatcher.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,9 +29,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -156,10 +162,26 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
     setFont(controlFont());
 
+    // The menu bar sits above the client area, which keeps the size and every control its place;
+    // the window takes the height of both and cannot be resized.
+    m_clientArea = new QWidget(this);
+    m_clientArea->setObjectName(QStringLiteral("clientArea"));
+    m_clientArea->setFixedSize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_clientArea);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_preferences = loadPreferences(preferencesFilePath(m_programDirectory));
+
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
+    buildMenus();
     buildControls();
     connectControls();
     loadScoreFile();
@@ -170,8 +192,8 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
         connect(watcher, &TerminationWatcher::terminationRequested, this, &QWidget::close);
     }
     if (m_ownSound)
-        m_frame1->installEventFilter(this);
-    m_timer1->start();
+        m_startPanel->installEventFilter(this);
+    m_tickTimer->start();
 }
 
 Form1::~Form1()
@@ -181,119 +203,123 @@ Form1::~Form1()
 
 void Form1::buildControls()
 {
-    m_label1 = label(this, QStringLiteral("Label1"), twips(120, 120, 8475, 1635),
-                     QStringLiteral("なにはづに　さくやこのはな　ふゆごもり"));
-    m_label1->setFont(msMincho(14.25, true));
-    m_label1->setWordWrap(true);
+    m_questionLabel = label(m_clientArea, QStringLiteral("Label1"), twips(120, 120, 8475, 1635),
+                            QStringLiteral("なにはづに　さくやこのはな　ふゆごもり"));
+    m_questionLabel->setFont(msMincho(14.25, true));
+    m_questionLabel->setWordWrap(true);
 
-    m_label5 = label(this, QStringLiteral("Label5"), twips(60, 1740, 8475, 315), QString());
-    m_label5->setFont(msPMincho(9.75));
+    m_resultLine =
+        label(m_clientArea, QStringLiteral("Label5"), twips(60, 1740, 8475, 315), QString());
+    m_resultLine->setFont(msPMincho(9.75));
 
-    m_text1 = place(new AnswerBox(this), QStringLiteral("Text1"), twips(60, 2100, 8535, 375));
-    m_text1->setFont(msPMincho(14.25));
+    m_answerBox =
+        place(new AnswerBox(m_clientArea), QStringLiteral("Text1"), twips(60, 2100, 8535, 375));
+    m_answerBox->setFont(msPMincho(14.25));
     // Under the start panel the answer box must not catch keys; it takes them once a drill starts.
-    m_text1->setFocusPolicy(Qt::NoFocus);
+    m_answerBox->setFocusPolicy(Qt::NoFocus);
 
-    m_frame1 = place(new QFrame(this), QStringLiteral("Frame1"), QRect());
-    m_frame1->setFrameShape(QFrame::NoFrame);
-    m_frame1->setAutoFillBackground(true);
+    m_startPanel = place(new QFrame(m_clientArea), QStringLiteral("Frame1"), QRect());
+    m_startPanel->setFrameShape(QFrame::NoFrame);
+    m_startPanel->setAutoFillBackground(true);
 
-    m_image1 = place(new QLabel(m_frame1), QStringLiteral("Image1"), twips(180, 240, 2340, 1755));
-    m_image1->setPixmap(titlePicture(m_image1->size(), devicePixelRatioF()));
+    m_titlePicture =
+        place(new QLabel(m_startPanel), QStringLiteral("Image1"), twips(180, 240, 2340, 1755));
+    m_titlePicture->setPixmap(titlePicture(m_titlePicture->size(), devicePixelRatioF()));
 
-    m_label3 = label(m_frame1, QStringLiteral("Label3"), twips(2940, 240, 2655, 375),
-                     QStringLiteral("ゲームモードを選んでください"));
+    m_modePrompt = label(m_startPanel, QStringLiteral("Label3"), twips(2940, 240, 2655, 375),
+                         QStringLiteral("ゲームモードを選んでください"));
 
     const QStringList modeNames{QStringLiteral("上の句モード"), QStringLiteral("下の句モード")};
     const int modeTops[2] = {720, 1740};
     for (int index = 0; index < 2; ++index) {
-        m_command2[index] = button(m_frame1, QStringLiteral("Command2"),
-                                   twips(2940, modeTops[index], 4155, 375), modeNames[index]);
-        m_command2[index]->setProperty("index", index);
+        m_modeButtons[index] = button(m_startPanel, QStringLiteral("Command2"),
+                                      twips(2940, modeTops[index], 4155, 375), modeNames[index]);
+        m_modeButtons[index]->setProperty("index", index);
     }
 
-    m_label6 = label(m_frame1, QStringLiteral("Label6"), twips(4740, 1200, 495, 255),
-                     QStringLiteral("出題："));
+    m_questionLengthCaption = label(m_startPanel, QStringLiteral("Label6"),
+                                    twips(4740, 1200, 495, 255), QStringLiteral("出題："));
 
-    m_combo1 =
-        place(new QComboBox(m_frame1), QStringLiteral("Combo1"), twips(5280, 1140, 1815, 300));
-    m_combo1->addItems(questionLengthNames());
-    m_combo1->setCurrentIndex(0);
+    m_questionLengthList =
+        place(new QComboBox(m_startPanel), QStringLiteral("Combo1"), twips(5280, 1140, 1815, 300));
+    m_questionLengthList->addItems(questionLengthNames());
+    m_questionLengthList->setCurrentIndex(0);
 
-    m_command1 = button(m_frame1, QStringLiteral("Command1"), twips(180, 2040, 1095, 315),
-                        QStringLiteral("設定"));
+    m_settingsButton = button(m_startPanel, QStringLiteral("Command1"), twips(180, 2040, 1095, 315),
+                              QStringLiteral("設定"));
 
-    m_frame2 = place(new QGroupBox(QStringLiteral("設定"), m_frame1), QStringLiteral("Frame2"),
-                     twips(60, 120, 2595, 2295));
-    m_frame2->setAutoFillBackground(true);
-    m_frame2->hide();
+    m_settingsPanel = place(new QGroupBox(QStringLiteral("設定"), m_startPanel),
+                            QStringLiteral("Frame2"), twips(60, 120, 2595, 2295));
+    m_settingsPanel->setAutoFillBackground(true);
+    m_settingsPanel->hide();
 
-    m_command4 =
-        button(m_frame2, QStringLiteral("Command4"), twips(2160, 0, 435, 375), QStringLiteral("X"));
-    m_command3 = button(m_frame2, QStringLiteral("Command3"), twips(120, 480, 2295, 375),
-                        QStringLiteral("スコアの初期化"));
+    m_settingsCloseButton = button(m_settingsPanel, QStringLiteral("Command4"),
+                                   twips(2160, 0, 435, 375), QStringLiteral("X"));
+    m_resetButton = button(m_settingsPanel, QStringLiteral("Command3"), twips(120, 480, 2295, 375),
+                           QStringLiteral("スコアの初期化"));
 
-    m_combo2 =
-        place(new QComboBox(m_frame2), QStringLiteral("Combo2"), twips(120, 1020, 1095, 300));
-    m_combo2->setEditable(true);
-    m_combo2->setInsertPolicy(QComboBox::NoInsert);
+    m_judgedLengthList = place(new QComboBox(m_settingsPanel), QStringLiteral("Combo2"),
+                               twips(120, 1020, 1095, 300));
+    m_judgedLengthList->setEditable(true);
+    m_judgedLengthList->setInsertPolicy(QComboBox::NoInsert);
     // Completing "1" to "10" would judge on a length the learner did not type.
-    m_combo2->setCompleter(nullptr);
+    m_judgedLengthList->setCompleter(nullptr);
     for (int length = 3; length < 3 + judgedLengthEntries; ++length)
-        m_combo2->addItem(QString::number(length));
-    m_combo2->setCurrentIndex(2);
+        m_judgedLengthList->addItem(QString::number(length));
+    m_judgedLengthList->setCurrentIndex(2);
 
-    m_label4 = label(m_frame2, QStringLiteral("Label4"), twips(1260, 1080, 975, 255),
-                     QStringLiteral("文字判定"));
-    m_command5 = button(m_frame2, QStringLiteral("Command5"), twips(120, 1440, 1935, 315),
-                        QStringLiteral("得意札・苦手札チェック"));
-    m_check2 = place(new QCheckBox(QStringLiteral("ログをとる"), m_frame2),
-                     QStringLiteral("Check2"), twips(120, 1800, 1275, 375));
+    m_judgedLengthCaption = label(m_settingsPanel, QStringLiteral("Label4"),
+                                  twips(1260, 1080, 975, 255), QStringLiteral("文字判定"));
+    m_rankingButton = button(m_settingsPanel, QStringLiteral("Command5"),
+                             twips(120, 1440, 1935, 315), QStringLiteral("得意札・苦手札チェック"));
+    m_logCheck = place(new QCheckBox(QStringLiteral("ログをとる"), m_settingsPanel),
+                       QStringLiteral("Check2"), twips(120, 1800, 1275, 375));
 
     // The ranking view lies above the start panel, so it is made after it.
-    m_text2 = place(new QPlainTextEdit(this), QStringLiteral("Text2"), twips(0, 0, 2775, 2535));
-    m_text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text2->hide();
-    m_command6 =
-        button(this, QStringLiteral("Command6"), twips(0, 0, 435, 315), QStringLiteral("X"));
-    m_command6->hide();
+    m_rankingText =
+        place(new QPlainTextEdit(m_clientArea), QStringLiteral("Text2"), twips(0, 0, 2775, 2535));
+    m_rankingText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_rankingText->hide();
+    m_rankingCloseButton = button(m_clientArea, QStringLiteral("Command6"), twips(0, 0, 435, 315),
+                                  QStringLiteral("X"));
+    m_rankingCloseButton->hide();
 
-    m_list1 = place(new QListWidget(this), QStringLiteral("List1"), QRect());
-    m_list1->setSortingEnabled(true);
-    m_list1->hide();
+    m_rankingSorter = place(new QListWidget(m_clientArea), QStringLiteral("List1"), QRect());
+    m_rankingSorter->hide();
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setTimerType(Qt::PreciseTimer);
-    m_timer1->setInterval(timerPeriodMs);
+    m_tickTimer = new QTimer(this);
+    m_tickTimer->setObjectName(QStringLiteral("Timer1"));
+    m_tickTimer->setTimerType(Qt::PreciseTimer);
+    m_tickTimer->setInterval(timerPeriodMs);
 }
 
 void Form1::connectControls()
 {
-    connect(m_timer1, &QTimer::timeout, this, [this] { m_engine->tick(); });
-    connect(m_command1, &QPushButton::clicked, m_frame2, &QWidget::show);
-    connect(m_command4, &QPushButton::clicked, m_frame2, &QWidget::hide);
+    connect(m_tickTimer, &QTimer::timeout, this, [this] { m_engine->tick(); });
+    connect(m_settingsButton, &QPushButton::clicked, m_settingsPanel, &QWidget::show);
+    connect(m_settingsCloseButton, &QPushButton::clicked, m_settingsPanel, &QWidget::hide);
     for (int index = 0; index < 2; ++index) {
-        connect(m_command2[index], &QPushButton::clicked, this,
-                [this, index] { startModeClicked(index); });
+        connect(m_modeButtons[index], &QPushButton::clicked, this,
+                [this, index] { startModeClicked(static_cast<Mode>(index)); });
     }
-    connect(m_command3, &QPushButton::clicked, this, &Form1::resetScores);
-    connect(m_command5, &QPushButton::clicked, this, &Form1::showRanking);
-    connect(m_command6, &QPushButton::clicked, this, &Form1::hideRanking);
-    connect(m_text1, &AnswerBox::enterPressed, this,
-            [this] { m_engine->enterAnswer(m_text1->text()); });
+    connect(m_resetButton, &QPushButton::clicked, this, &Form1::resetScores);
+    connect(m_rankingButton, &QPushButton::clicked, this, &Form1::showRanking);
+    connect(m_rankingCloseButton, &QPushButton::clicked, this, &Form1::hideRanking);
+    connect(m_answerBox, &AnswerBox::enterPressed, this,
+            [this] { m_engine->enterAnswer(m_answerBox->text()); });
 
     // The settings live in the controls and in the engine alike, and change only before a drill.
-    connect(m_combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(m_questionLengthList, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_engine->started() && index >= 0)
-            m_engine->setQuestionLength(index);
+            m_engine->setQuestionLength(static_cast<QuestionLength>(index));
     });
-    connect(m_combo2, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(m_judgedLengthList, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_engine->started() && index >= 0)
             m_engine->setJudgedLengthIndex(index);
     });
-    connect(m_combo2->lineEdit(), &QLineEdit::editingFinished, this, &Form1::judgedLengthEdited);
-    connect(m_check2, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_judgedLengthList->lineEdit(), &QLineEdit::editingFinished, this,
+            &Form1::judgedLengthEdited);
+    connect(m_logCheck, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_engine->started())
             m_engine->setLogEnabled(on);
     });
@@ -303,15 +329,14 @@ void Form1::loadScoreFile()
 {
     const Scores scores = loadScores(scoreFilePath(m_programDirectory), *m_notifier);
     const ScoreSettings &settings = scores.settings;
-    if (settings.questionLength >= 0 && settings.questionLength < m_combo1->count())
-        m_combo1->setCurrentIndex(settings.questionLength);
-    if (settings.judgedLengthIndex >= 0 && settings.judgedLengthIndex < m_combo2->count())
-        m_combo2->setCurrentIndex(settings.judgedLengthIndex);
-    m_check2->setChecked(settings.logEnabled);
+    m_questionLengthList->setCurrentIndex(static_cast<int>(settings.questionLength));
+    if (settings.judgedLengthIndex >= 0 && settings.judgedLengthIndex < m_judgedLengthList->count())
+        m_judgedLengthList->setCurrentIndex(settings.judgedLengthIndex);
+    m_logCheck->setChecked(settings.logEnabled);
     // Selecting an entry that was already selected sends no signal, so hand all three over here.
-    m_engine->setQuestionLength(m_combo1->currentIndex());
-    m_engine->setJudgedLengthIndex(m_combo2->currentIndex());
-    m_engine->setLogEnabled(m_check2->isChecked());
+    m_engine->setQuestionLength(static_cast<QuestionLength>(m_questionLengthList->currentIndex()));
+    m_engine->setJudgedLengthIndex(m_judgedLengthList->currentIndex());
+    m_engine->setLogEnabled(m_logCheck->isChecked());
 
     QList<double> weights = scores.weights;
     weights.resize(poemCount, unplayedWeight);
@@ -320,19 +345,19 @@ void Form1::loadScoreFile()
 
 void Form1::placeStartPanel()
 {
-    m_frame1->setGeometry(0, 0, width(), height());
-    m_frame1->raise();
-    m_text2->raise();
-    m_command6->raise();
-    m_frame1->show();
+    m_startPanel->setGeometry(0, 0, m_clientArea->width(), m_clientArea->height());
+    m_startPanel->raise();
+    m_rankingText->raise();
+    m_rankingCloseButton->raise();
+    m_startPanel->show();
 }
 
-void Form1::startModeClicked(int index)
+void Form1::startModeClicked(Mode mode)
 {
     if (m_engine->started())
         return;
     const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
-    const std::optional<PoemFileError> error = m_engine->startMode(index, path);
+    const std::optional<PoemFileError> error = m_engine->startMode(mode, path);
     if (error)
         m_notifier->notify(poemFileMessage(*error, path));
 }
@@ -351,45 +376,37 @@ void Form1::showRanking()
 {
     if (m_engine->started())
         return;
-    m_list1->clear();
-    int unplayed = 0;
+    m_rankingSorter->clear();
     const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
     const PoemFileContents contents = readPoemFile(path);
     if (contents.error) {
         m_notifier->notify(poemFileMessage(*contents.error, path));
         return;
     }
-    const QList<double> &savedScore = m_engine->savedScore();
-    for (int i = 0; i < poemCount; ++i) {
-        if (savedScore[i] != unplayedWeight)
-            m_list1->addItem(new RankingItem(rankingLine(savedScore[i], contents.poems[i])));
-        else
-            ++unplayed;
-    }
-    if (m_list1->count() < rankingMinimumPlayed) {
+    // The rule of which poems rank and in what order is the drill's; the sorter only holds them.
+    const RankedLines ranked = rankedLines(m_engine->savedScore(), contents.poems);
+    m_rankingSorter->addItems(ranked.lines);
+    if (m_rankingSorter->count() < rankingMinimumPlayed) {
         m_notifier->notify(QString::fromUtf16(rankingTooFewPlayed));
         return;
     }
-    QStringList lines;
-    lines.reserve(m_list1->count());
-    for (int row = 0; row < m_list1->count(); ++row)
-        lines.append(m_list1->item(row)->text());
 
-    m_text2->show();
-    m_text2->setPlainText(rankingText(lines, unplayed));
-    m_command6->show();
-    m_text2->setGeometry(0, 0, width(), height());
-    m_command6->move(m_text2->x() + m_text2->width() - m_command6->width() -
-                         closeButtonRightInsetTwips / twipsPerPixel,
-                     m_text2->y() + closeButtonTopInsetTwips / twipsPerPixel);
-    m_text2->raise();
-    m_command6->raise();
+    m_rankingText->show();
+    m_rankingText->setPlainText(rankingText(ranked.lines, ranked.unplayedCount));
+    m_rankingCloseButton->show();
+    m_rankingText->setGeometry(0, 0, m_clientArea->width(), m_clientArea->height());
+    m_rankingCloseButton->move(m_rankingText->x() + m_rankingText->width() -
+                                   m_rankingCloseButton->width() -
+                                   closeButtonRightInsetTwips / twipsPerPixel,
+                               m_rankingText->y() + closeButtonTopInsetTwips / twipsPerPixel);
+    m_rankingText->raise();
+    m_rankingCloseButton->raise();
 }
 
 void Form1::hideRanking()
 {
-    m_text2->hide();
-    m_command6->hide();
+    m_rankingText->hide();
+    m_rankingCloseButton->hide();
 }
 
 void Form1::resetScores()
@@ -405,16 +422,17 @@ void Form1::resetScores()
 
 void Form1::judgedLengthEdited()
 {
-    if (const int length = typedJudgedLength(m_combo2->currentText()))
-        m_combo2->setCurrentIndex(length - 3);
+    if (const int length = typedJudgedLength(m_judgedLengthList->currentText()))
+        m_judgedLengthList->setCurrentIndex(length - 3);
     // Anything else goes back to the entry that stays selected.
-    m_combo2->setEditText(m_combo2->itemText(m_combo2->currentIndex()));
+    m_judgedLengthList->setEditText(
+        m_judgedLengthList->itemText(m_judgedLengthList->currentIndex()));
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_frame1 && event->type() == QEvent::Paint) {
-        m_frame1->removeEventFilter(this);
+    if (watched == m_startPanel && event->type() == QEvent::Paint) {
+        m_startPanel->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] { m_ownSound->connect(); });
     }
     return QWidget::eventFilter(watched, event);
@@ -431,7 +449,7 @@ void Form1::finish()
     if (m_finished)
         return;
     m_finished = true;
-    m_timer1->stop();
+    m_tickTimer->stop();
     m_log->closeLog();
     Scores scores;
     scores.weights = m_engine->weight();
@@ -447,31 +465,94 @@ void Form1::setCaption(const QString &caption)
 
 void Form1::setResultLine(const QString &text)
 {
-    m_label5->setText(text);
+    m_resultLine->setText(text);
 }
 
 void Form1::repaintResultLine()
 {
-    m_label5->repaint();
+    m_resultLine->repaint();
 }
 
-void Form1::showQuestion(const QString &question, int mode)
+void Form1::showQuestion(const QString &question, Mode mode)
 {
-    if (mode == 1)
-        m_label1->setText(
+    if (mode == Mode::LowerPhrase)
+        m_questionLabel->setText(
             tatelayout(question).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     else
-        m_label1->setText(question);
+        m_questionLabel->setText(question);
 }
 
 void Form1::clearAnswer()
 {
-    m_text1->clear();
+    m_answerBox->clear();
+}
+
+void Form1::buildMenus()
+{
+    m_practiceMenu = m_menuBar->addMenu(QStringLiteral("練習(&P)"));
+    m_practiceMenu->setObjectName(QStringLiteral("practiceMenu"));
+    m_viewMenu = m_menuBar->addMenu(QStringLiteral("表示(&V)"));
+    m_viewMenu->setObjectName(QStringLiteral("viewMenu"));
+    m_settingsMenu = m_menuBar->addMenu(QStringLiteral("設定(&S)"));
+    m_settingsMenu->setObjectName(QStringLiteral("settingsMenu"));
+    m_helpMenu = m_menuBar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
+
+    // 終了 stands last in the first menu, as in every Japanese desktop program; it closes the
+    // window as the close button does, so the log is closed and the scores saved.
+    m_quitAction = new QAction(QStringLiteral("終了(&X)"), this);
+    m_quitAction->setObjectName(QStringLiteral("quitAction"));
+    m_quitAction->setShortcut(QKeySequence::Quit);
+    m_quitAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
+    m_practiceMenu->addAction(m_quitAction);
+
+    QAction *guide = m_helpMenu->addAction(QStringLiteral("使い方(&U)"));
+    guide->setObjectName(QStringLiteral("guideAction"));
+    connect(guide, &QAction::triggered, this, &Form1::showGuide);
+    QAction *about = m_helpMenu->addAction(QStringLiteral("ミロカサについて(&A)"));
+    about->setObjectName(QStringLiteral("aboutAction"));
+    connect(about, &QAction::triggered, this, &Form1::showAbout);
+
+    // Whatever a menu did, the learner goes on typing where they were.
+    for (QMenu *menu : {m_practiceMenu, m_viewMenu, m_settingsMenu, m_helpMenu})
+        connect(menu, &QMenu::aboutToHide, this, &Form1::refocusAnswerBox, Qt::QueuedConnection);
+}
+
+void Form1::refocusAnswerBox()
+{
+    if (m_engine->started() && isActiveWindow() && !QApplication::activeModalWidget())
+        m_answerBox->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::showGuide()
+{
+    m_notifier->notify(usageGuide(QDir::toNativeSeparators(m_programDirectory),
+                                  QDir::toNativeSeparators(m_workingDirectory)));
+    refocusAnswerBox();
+}
+
+void Form1::showAbout()
+{
+    m_notifier->notify(aboutText());
+    refocusAnswerBox();
+}
+
+void Form1::savePreferences()
+{
+    const QString path = preferencesFilePath(m_programDirectory);
+    if (::savePreferences(path, m_preferences) || m_preferencesFailureShown)
+        return;
+    // Said once: the drill goes on with the preference in use, and the scores are not at stake.
+    m_preferencesFailureShown = true;
+    m_notifier->notify(
+        QStringLiteral("設定ファイル「%1」に保存できませんでした。変更はこの回だけ有効です。")
+            .arg(QDir::toNativeSeparators(path)));
 }
 
 void Form1::hideStartPanel()
 {
-    m_frame1->hide();
-    m_text1->setFocusPolicy(Qt::StrongFocus);
-    m_text1->setFocus(Qt::OtherFocusReason);
+    m_startPanel->hide();
+    m_answerBox->setFocusPolicy(Qt::StrongFocus);
+    m_answerBox->setFocus(Qt::OtherFocusReason);
 }

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "drill/drillview.h"
+#include "store/preferences.h"
 #include "window/formenvironment.h"
 
 #include <QWidget>
@@ -14,20 +16,24 @@ class DrillEngine;
 class MessageBoxNotifier;
 class PulseSound;
 class Questioner;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 struct PoemFileError;
 
-/// The program's one window: the start panel with its settings, then the question, the result
-/// line and the answer box of a drill. It turns its events into calls of the drill engine, shows
-/// what the engine shows, and keeps the score file and the answer log at load and close.
+/// The program's one window: a menu bar over the client area, which holds the start panel with
+/// its settings, then the question, the result line and the answer box of a drill. It turns its
+/// events into calls of the drill engine, shows what the engine shows, and keeps the score file
+/// and the answer log at load and close, and the preferences whenever one changes.
 class Form1 : public QWidget, private DrillView
 {
     Q_OBJECT
@@ -52,21 +58,28 @@ private:
     void setCaption(const QString &caption) override;
     void setResultLine(const QString &text) override;
     void repaintResultLine() override;
-    void showQuestion(const QString &question, int mode) override;
+    void showQuestion(const QString &question, Mode mode) override;
     void clearAnswer() override;
     void hideStartPanel() override;
 
+    void buildMenus();
     void buildControls();
     void connectControls();
     void loadScoreFile();
     void placeStartPanel();
-    void startModeClicked(int index);
+    void startModeClicked(Mode mode);
     QString poemFileMessage(const PoemFileError &error, const QString &path) const;
     void showRanking();
     void hideRanking();
     void resetScores();
     void judgedLengthEdited();
     void finish();
+    /// Gives the answer box the keys again once a menu or a box has closed during a drill.
+    void refocusAnswerBox();
+    void showGuide();
+    void showAbout();
+    /// Writes the preferences after a change; a failure is said once and costs nothing else.
+    void savePreferences();
 
     QString m_programDirectory;
     QString m_workingDirectory;
@@ -80,26 +93,36 @@ private:
     std::unique_ptr<AnswerLogFile> m_log;
     std::unique_ptr<DrillEngine> m_engine;
     bool m_finished{false};
+    Preferences m_preferences;
+    bool m_preferencesFailureShown{false};
 
-    QLabel *m_label1{nullptr};
-    QLabel *m_label5{nullptr};
-    AnswerBox *m_text1{nullptr};
-    QFrame *m_frame1{nullptr};
-    QLabel *m_image1{nullptr};
-    QLabel *m_label3{nullptr};
-    std::array<QPushButton *, 2> m_command2{};
-    QLabel *m_label6{nullptr};
-    QComboBox *m_combo1{nullptr};
-    QPushButton *m_command1{nullptr};
-    QGroupBox *m_frame2{nullptr};
-    QPushButton *m_command4{nullptr};
-    QPushButton *m_command3{nullptr};
-    QComboBox *m_combo2{nullptr};
-    QLabel *m_label4{nullptr};
-    QPushButton *m_command5{nullptr};
-    QCheckBox *m_check2{nullptr};
-    QPlainTextEdit *m_text2{nullptr};
-    QPushButton *m_command6{nullptr};
-    QListWidget *m_list1{nullptr};
-    QTimer *m_timer1{nullptr};
+    QWidget *m_clientArea{nullptr};
+    QMenuBar *m_menuBar{nullptr};
+    QMenu *m_practiceMenu{nullptr};
+    QMenu *m_viewMenu{nullptr};
+    QMenu *m_settingsMenu{nullptr};
+    QMenu *m_helpMenu{nullptr};
+    QAction *m_quitAction{nullptr};
+
+    QLabel *m_questionLabel{nullptr};
+    QLabel *m_resultLine{nullptr};
+    AnswerBox *m_answerBox{nullptr};
+    QFrame *m_startPanel{nullptr};
+    QLabel *m_titlePicture{nullptr};
+    QLabel *m_modePrompt{nullptr};
+    std::array<QPushButton *, 2> m_modeButtons{};
+    QLabel *m_questionLengthCaption{nullptr};
+    QComboBox *m_questionLengthList{nullptr};
+    QPushButton *m_settingsButton{nullptr};
+    QGroupBox *m_settingsPanel{nullptr};
+    QPushButton *m_settingsCloseButton{nullptr};
+    QPushButton *m_resetButton{nullptr};
+    QComboBox *m_judgedLengthList{nullptr};
+    QLabel *m_judgedLengthCaption{nullptr};
+    QPushButton *m_rankingButton{nullptr};
+    QCheckBox *m_logCheck{nullptr};
+    QPlainTextEdit *m_rankingText{nullptr};
+    QPushButton *m_rankingCloseButton{nullptr};
+    QListWidget *m_rankingSorter{nullptr};
+    QTimer *m_tickTimer{nullptr};
 };

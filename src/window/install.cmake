@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing for one person's desktop, e.g. cmake --install build --prefix ~/.local:
 #   <prefix>/lib/mirokasa/            the program's own folder: mirokasa, 100all.dat, later score.dat
 #   <prefix>/bin/mirokasa             a relative link to it, for starting it from a terminal

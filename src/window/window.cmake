@@ -1,18 +1,20 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window library, which the executable and the window tests link, and the executable itself.
 add_library(mirokasa_window STATIC
     answerbox.cpp answerbox.h
     artwork.cpp artwork.h
     form1.cpp form1.h
     formenvironment.h
+    helptexts.cpp helptexts.h
     messageboxnotifier.cpp messageboxnotifier.h
     mirokasaapplication.cpp mirokasaapplication.h
     programfiles.cpp programfiles.h
     questioner.h
-    rankingitem.cpp rankingitem.h
     terminationwatcher.cpp terminationwatcher.h
 )
 set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)
 target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets Qt6::Svg)
+target_compile_definitions(mirokasa_window PRIVATE MIROKASA_VERSION="${PROJECT_VERSION}")
 
 # The icon and the title picture, compiled in: ":/mirokasa/icon.svg", ":/mirokasa/title.svg".
 qt_add_resources(mirokasa_window mirokasa_artwork

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small program that drives the score file and the answer log the way the window does, for
 // tests that kill it, fill its disk or take away its folder. Every message the program would show
 // in a box is printed on a line of its own, after "MESSAGE: ".
@@ -69,7 +70,7 @@ int drill(const QString &dir, const QString &poemFile)
     AnswerLogFile log(dir, notifier);
     DrillEngine engine(DrillSurroundings{view, sound, random, notifier, log});
     engine.startUp(QList<double>(poemCount, 99999));
-    if (const auto error = engine.startMode(0, poemFile)) {
+    if (const auto error = engine.startMode(Mode::UpperPhrase, poemFile)) {
         notifier.notify(error->message());
         return 4;
     }

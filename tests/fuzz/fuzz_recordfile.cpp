@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes read as a record file: every item comes out, and none is lost on a write and a read.
 
 #include "base/codepage932.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes read as a score file: 100 usable weights and settings in range, never a crash.
 
 #include "store/scorefile.h"
@@ -17,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     }
     const ScoreSettings &settings = parsed.scores.settings;
-    if (settings.questionLength < 0 || settings.questionLength > 3 ||
-        settings.judgedLengthIndex < 0 || settings.judgedLengthIndex > 11)
+    if (static_cast<int>(settings.questionLength) < 0 ||
+        static_cast<int>(settings.questionLength) > 3 || settings.judgedLengthIndex < 0 ||
+        settings.judgedLengthIndex > 11)
         std::abort();
     return 0;
 }

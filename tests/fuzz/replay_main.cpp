@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target once over every file of its corpus, so that each input that ever failed
 // stays a regression test of the ordinary build.
 

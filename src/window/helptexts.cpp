@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/helptexts.h"
+
+#include "base/facts.h"
+
+#include <QString>
+#include <QtGlobal>
+
+QString usageGuide(const QString &programDirectory, const QString &workingDirectory)
+{
+    return QStringLiteral(
+               "【練習のしかた】\n"
+               "歌の半分が出題されます。残りの半分をひらがなで打ち込み、Enter キーで答えます。"
+               "何も打たずに Enter を押すとパスです。歴史的仮名遣いでも現代仮名遣いでも"
+               "正解になります。\n\n"
+               "【二つのモード】\n"
+               "上の句モード：上の句を見て、下の句を答えます。「出題：」で上の句の長さ"
+               "（フル、５文字、決まり字＋１、決まり字）を選べます。\n"
+               "下の句モード：札のように縦書きにした下の句を見て、上の句を答えます。\n\n"
+               "【設定】\n"
+               "文字判定：答えの最初の何文字で正誤を決めるか（3〜14）。\n"
+               "ログをとる：解答をログに書き残します。パスはいつも書き残します。\n"
+               "得意札・苦手札チェック：速く答えられる札と苦手な札の十首ずつ。\n"
+               "スコアの初期化：すべての札を未プレイに戻します。\n\n"
+               "間違えた札や遅い札ほど、よく出題されます。\n\n"
+               "【ファイルの場所】\n"
+               "得点（score.dat）と設定（mirokasa.ini）：%1\n"
+               "解答ログ（log_KA.csv、log_SI.csv）：%2")
+        .arg(programDirectory, workingDirectory);
+}
+
+QString aboutText()
+{
+    return QStringLiteral("%1 %2\n\n"
+                          "競技かるたのための百人一首練習ソフト\n\n"
+                          "ライセンス：GNU General Public License バージョン3以降"
+                          "（GPL-3.0-or-later）\n"
+                          "Qt %3 を使用しています。")
+        .arg(QString::fromUtf16(programTitle), QStringLiteral(MIROKASA_VERSION),
+             QString::fromLatin1(qVersion()));
+}

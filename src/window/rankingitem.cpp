@@ -1,6 +1,0 @@
-#include "window/rankingitem.h"
-
-bool RankingItem::operator<(const QListWidgetItem &other) const
-{
-    return text().compare(other.text(), Qt::CaseSensitive) < 0;
-}
