@@ -16,7 +16,10 @@ class DrillEngine;
 class MessageBoxNotifier;
 class PulseSound;
 class Questioner;
+class ReviewPanel;
+class RunReview;
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -59,6 +62,7 @@ private:
     void setResultLine(const QString &text) override;
     void repaintResultLine() override;
     void showQuestion(const QString &question, Mode mode) override;
+    void showDecidedQuestion(const QString &question, int decidedLength) override;
     void clearAnswer() override;
     void hideStartPanel() override;
 
@@ -80,6 +84,19 @@ private:
     void showAbout();
     /// Writes the preferences after a change; a failure is said once and costs nothing else.
     void savePreferences();
+    /// 練習's review and reading entries, above 終了.
+    void buildTimingActions();
+    /// Hands the reading preferences to the engine, from its next question on.
+    void applyReadingPreferences();
+    /// Tells the engine of the first keystroke of an answer box event; true when it must not
+    /// reach the box (お手つき).
+    bool answerBoxKeystroke(QEvent *event);
+    /// Opens the review of this run over the client area; the current question's time waits.
+    void showReview();
+    /// Closes the review and goes back to the drill with the answer box focused.
+    void closeReview();
+    /// The review's 間違えた札だけ練習: asks この回の間違い as the drill set.
+    void practiseMistakes();
 
     QString m_programDirectory;
     QString m_workingDirectory;
@@ -92,6 +109,7 @@ private:
     RandomSource *m_random{nullptr};
     std::unique_ptr<AnswerLogFile> m_log;
     std::unique_ptr<DrillEngine> m_engine;
+    std::unique_ptr<RunReview> m_runReview;
     bool m_finished{false};
     Preferences m_preferences;
     bool m_preferencesFailureShown{false};
@@ -103,6 +121,12 @@ private:
     QMenu *m_settingsMenu{nullptr};
     QMenu *m_helpMenu{nullptr};
     QAction *m_quitAction{nullptr};
+    QAction *m_reviewAction{nullptr};
+    QAction *m_reviewEscapeAction{nullptr};
+    QAction *m_readingAction{nullptr};
+    QMenu *m_readingPaceMenu{nullptr};
+    QActionGroup *m_readingPaces{nullptr};
+    ReviewPanel *m_reviewPanel{nullptr};
 
     QLabel *m_questionLabel{nullptr};
     QLabel *m_resultLine{nullptr};

@@ -10,6 +10,7 @@ add_library(mirokasa_window STATIC
     mirokasaapplication.cpp mirokasaapplication.h
     programfiles.cpp programfiles.h
     questioner.h
+    reviewpanel.cpp reviewpanel.h
     terminationwatcher.cpp terminationwatcher.h
 )
 set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)
