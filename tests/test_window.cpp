@@ -674,7 +674,7 @@ TEST_F(TimedWindowTest, EscOpensTheReviewWhichHoldsTheTimeAndClosesBackToTheAnsw
     ASSERT_TRUE(writePoemFile(workingPoemFile(), syntheticPoems()));
     open();
     QTest::keyClick(form.get(), Qt::Key_Escape);
-    EXPECT_FALSE(reviewPanel()->isVisible());
+    EXPECT_TRUE(reviewPanel() == nullptr || !reviewPanel()->isVisible());
     form.reset();
 
     startDrill();

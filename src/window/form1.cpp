@@ -297,8 +297,6 @@ void Form1::buildControls()
     m_rankingSorter = place(new QListWidget(m_clientArea), QStringLiteral("List1"), QRect());
     m_rankingSorter->hide();
 
-    m_reviewPanel = new ReviewPanel(m_clientArea);
-
     m_tickTimer = new QTimer(this);
     m_tickTimer->setObjectName(QStringLiteral("Timer1"));
     m_tickTimer->setTimerType(Qt::PreciseTimer);
@@ -322,8 +320,6 @@ void Form1::connectControls()
     // Keys and compositions are seen before the box takes them; a paste or a drop only as an edit.
     m_answerBox->installEventFilter(this);
     connect(m_answerBox, &QLineEdit::textEdited, this, [this] { m_engine->firstKeystroke(); });
-    connect(m_reviewPanel, &ReviewPanel::closeRequested, this, &Form1::closeReview);
-    connect(m_reviewPanel, &ReviewPanel::practiseMistakesRequested, this, &Form1::practiseMistakes);
 
     // The settings live in the controls and in the engine alike, and change only before a drill.
     connect(m_questionLengthList, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -602,7 +598,7 @@ void Form1::buildTimingActions()
     m_reviewEscapeAction->setShortcutContext(Qt::WindowShortcut);
     addAction(m_reviewEscapeAction);
     connect(m_reviewEscapeAction, &QAction::triggered, this, [this] {
-        if (m_reviewPanel->isVisible())
+        if (m_reviewPanel && m_reviewPanel->isVisible())
             closeReview();
         else if (m_engine->started())
             showReview();
@@ -672,6 +668,13 @@ bool Form1::answerBoxKeystroke(QEvent *event)
 
 void Form1::showReview()
 {
+    if (!m_reviewPanel) {
+        // Made when first asked for, so the start panel's first frame does not wait for it.
+        m_reviewPanel = new ReviewPanel(m_clientArea);
+        connect(m_reviewPanel, &ReviewPanel::closeRequested, this, &Form1::closeReview);
+        connect(m_reviewPanel, &ReviewPanel::practiseMistakesRequested, this,
+                &Form1::practiseMistakes);
+    }
     const RunSummary summary = m_runReview->summary(m_engine->askedCount());
     m_engine->holdTicks(true);
     m_reviewPanel->showReview(reviewText(summary, m_engine->poems()), !summary.mistakes.isEmpty());
@@ -679,7 +682,8 @@ void Form1::showReview()
 
 void Form1::closeReview()
 {
-    m_reviewPanel->hide();
+    if (m_reviewPanel)
+        m_reviewPanel->hide();
     m_engine->holdTicks(false);
     refocusAnswerBox();
 }
