@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/form1.h"
 
+#include "window/artwork.h"
+
 #include "drill/drillengine.h"
 #include "store/preferences.h"
 #include "store/scorefile.h"
@@ -21,10 +23,14 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -359,6 +365,28 @@ TEST_F(WindowTest, WindowIsFixedWithTitleIconAndTimer)
     EXPECT_TRUE(timer->isActive());
     // It counts from load on, on the start panel too.
     EXPECT_TRUE(QTest::qWaitFor([this] { return engine().ticks() >= 2; }, 2000));
+}
+
+TEST(Artwork, TheTitlePictureDrawnAtBuildTimeIsTheSvgsPicture)
+{
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        const QSize size(156, 117);
+        QImage expected(size * scale, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QSvgRenderer renderer(QStringLiteral(":/mirokasa/title.svg"));
+        QPainter painter(&expected);
+        renderer.render(&painter);
+        painter.end();
+        const QImage shown = titlePicture(size, scale)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown.size(), size * scale);
+        EXPECT_DOUBLE_EQ(shown.devicePixelRatio(), scale);
+        // Compared pixel by pixel, whatever ratio the image carries.
+        expected.setDevicePixelRatio(scale);
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 struct SettingsCase
@@ -750,6 +778,11 @@ TEST_F(TimedWindowTest, TheReadingEntriesAreKeptInThePreferencesFile)
     ASSERT_NE(fastest, nullptr);
     EXPECT_FALSE(readingAction->isChecked());
     EXPECT_TRUE(form->findChild<QAction *>(QStringLiteral("readingPace1"))->isChecked());
+    EXPECT_EQ(readingAction->text(), u"読み上げ表示(&Y)"_qs);
+    EXPECT_EQ(control<QMenu>("readingPaceMenu")->title(), u"読み上げの速さ(&E)"_qs);
+    auto *review = form->findChild<QAction *>(QStringLiteral("reviewAction"));
+    EXPECT_EQ(review->text(), u"この回の振り返り(&R)"_qs);
+    EXPECT_EQ(review->shortcut(), QKeySequence(Qt::Key_F2));
     readingAction->trigger();
     fastest->trigger();
     const Preferences saved = loadPreferences(preferencesFilePath(programDir.path()));
@@ -853,6 +886,95 @@ TEST_F(WindowTest, TerminationSignalsCloseTheWindowThroughTheClosePath)
     };
     ASSERT_EQ(sigaction(SIGTERM, nullptr, &current), 0);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+// ---- Menu bar ---------------------------------------------------------------------------------
+
+QStringList actionTexts(const QList<QAction *> &actions)
+{
+    QStringList texts;
+    for (const QAction *a : actions) {
+        if (!a->isSeparator())
+            texts.append(a->text());
+    }
+    return texts;
+}
+
+TEST_F(WindowTest, MenusSpeakJapaneseWithAccessKeys)
+{
+    open();
+    auto *bar = control<QMenuBar>("menuBar");
+    ASSERT_NE(bar, nullptr);
+    const QStringList titles = actionTexts(bar->actions());
+    ASSERT_GE(titles.size(), 4);
+    EXPECT_EQ(titles.first(), u"練習(&P)"_qs);
+    EXPECT_TRUE(titles.contains(u"表示(&V)"_qs));
+    EXPECT_TRUE(titles.contains(u"設定(&S)"_qs));
+    EXPECT_EQ(titles.last(), u"ヘルプ(&H)"_qs);
+    EXPECT_EQ(actionTexts(control<QMenu>("helpMenu")->actions()),
+              (QStringList{u"使い方(&U)"_qs, u"ミロカサについて(&A)"_qs}));
+    auto *quit = form->findChild<QAction *>(QStringLiteral("quitAction"));
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->text(), u"終了(&X)"_qs);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(control<QMenu>("practiceMenu")->actions().last(), quit);
+}
+
+TEST_F(WindowTest, HelpNamesTheFilesAndTheLicence)
+{
+    open();
+    form->findChild<QAction *>(QStringLiteral("guideAction"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("aboutAction"))->trigger();
+    ASSERT_EQ(notifier.messages.size(), 2);
+    EXPECT_TRUE(notifier.messages[0].contains(u"上の句モード"_qs));
+    EXPECT_TRUE(notifier.messages[0].contains(u"score.dat"_qs));
+    EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(programDir.path())));
+    EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(workingDir.path())));
+    EXPECT_TRUE(notifier.messages[1].contains(u"GPL-3.0-or-later"_qs));
+    EXPECT_TRUE(notifier.messages[1].contains(QString::fromLatin1(qVersion())));
+}
+
+TEST_F(WindowTest, QuitInTheMiddleOfADrillTakesTheClosePath)
+{
+    startDrill();
+    typeText(answerBox(), poem0Answer);
+    QTest::keyClick(answerBox(), Qt::Key_Return);
+    const double weight0 = engine().weight()[0];
+    ASSERT_LT(weight0, unplayedWeight);
+    // Sent to the window as the platform sends it, so that the shortcut map sees it first.
+    QTest::keyClick(form->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(readBytes(scoreFile()).startsWith(QByteArray::number(weight0, 'f', 0) + "\r\n"));
+    EXPECT_EQ(readBytes(workingDir.filePath("log_KA.csv")).count("\r\n"), 3);
+}
+
+TEST_F(WindowTest, AMenuClosedDuringADrillGivesTheKeysBackToTheAnswerBox)
+{
+    startDrill();
+    typeText(answerBox(), u"しもの"_qs);
+    for (const char *name : {"practiceMenu", "viewMenu", "settingsMenu", "helpMenu"}) {
+        SCOPED_TRACE(name);
+        auto *menu = control<QMenu>(name);
+        menu->popup(form->mapToGlobal(QPoint(0, 0)));
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return QApplication::focusWidget() == answerBox(); }, 2000));
+    }
+    // The keys typed before and after reach the box, and Enter still judges.
+    typeText(answerBox(), u"く1"_qs);
+    QTest::keyClick(answerBox(), Qt::Key_Return);
+    EXPECT_EQ(form->windowTitle(), u"ミロカサ - 1 / 1問"_qs);
+}
+
+TEST_F(WindowTest, ADamagedPreferencesFileCostsNoScore)
+{
+    ASSERT_TRUE(writeBytes(programDir.filePath("mirokasa.ini"), QByteArray("\x00\xff[[=\x85", 7)));
+    ASSERT_TRUE(writeBytes(scoreFile(), scoreFileBytes(QList<double>(poemCount, 1234), "1,3,1")));
+    open();
+    EXPECT_TRUE(notifier.messages.isEmpty());
+    form->close();
+    EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes(QList<double>(poemCount, 1234), "1,3,1"));
 }
 
 // ---- Message boxes ----------------------------------------------------------------------------

@@ -4,8 +4,10 @@
 #include <QHash>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QSvgRenderer>
 
 #include <memory>
@@ -72,6 +74,21 @@ QIcon programIcon()
 
 QPixmap titlePicture(const QSize &size, qreal devicePixelRatio)
 {
+    // The two usual ratios come drawn at build time as bare pixels, which cost the first frame
+    // nothing to decode; the picture is shown at its own size only.
+    for (const int scale : {1, 2}) {
+        if (devicePixelRatio != scale || size != QSize(156, 117))
+            continue;
+        const QResource drawn(QStringLiteral(":/mirokasa/title@%1x.argb").arg(scale));
+        const QSize pixels = size * scale;
+        if (drawn.isValid() && drawn.compressionAlgorithm() == QResource::NoCompression &&
+            drawn.size() == qint64(pixels.width()) * pixels.height() * 4) {
+            QImage image(drawn.data(), pixels.width(), pixels.height(),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            return QPixmap::fromImage(image);
+        }
+    }
     QSvgRenderer renderer(titleResource);
     return render(renderer, size, devicePixelRatio);
 }

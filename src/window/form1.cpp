@@ -528,7 +528,11 @@ void Form1::buildMenus()
     // window as the close button does, so the log is closed and the scores saved.
     m_quitAction = new QAction(QStringLiteral("終了(&X)"), this);
     m_quitAction->setObjectName(QStringLiteral("quitAction"));
-    m_quitAction->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q on every system, also where the platform names no key for quitting (Windows).
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+        quitKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_quitAction->setShortcuts(quitKeys);
     m_quitAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
     buildTimingActions();

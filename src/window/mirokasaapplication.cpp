@@ -2,6 +2,7 @@
 #include "window/mirokasaapplication.h"
 
 #include "window/artwork.h"
+#include "window/lazyiconstyle.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -11,6 +12,7 @@ MirokasaApplication::MirokasaApplication(int &argc, char **argv) : QApplication(
     setApplicationName(QStringLiteral("mirokasa"));
     setDesktopFileName(QStringLiteral("io.github.mirokasa.Mirokasa"));
     setWindowIcon(programIcon());
+    setStyle(new LazyIconStyle);
     // The program speaks only Japanese, whatever the system's language.
     m_japaneseQtTexts = m_qtTranslator.load(QStringLiteral("qtbase_ja"),
                                             QLibraryInfo::path(QLibraryInfo::TranslationsPath));

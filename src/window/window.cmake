@@ -6,6 +6,7 @@ add_library(mirokasa_window STATIC
     form1.cpp form1.h
     formenvironment.h
     helptexts.cpp helptexts.h
+    lazyiconstyle.cpp lazyiconstyle.h
     messageboxnotifier.cpp messageboxnotifier.h
     mirokasaapplication.cpp mirokasaapplication.h
     programfiles.cpp programfiles.h
@@ -17,11 +18,34 @@ set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)
 target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets Qt6::Svg)
 target_compile_definitions(mirokasa_window PRIVATE MIROKASA_VERSION="${PROJECT_VERSION}")
 
-# The icon and the title picture, compiled in: ":/mirokasa/icon.svg", ":/mirokasa/title.svg".
+# The title picture, drawn at build time at one and two times its size as bare pixels, so that
+# the first frame shows them without rendering or decoding; other pixel ratios render the SVG.
+set(MIROKASA_TITLE_PNGS)
+foreach(scale 1 2)
+    math(EXPR width "156 * ${scale}")
+    math(EXPR height "117 * ${scale}")
+    set(png ${CMAKE_CURRENT_BINARY_DIR}/artwork/title@${scale}x.argb)
+    add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/artwork
+        COMMAND mirokasa_rendericon ${PROJECT_SOURCE_DIR}/assets/title.svg ${png} ${width}x${height}
+        DEPENDS mirokasa_rendericon ${PROJECT_SOURCE_DIR}/assets/title.svg
+        COMMENT "Drawing the title picture at ${scale}x"
+        VERBATIM)
+    list(APPEND MIROKASA_TITLE_PNGS ${png})
+endforeach()
+
+# The icon and the title picture, compiled in: ":/mirokasa/icon.svg", ":/mirokasa/title.svg",
+# ":/mirokasa/title@1x.argb" and ":/mirokasa/title@2x.argb".
 qt_add_resources(mirokasa_window mirokasa_artwork
     PREFIX /mirokasa
     BASE ${PROJECT_SOURCE_DIR}/assets
     FILES ${PROJECT_SOURCE_DIR}/assets/icon.svg ${PROJECT_SOURCE_DIR}/assets/title.svg
+)
+qt_add_resources(mirokasa_window mirokasa_title_pictures
+    PREFIX /mirokasa
+    OPTIONS -no-compress
+    BASE ${CMAKE_CURRENT_BINARY_DIR}/artwork
+    FILES ${MIROKASA_TITLE_PNGS}
 )
 
 # The executable goes to the top of the build folder, with a copy of the poem file beside it.

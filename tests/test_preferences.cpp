@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/preferences.h"
+
+#include "filebytes.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Preferences changedPreferences()
+{
+    Preferences p;
+    p.romajiInput = false;
+    p.drillSet = QStringList{"kimariji:1", "range:10-20"};
+    p.weakCardCount = 25;
+    p.tomofudaJudging = true;
+    p.readingPace = true;
+    p.readingPaceIndex = 3;
+    return p;
+}
+
+class PreferencesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path() const { return preferencesFilePath(dir.path()); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(PreferencesTest, LivesBesideTheScoresAsMirokasaIni)
+{
+    EXPECT_EQ(path(), QDir(dir.path()).filePath("mirokasa.ini"));
+}
+
+TEST_F(PreferencesTest, WhatIsWrittenIsReadBack)
+{
+    ASSERT_TRUE(savePreferences(path(), changedPreferences()));
+    EXPECT_EQ(loadPreferences(path()), changedPreferences());
+    // A second write replaces the first whole.
+    ASSERT_TRUE(savePreferences(path(), Preferences{}));
+    EXPECT_EQ(loadPreferences(path()), Preferences{});
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeUsedGivesTheDefaults)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes; // empty: no file
+        Preferences expected;
+    };
+    Preferences someKept;
+    someKept.weakCardCount = 30;
+    const Case cases[] = {
+        {"missing", {}, Preferences{}},
+        {"binary garbage", QByteArray("\x00\xff\xfe[[[=\x01\r\n\x85", 11), Preferences{}},
+        {"values out of range or of the wrong kind",
+         "[input]\nromaji=maybe\n[drill]\nweakCardCount=0\n[reading]\npace=99\nenabled=2\n",
+         Preferences{}},
+        {"each good value is kept on its own", "[drill]\nweakCardCount=30\n[reading]\npace=-1\n",
+         someKept},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        if (!c.bytes.isEmpty()) {
+            ASSERT_TRUE(writeBytes(path(), c.bytes));
+        }
+        EXPECT_EQ(loadPreferences(path()), c.expected);
+    }
+}
+
+TEST_F(PreferencesTest, AFolderInTheWayGivesTheDefaultsAndASaveThatSaysItFailed)
+{
+    ASSERT_TRUE(QDir().mkdir(path()));
+    EXPECT_EQ(loadPreferences(path()), Preferences{});
+    EXPECT_FALSE(savePreferences(path(), changedPreferences()));
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+} // namespace
