@@ -667,6 +667,19 @@ protected:
         for (int i = 0; i < n; ++i)
             QMetaObject::invokeMethod(timer(), "timeout");
     }
+    // As startDrill, with Timer1 stopped before the mode starts, so no tick of the real timer
+    // counts in the first question.
+    void startTimedDrill()
+    {
+        ASSERT_TRUE(writePoemFile(workingPoemFile(), syntheticPoems()));
+        open();
+        stopTimer();
+        QTest::mouseClick(modeButton(0), Qt::LeftButton);
+        ASSERT_TRUE(engine().started());
+        watchResultLine();
+        QCoreApplication::processEvents();
+        journal.lines.clear();
+    }
     QWidget *reviewPanel() const { return control("reviewPanel"); }
     QString reviewShown() const { return control<QPlainTextEdit>("reviewText")->toPlainText(); }
     QString resultLine() const { return control<QLabel>("Label5")->text(); }
@@ -740,8 +753,7 @@ TEST_F(TimedWindowTest, ReadAtAPaceAnEarlyKeyIsOtetsukiAndALaterOneGivesAReactio
     Preferences reading;
     reading.readingPace = true;
     ASSERT_TRUE(savePreferences(preferencesFilePath(programDir.path()), reading));
-    startDrill();
-    stopTimer();
+    startTimedDrill();
     ASSERT_TRUE(control<QLabel>("Label1")->text() == u"か"_qs);
 
     // Poem 0's kimariji かみ is decided by its second kana, 29 ticks on at the usual pace.
