@@ -46,6 +46,8 @@ bench: deps
 	@build-bench/bench/bench_review
 	@build-bench/bench/bench_startup build-bench/bench/startup_form build-bench/bench/startup_bare build-bench/bench/startup_bare_text 25
 	@QT_QPA_PLATFORM=offscreen build-bench/bench/bench_ticks
+	@QT_QPA_PLATFORM=offscreen build-bench/bench/bench_drillsets
+	@build-bench/bench/bench_romaji
 
 # Each fuzz target runs FUZZ_SECONDS on a working copy of its corpus; what it finds lands in
 # build-fuzz/crashes/, to be mended and added to tests/fuzz/corpus/ as a regression input.

@@ -27,10 +27,6 @@ on_failure() {
     true
 }
 
-rows() { # the rows of a code page 932 record file, as UTF-8 without CR
-    iconv -f CP932 -t UTF-8 "$1" | tr -d '\r'
-}
-
 mkdir "$work/program" "$work/run" "$work/bin"
 cp "$exe" "$work/program/mirokasa"
 # Started through a link, as an installed program is: its folder is still the real file's.

@@ -27,6 +27,11 @@ fail() {
     exit 1
 }
 
+# The rows of a code page 932 record file, as UTF-8 without CR.
+rows() {
+    iconv -f CP932 -t UTF-8 "$1" | tr -d '\r'
+}
+
 # Waits up to 20 s for a command to succeed.
 wait_for() {
     local what=$1

@@ -3,7 +3,9 @@
 
 #include "window/artwork.h"
 
+#include "base/codepage932.h"
 #include "drill/drillengine.h"
+#include "drill/drillset.h"
 #include "store/preferences.h"
 #include "store/scorefile.h"
 #include "window/messageboxnotifier.h"
@@ -627,7 +629,7 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
          },
          {},
          title,
-         poem0Answer + u"a"_qs},
+         poem0Answer + u"あ"_qs}, // romaji input is on from the first start
         {"Enter that commits a composition",
          [](QWidget *box) { commitThroughInputMethod(box, poem0Answer); },
          {},
@@ -746,6 +748,11 @@ TEST_F(TimedWindowTest, EscOpensTheReviewWhichHoldsTheTimeAndClosesBackToTheAnsw
     QTest::mouseClick(control<QPushButton>("practiseMistakesButton"), Qt::LeftButton);
     EXPECT_FALSE(reviewPanel()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), answerBox());
+    // この回の間違い is the drill set from now on, and is kept.
+    EXPECT_TRUE(form->windowTitle().endsWith(u"［この回の間違い］"_qs))
+        << form->windowTitle().toStdString();
+    EXPECT_EQ(loadPreferences(preferencesFilePath(programDir.path())).drillSet,
+              QStringList{DrillSet::mistakes().key()});
 }
 
 TEST_F(TimedWindowTest, ReadAtAPaceAnEarlyKeyIsOtetsukiAndALaterOneGivesAReaction)
@@ -793,7 +800,7 @@ TEST_F(TimedWindowTest, TheReadingEntriesAreKeptInThePreferencesFile)
     EXPECT_EQ(readingAction->text(), u"読み上げ表示(&Y)"_qs);
     EXPECT_EQ(control<QMenu>("readingPaceMenu")->title(), u"読み上げの速さ(&E)"_qs);
     auto *review = form->findChild<QAction *>(QStringLiteral("reviewAction"));
-    EXPECT_EQ(review->text(), u"この回の振り返り(&R)"_qs);
+    EXPECT_EQ(review->text(), u"この回の振り返り(&F)"_qs);
     EXPECT_EQ(review->shortcut(), QKeySequence(Qt::Key_F2));
     readingAction->trigger();
     fastest->trigger();
@@ -1041,6 +1048,75 @@ TEST(MessageBoxNotifierTest, BoxesAreModalCaptionedAndSpeakJapanese)
         EXPECT_TRUE(buttons.join(' ').contains(u"いいえ"_qs));
         EXPECT_TRUE(buttons.join(' ').contains(u"キャンセル"_qs));
     }
+}
+
+// ---- Romaji input -----------------------------------------------------------------------------
+
+TEST_F(WindowTest, RomajiTypedIntoTheAnswerBoxIsJudgedAndLoggedAsHiragana)
+{
+    struct Case
+    {
+        int mode;
+        QString keys;
+        QString logFile;
+        QString answer; // as the log shows it
+    };
+    const Case cases[] = {
+        {0, "shimonoku1", "log_KA.csv", u"しものく1"_qs},
+        {0, "SIMONOKU1", "log_KA.csv", u"しものく1"_qs},
+        // In lower-phrase mode the upper phrase is typed, its spaces as the learner likes.
+        {1, "kami no ku1", "log_SI.csv", u"かみ の く1"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys.toStdString());
+        QFile::remove(workingDir.filePath(c.logFile));
+        startDrill(c.mode);
+        typeText(answerBox(), c.keys);
+        QTest::keyClick(answerBox(), Qt::Key_Return);
+        // The time follows the real timer here.
+        EXPECT_TRUE(QRegularExpression(u"^paint 正解！ [0-9]+\\.[0-9]{2}秒 - 歌1$"_qs)
+                        .match(journal.lines.value(0))
+                        .hasMatch())
+            << journal.lines.value(0).toStdString();
+        form->close();
+        const QStringList rows =
+            codepage932::decode(readBytes(workingDir.filePath(c.logFile))).split(u"\r\n"_qs);
+        ASSERT_GE(rows.size(), 3);
+        EXPECT_EQ(rows[2].split(u',').value(2), u'"' + c.answer + u'"') << rows[2].toStdString();
+        form.reset();
+    }
+}
+
+TEST_F(WindowTest, RomajiInputIsASettingsEntryKeptInThePreferences)
+{
+    const QString ini = preferencesFilePath(programDir.path());
+    Preferences off;
+    off.romajiInput = false;
+    ASSERT_TRUE(savePreferences(ini, off));
+    startDrill();
+    auto *entry = form->findChild<QAction *>(u"romajiInputAction"_qs);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), u"ローマ字入力(&R)"_qs);
+    ASSERT_TRUE(entry->isCheckable());
+    EXPECT_TRUE(control<QMenu>("settingsMenu")->actions().contains(entry));
+    EXPECT_FALSE(entry->isChecked());
+    typeText(answerBox(), "ka");
+    EXPECT_EQ(answerBox()->text(), u"ka"_qs);
+
+    entry->trigger();
+    EXPECT_TRUE(entry->isChecked());
+    EXPECT_TRUE(loadPreferences(ini).romajiInput);
+    typeText(answerBox(), "ka");
+    EXPECT_EQ(answerBox()->text(), u"kaか"_qs);
+
+    entry->trigger();
+    EXPECT_FALSE(loadPreferences(ini).romajiInput);
+    form.reset();
+
+    // On by default, on a first start.
+    ASSERT_TRUE(QFile::remove(ini));
+    open();
+    EXPECT_TRUE(form->findChild<QAction *>(u"romajiInputAction"_qs)->isChecked());
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 
 #include "drill/answerlog.h"
 #include "drill/chikan.h"
+#include "drill/drillsets.h"
 #include "drill/drillview.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
 #include "drill/sound.h"
 #include "drill/tickseconds.h"
+#include "drill/tomofuda.h"
 
 #include <cmath>
 
@@ -42,6 +44,8 @@ std::optional<PoemFileError> DrillEngine::startMode(Mode mode, const QString &po
     m_mode = mode;
     m_out.log.openLog(mode);
     m_lists = std::move(built.lists);
+    m_distinguishingLength = distinguishingLengths(m_lists.answerText);
+    chooseEligible();
     m_out.view.hideStartPanel();
     m_out.log.writeHeader(mode, questionLengthName(m_questionLength));
     Que();
@@ -51,7 +55,9 @@ std::optional<PoemFileError> DrillEngine::startMode(Mode mode, const QString &po
 void DrillEngine::Que()
 {
     const double r = std::floor(m_totalWeight * m_out.random.fraction());
-    m_current = 0;
+    // Poems outside the set add nothing to the sums, so the scan lands on one inside; only
+    // r = 0 with nothing weighed before it falls through, to the set's first poem.
+    m_current = static_cast<int>(std::max<qsizetype>(m_eligible.indexOf(true), 0));
     for (int i = poemCount - 1; i >= 0; --i) {
         if (r > m_cumWeight[i]) {
             m_current = i + 1;
@@ -120,6 +126,7 @@ void DrillEngine::otetsuki()
     const double before = m_weight[m_current];
     m_weight[m_current] = std::floor(1.2 * before);
     m_out.view.clearAnswer();
+    noteMistake();
     // The answer log has no row for it; the listeners keep it.
     tellListeners({m_current, AnswerResult::Otetsuki, QString(), m_ticks, m_ticks, std::nullopt,
                    before, m_weight[m_current]});
@@ -144,10 +151,66 @@ QString DrillEngine::correctLine() const
 
 QString DrillEngine::progressCaption() const
 {
-    return QStringLiteral("%1 - %2 / %3問")
-        .arg(QString::fromUtf16(programTitle))
-        .arg(m_correctCount)
-        .arg(m_askedCount);
+    QString caption = QStringLiteral("%1 - %2 / %3問")
+                          .arg(QString::fromUtf16(programTitle))
+                          .arg(m_correctCount)
+                          .arg(m_askedCount);
+    if (m_limited)
+        caption += QStringLiteral(" ［%1］").arg(m_drillSet.shortName());
+    return caption;
+}
+
+void DrillEngine::setDrillSet(const DrillSetChoice &choice, int weakCount)
+{
+    m_drillSet = choice;
+    m_weakCount = weakCount;
+    if (!started())
+        return;
+    chooseEligible();
+    m_out.view.setCaption(progressCaption());
+}
+
+void DrillEngine::chooseEligible()
+{
+    const DrillSetContext context{m_lists.poems, m_weight, m_mistakenThisRun, m_weakCount,
+                                  judgedLength()};
+    QList<bool> eligible = poemsInChoice(m_drillSet, context);
+    m_limited = !m_drillSet.isAll() && poemsCounted(eligible) > 0;
+    if (!m_limited)
+        eligible = QList<bool>(poemCount, true);
+    // The whole hundred chosen again keeps the sums of the last rebuild, as the draw always has.
+    if (eligible != m_eligible) {
+        m_eligible = eligible;
+        rebuildSums();
+    }
+}
+
+int DrillEngine::judgedLengthOf(int poem) const
+{
+    const int n = judgedLength();
+    if (!m_tomofudaJudging)
+        return n;
+    return std::max(n, m_distinguishingLength.value(poem, n));
+}
+
+void DrillEngine::noteMistake()
+{
+    if (!m_mistakenThisRun.contains(m_current))
+        m_mistakenThisRun.append(m_current);
+}
+
+QString DrillEngine::wrongAnswerLine(const QString &typed, int judged) const
+{
+    QString line = QStringLiteral("不正解！");
+    const std::optional<int> other = poemAnswered(m_lists.answerText, m_current, typed, judged);
+    if (other) {
+        const RecordItem &id = m_lists.poems[*other].id;
+        // The typed phrase is the other poem's answer: its lower phrase when the upper is asked.
+        line += QStringLiteral("（%1番の%2）")
+                    .arg(id.isNumber() ? formatRecordNumber(id.number()) : id.text(),
+                         m_mode == Mode::LowerPhrase ? u"上の句"_qs : u"下の句"_qs);
+    }
+    return line;
 }
 
 void DrillEngine::enterAnswer(const QString &text)
@@ -169,6 +232,7 @@ void DrillEngine::pass()
     m_out.view.repaintResultLine();
     m_out.log.writePassRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], expected,
                            m_ticks);
+    noteMistake();
     const double weight = m_weight[m_current];
     tellListeners({m_current, AnswerResult::Pass, QString(), m_ticks, m_firstKeyTicks,
                    m_reactionTicks, weight, weight});
@@ -190,8 +254,9 @@ void DrillEngine::judge(const QString &text)
                                  m_lists.answerText[m_current], m_ticks);
     }
     const QString typed = kanashori(text, &m_out.notifier);
+    const int judged = judgedLengthOf(m_current);
     const bool correct =
-        QStringView(m_lists.answerText[m_current]).left(n) == QStringView(typed).left(n);
+        QStringView(m_lists.answerText[m_current]).left(judged) == QStringView(typed).left(judged);
 
     if (correct) {
         m_out.view.setResultLine(correctLine());
@@ -210,11 +275,12 @@ void DrillEngine::judge(const QString &text)
         Que();
         m_ticks = 0;
     } else {
-        m_out.view.setResultLine(QStringLiteral("不正解！"));
+        m_out.view.setResultLine(wrongAnswerLine(typed, judged));
         m_out.sound.Beep(350, 400);
         m_out.view.repaintResultLine();
         const double before = m_weight[m_current];
         m_weight[m_current] = std::floor(1.2 * before);
+        noteMistake();
         tellListeners({m_current, AnswerResult::Wrong, text, m_ticks, m_firstKeyTicks,
                        m_reactionTicks, before, m_weight[m_current]});
     }
@@ -230,7 +296,8 @@ void DrillEngine::rebuildSums()
 {
     m_totalWeight = 0;
     for (int i = 0; i < poemCount; ++i) {
-        m_totalWeight += m_weight[i];
+        if (m_eligible[i])
+            m_totalWeight += m_weight[i];
         m_cumWeight[i] = m_totalWeight;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "base/facts.h"
 #include "drill/answerevent.h"
+#include "drill/drillsetchoice.h"
 #include "drill/poemfile.h"
 #include "drill/readingpace.h"
 
@@ -102,11 +103,35 @@ public:
     double totalWeight() const { return m_totalWeight; }
     const QList<double> &savedScore() const { return m_savedScore; }
 
-    /// The caption once the drill has counted answers: title, correct count and asked count.
+    /// The caption once the drill has counted answers: title, correct count and asked count,
+    /// then the set's name in brackets when the draw is limited to a set.
     QString progressCaption() const;
+
+    // The set of poems drilled.
+    /// Limits the draw to the poems of `choice` (苦手札 holding `weakCount` poems). They are
+    /// worked out now when a drill runs, so the next question comes from them, else at the start
+    /// of the mode. A choice that holds no poem then drills all hundred.
+    void setDrillSet(const DrillSetChoice &choice, int weakCount);
+    const DrillSetChoice &drillSet() const { return m_drillSet; }
+    /// Whether each poem can be drawn.
+    const QList<bool> &eligible() const { return m_eligible; }
+    /// True when the draw is limited to fewer poems than the whole hundred's choice.
+    bool limited() const { return m_limited; }
+    /// The poems answered wrong or passed in this run, each once, in the order of the first time.
+    const QList<int> &mistakenThisRun() const { return m_mistakenThisRun; }
+
+    // Judging that tells 友札 apart.
+    bool tomofudaJudging() const { return m_tomofudaJudging; }
+    void setTomofudaJudging(bool on) { m_tomofudaJudging = on; }
+    /// The characters a poem's answer is judged on: N, or with 友札 judging on, at least as many
+    /// as tell its answer from every other poem's in this mode.
+    int judgedLengthOf(int poem) const;
 
 private:
     void rebuildSums();
+    void chooseEligible();
+    void noteMistake();
+    QString wrongAnswerLine(const QString &typed, int judged) const;
     void pass();
     void judge(const QString &text);
     void tellListeners(const AnswerEvent &event);
@@ -139,4 +164,12 @@ private:
     QList<double> m_savedScore = QList<double>(poemCount, unplayedWeight);
     int m_askedCount{0};
     int m_correctCount{0};
+
+    DrillSetChoice m_drillSet;
+    int m_weakCount{10};
+    QList<bool> m_eligible = QList<bool>(poemCount, true);
+    bool m_limited{false};
+    QList<int> m_mistakenThisRun;
+    bool m_tomofudaJudging{false};
+    QList<int> m_distinguishingLength; ///< per poem, from the answer lists at the mode's start
 };

@@ -2,6 +2,7 @@
 #include "window/form1.h"
 
 #include "drill/drillengine.h"
+#include "drill/drillsets.h"
 #include "drill/poemfile.h"
 #include "drill/randomsource.h"
 #include "drill/ranking.h"
@@ -14,6 +15,7 @@
 #include "store/scorefile.h"
 #include "window/answerbox.h"
 #include "window/artwork.h"
+#include "window/drillsetdialog.h"
 #include "window/helptexts.h"
 #include "window/messageboxnotifier.h"
 #include "window/programfiles.h"
@@ -188,11 +190,16 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_preferences = loadPreferences(preferencesFilePath(m_programDirectory));
+    // The set is worked out from the poem file when a mode starts, so nothing more loads here.
+    m_engine->setDrillSet(DrillSetChoice::fromStringList(m_preferences.drillSet),
+                          m_preferences.weakCardCount);
+    m_engine->setTomofudaJudging(m_preferences.tomofudaJudging);
     applyReadingPreferences();
 
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
     buildMenus();
     buildControls();
+    addRomajiInputEntry();
     connectControls();
     loadScoreFile();
     placeStartPanel();
@@ -535,8 +542,18 @@ void Form1::buildMenus()
     m_quitAction->setShortcuts(quitKeys);
     m_quitAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
+    m_drillSetAction = m_practiceMenu->addAction(QStringLiteral("出題範囲(&R)..."));
+    m_drillSetAction->setObjectName(QStringLiteral("drillSetAction"));
+    connect(m_drillSetAction, &QAction::triggered, this, &Form1::chooseDrillSet);
+    m_practiceMenu->addSeparator();
     buildTimingActions();
     m_practiceMenu->addAction(m_quitAction);
+
+    m_tomofudaAction = m_settingsMenu->addAction(QStringLiteral("友札は決まるまで判定(&T)"));
+    m_tomofudaAction->setObjectName(QStringLiteral("tomofudaJudgingAction"));
+    m_tomofudaAction->setCheckable(true);
+    m_tomofudaAction->setChecked(m_preferences.tomofudaJudging);
+    connect(m_tomofudaAction, &QAction::toggled, this, &Form1::setTomofudaJudging);
 
     QAction *guide = m_helpMenu->addAction(QStringLiteral("使い方(&U)"));
     guide->setObjectName(QStringLiteral("guideAction"));
@@ -548,6 +565,23 @@ void Form1::buildMenus()
     // Whatever a menu did, the learner goes on typing where they were.
     for (QMenu *menu : {m_practiceMenu, m_viewMenu, m_settingsMenu, m_helpMenu})
         connect(menu, &QMenu::aboutToHide, this, &Form1::refocusAnswerBox, Qt::QueuedConnection);
+}
+
+void Form1::addRomajiInputEntry()
+{
+    m_romajiInputAction = m_settingsMenu->addAction(QStringLiteral("ローマ字入力(&R)"));
+    m_romajiInputAction->setObjectName(QStringLiteral("romajiInputAction"));
+    m_romajiInputAction->setCheckable(true);
+    m_romajiInputAction->setChecked(m_preferences.romajiInput);
+    m_answerBox->setRomajiInput(m_preferences.romajiInput);
+    connect(m_romajiInputAction, &QAction::toggled, this, &Form1::setRomajiInput);
+}
+
+void Form1::setRomajiInput(bool on)
+{
+    m_preferences.romajiInput = on;
+    m_answerBox->setRomajiInput(on);
+    savePreferences();
 }
 
 void Form1::refocusAnswerBox()
@@ -581,6 +615,39 @@ void Form1::savePreferences()
             .arg(QDir::toNativeSeparators(path)));
 }
 
+void Form1::chooseDrillSet()
+{
+    const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
+    const PoemFileContents contents = readPoemFile(path);
+    if (contents.error) {
+        m_notifier->notify(poemFileMessage(*contents.error, path));
+        refocusAnswerBox();
+        return;
+    }
+    const DrillSetContext context{contents.poems, m_engine->weight(), m_engine->mistakenThisRun(),
+                                  m_preferences.weakCardCount, m_engine->judgedLength()};
+    DrillSetDialog dialog(context, m_engine->drillSet(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_preferences.weakCardCount = dialog.weakCount();
+        applyDrillSet(dialog.choice());
+    }
+    refocusAnswerBox();
+}
+
+void Form1::applyDrillSet(const DrillSetChoice &choice)
+{
+    m_preferences.drillSet = choice.toStringList();
+    savePreferences();
+    m_engine->setDrillSet(choice, m_preferences.weakCardCount);
+}
+
+void Form1::setTomofudaJudging(bool on)
+{
+    m_preferences.tomofudaJudging = on;
+    savePreferences();
+    m_engine->setTomofudaJudging(on);
+}
+
 void Form1::hideStartPanel()
 {
     m_startPanel->hide();
@@ -590,7 +657,7 @@ void Form1::hideStartPanel()
 
 void Form1::buildTimingActions()
 {
-    m_reviewAction = m_practiceMenu->addAction(QStringLiteral("この回の振り返り(&R)"));
+    m_reviewAction = m_practiceMenu->addAction(QStringLiteral("この回の振り返り(&F)"));
     m_reviewAction->setObjectName(QStringLiteral("reviewAction"));
     m_reviewAction->setShortcut(QKeySequence(Qt::Key_F2));
     m_reviewAction->setShortcutContext(Qt::WindowShortcut);
@@ -694,7 +761,6 @@ void Form1::closeReview()
 
 void Form1::practiseMistakes()
 {
-    // この回の間違い becomes the drill set here once the drill can be limited to a set; until
-    // then the review closes and the drill goes on with every poem.
     closeReview();
+    applyDrillSet(DrillSetChoice{{DrillSet::mistakes()}});
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drill/drillsetchoice.h"
 #include "drill/drillview.h"
 #include "store/preferences.h"
 #include "window/formenvironment.h"
@@ -51,6 +52,10 @@ public:
     /// The drill engine of this run.
     const DrillEngine &engine() const { return *m_engine; }
 
+    /// Drills the poems of `choice` from the next question on (from the first, before a drill)
+    /// and keeps the choice in mirokasa.ini.
+    void applyDrillSet(const DrillSetChoice &choice);
+
 protected:
     /// Closes the log, then writes the score file; once, and the close is never refused.
     void closeEvent(QCloseEvent *event) override;
@@ -84,6 +89,13 @@ private:
     void showAbout();
     /// Writes the preferences after a change; a failure is said once and costs nothing else.
     void savePreferences();
+    /// 練習 > 出題範囲: the dialog over the poem file and this run, then its choice applied.
+    void chooseDrillSet();
+    void setTomofudaJudging(bool on);
+    /// 設定 > ローマ字入力, checked as the preferences say.
+    void addRomajiInputEntry();
+    /// Turns romaji input in the answer box on or off, and keeps the choice.
+    void setRomajiInput(bool on);
     /// 練習's review and reading entries, above 終了.
     void buildTimingActions();
     /// Hands the reading preferences to the engine, from its next question on.
@@ -121,6 +133,9 @@ private:
     QMenu *m_settingsMenu{nullptr};
     QMenu *m_helpMenu{nullptr};
     QAction *m_quitAction{nullptr};
+    QAction *m_drillSetAction{nullptr};
+    QAction *m_tomofudaAction{nullptr};
+    QAction *m_romajiInputAction{nullptr};
     QAction *m_reviewAction{nullptr};
     QAction *m_reviewEscapeAction{nullptr};
     QAction *m_readingAction{nullptr};

@@ -2,7 +2,9 @@
 # The window library, which the executable and the window tests link, and the executable itself.
 add_library(mirokasa_window STATIC
     answerbox.cpp answerbox.h
+    answertextvalidator.cpp answertextvalidator.h
     artwork.cpp artwork.h
+    drillsetdialog.cpp drillsetdialog.h
     form1.cpp form1.h
     formenvironment.h
     helptexts.cpp helptexts.h

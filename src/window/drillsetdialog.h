@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "drill/drillsetchoice.h"
+#include "drill/drillsets.h"
+
+#include <QDialog>
+#include <QList>
+
+#include <utility>
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+/// 練習 > 出題範囲: one check box per set with the poems it holds, a number range and the size of
+/// 苦手札. It shows how many poems the ticked sets hold together, and cannot be confirmed while
+/// they hold none. It only returns the choice; the window applies it.
+class DrillSetDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /// A dialog over the poems and the run in `context`, with `choice` ticked.
+    DrillSetDialog(const DrillSetContext &context, const DrillSetChoice &choice,
+                   QWidget *parent = nullptr);
+
+    /// The sets ticked, in the order the dialog lists them.
+    DrillSetChoice choice() const;
+    /// How many poems 苦手札 is to hold.
+    int weakCount() const;
+    /// How many poems the ticked sets hold together.
+    int chosenCount() const;
+
+private:
+    QCheckBox *addSetBox(QGridLayout *grid, const DrillSet &set, int row, int column);
+    QString boxText(const DrillSet &set) const;
+    void update();
+
+    DrillSetContext m_context;
+    QList<std::pair<DrillSet, QCheckBox *>> m_boxes;
+    QCheckBox *m_weakBox{nullptr};
+    QCheckBox *m_rangeBox{nullptr};
+    QSpinBox *m_rangeFrom{nullptr};
+    QSpinBox *m_rangeTo{nullptr};
+    QSpinBox *m_weakCount{nullptr};
+    QLabel *m_countLabel{nullptr};
+    QPushButton *m_okButton{nullptr};
+};
