@@ -18,6 +18,7 @@ exe=$1
 closer=$2
 
 source "$(dirname "$0")/scripttest.sh"
+source "$(dirname "$0")/x11drill.sh"
 
 on_failure() {
     local f
@@ -33,32 +34,17 @@ cp "$exe" "$work/program/mirokasa"
 ln -s "$work/program/mirokasa" "$work/bin/mirokasa"
 
 # Every poem has the same lower phrase, so whichever poem is drawn, its answer is known.
-for i in $(seq 1 100); do
-    printf '%d,"歌%d","かみのく%d","あいうえお かきくけこ","詠み人%d","よみびと","かみ"\r\n' \
-        "$i" "$i" "$i" "$i"
-done | iconv -f UTF-8 -t CP932 >"$work/run/100all.dat"
-
-# The keys for the answer are on the keyboard map before the program starts. Otherwise xdotool
-# remaps a spare key for each character and maps it back at once, and a program that reads the key
-# after that sees the wrong character.
-mapfile -t spare < <(xmodmap -pke | awk '$1 == "keycode" && $2 > 8 && NF == 3 { print $2 }' | head -n 5)
-[ "${#spare[@]}" -eq 5 ] || fail "no spare keycodes for the answer"
-kana=(U3042 U3044 U3046 U3048 U304A) # あいうえお
-for i in 0 1 2 3 4; do
-    xmodmap -e "keycode ${spare[$i]} = ${kana[$i]} ${kana[$i]}"
-done
+write_poem_file "$work/run/100all.dat"
+map_kana_keys
 
 scores=$work/program/score.dat
 
-# Starts the program in the working folder $1 and waits for its window: sets pid and wid.
-start_program() {
-    # No sound server: tones keep their length in silence.
-    (cd "$1" && exec env PULSE_SERVER="unix:$work/no-sound-server" \
-        XDG_RUNTIME_DIR="$work" ../bin/mirokasa) >"$work/program.out" 2>&1 &
-    pid=$!
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
-        fail "the window did not appear"
-    [ -n "$wid" ] || fail "the window did not appear"
+# open_program RUN_DIR: starts the program through its link in RUN_DIR and waits for its window
+# and its score file; sets pid and wid.
+open_program() {
+    start_program "$1" ../bin/mirokasa
+    pid=$started
+    wid=$(window_of "$pid") || fail "the window did not appear"
     [ "$(xdotool getwindowname "$wid")" = "ミロカサ" ] || fail "caption at start: $(xdotool getwindowname "$wid")"
     wait_for "the score file" test -f "$scores"
 }
@@ -77,11 +63,7 @@ wait_for_caption() {
 
 close_program() {
     "$closer" "$wid" || fail "could not send WM_DELETE_WINDOW"
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
+    ends_within "$pid" 100 || fail "the program did not end after its window was closed"
     local status=0
     wait "$pid" || status=$?
     pid=
@@ -91,7 +73,7 @@ close_program() {
 # ---- A pass, then a correct answer, each timed from its own question ----------------------------
 
 log=$work/run/log_KA.csv
-start_program "$work/run"
+open_program "$work/run"
 start_upper_phrase_mode "$work/run"
 # Some seconds on the first question, so that a time carried over into the next would show.
 sleep 3
@@ -150,7 +132,7 @@ done | iconv -f UTF-8 -t CP932 >"$work/run2/100all.dat"
 rm "$scores"
 printf '[reading]\nenabled=true\npace=0\n' >"$work/program/mirokasa.ini"
 log=$work/run2/log_KA.csv
-start_program "$work/run2"
+open_program "$work/run2"
 start_upper_phrase_mode "$work/run2"
 # At once: お手つき, with no row in the log.
 xdotool key "${kana[0]}"

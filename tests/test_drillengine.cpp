@@ -268,7 +268,12 @@ TEST_F(DrillEngineTest, WeightsFollowAnswerTimesAndMistakes)
         {"wrong twice", 500, {-1, -1}, 720},
         {"wrong on 7", 7, {-1}, 8},
         {"first play", 99999, {150}, 50074},
-        {"huge weights stay whole", 1e300, {-1}, std::floor(1.2 * 1e300)},
+        // A weight stops at the cap, where the hundred still add up exactly, never at infinity.
+        {"a huge weight falls to the cap", 1e300, {-1}, maximumWeight},
+        {"just below the cap stops at it", maximumWeight - 1, {-1}, maximumWeight},
+        {"wrong again and again at the cap", maximumWeight, {-1, -1, -1, -1}, maximumWeight},
+        {"1.7e308 never becomes infinity", 1.7e308, {-1, -1}, maximumWeight},
+        {"correct at the cap", maximumWeight, {300}, std::floor((maximumWeight + 300) / 2)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

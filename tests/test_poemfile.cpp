@@ -2,6 +2,7 @@
 #include "drill/poemfile.h"
 
 #include "poemfixture.h"
+#include "specialfiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -127,6 +128,85 @@ TEST(PoemFile, ReportsWhichFileAndWhatIsWrong)
             << result.error->reason.toStdString();
         EXPECT_TRUE(result.error->message().contains(result.error->path));
         EXPECT_TRUE(result.lists.poems.isEmpty());
+    }
+}
+
+TEST(PoemFile, EachRecordIsOneRowOfSevenItems)
+{
+    const QByteArray good = poemFileBytes(syntheticPoems());
+    ASSERT_FALSE(good.isEmpty());
+    QList<QByteArray> rows = good.split('\n');
+    rows.removeLast(); // after the last line end
+    // Record 37's row as a spreadsheet writes it with one cell changed.
+    const auto withRow37 = [&](const QByteArray &row) {
+        QList<QByteArray> changed = rows;
+        changed[36] = row + "\r";
+        return changed.join('\n') + "\n";
+    };
+    const QByteArray row37 = rows[36].chopped(1);
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QString reason; // empty when the file reads well
+    };
+    const Case cases[] = {
+        {"an empty last cell", withRow37(row37.left(row37.lastIndexOf(',') + 1)),
+         u"37首目の記録の決まり字（7項目め）が空です。"_qs},
+        {"an empty cell after the last", withRow37(row37 + ","),
+         u"37首目の記録の項目が多すぎます（7項目のところ8項目あります）。"_qs},
+        {"every row with an empty cell after the last", QByteArray(good).replace("\r\n", ",\r\n"),
+         u"1首目の記録の項目が多すぎます（7項目のところ8項目あります）。"_qs},
+        {"a record over two rows", withRow37(QByteArray(row37).replace(",\"", "\r\n\"")),
+         u"37首目の記録が欠けています（7項目のうち1項目しかありません）。歌は100首必要です。"_qs},
+        {"lone CR line ends", QByteArray(good).replace("\r\n", "\r"), QString()},
+        {"blank lines between rows", QByteArray(good).replace("\r\n", "\r\n\r\n"), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PoemFileContents contents = parsePoemFile(c.bytes, "100all.dat");
+        if (c.reason.isEmpty()) {
+            EXPECT_FALSE(contents.error.has_value());
+            EXPECT_EQ(contents.poems.size(), poemCount);
+            EXPECT_EQ(contents.poems.value(99).kimariji, u"かみ"_qs);
+        } else {
+            ASSERT_TRUE(contents.error.has_value());
+            EXPECT_EQ(contents.error->reason, c.reason);
+            EXPECT_TRUE(contents.poems.isEmpty());
+        }
+    }
+}
+
+TEST(PoemFile, OnlyARegularFileOfAtMost16MebibytesIsRead)
+{
+    struct Case
+    {
+        const char *name;
+        SpecialFile kind;
+        QString reasonPart;
+    };
+    const Case cases[] = {
+        {"named pipe", SpecialFile::NamedPipe, u"通常のファイルではありません"_qs},
+        {"link to /dev/zero", SpecialFile::LinkToDevZero, u"通常のファイルではありません"_qs},
+        {"one byte over 16 MiB", SpecialFile::TooLarge, u"大きすぎます"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("100all.dat");
+        ASSERT_TRUE(makeSpecialFile(c.kind, path, poemFileMaxBytes + 1));
+        QuestionListsResult result;
+
+        ASSERT_TRUE(endsWithoutBlocking(
+            [&] { result = buildQuestionLists(path, Mode::UpperPhrase, QuestionLength::Full); },
+            path));
+
+        ASSERT_TRUE(result.error.has_value());
+        EXPECT_EQ(result.error->path, QFileInfo(path).absoluteFilePath());
+        EXPECT_TRUE(result.error->message().contains(result.error->path));
+        EXPECT_TRUE(result.error->reason.contains(c.reasonPart))
+            << result.error->reason.toStdString();
     }
 }
 

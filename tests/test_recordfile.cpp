@@ -33,6 +33,12 @@ TEST(RecordReader, ReadsItemsByTheFileRules)
         {"numbers and texts", u"1,\"あ\",-2.5\r\n"_qs, {"n:1", "t:あ", "n:-2.5"}},
         {"rows do not matter", u"1\r\n2,3\r\n\"x\"\r\n"_qs, {"n:1", "n:2", "n:3", "t:x"}},
         {"a lone LF ends a row", u"1\n2\n"_qs, {"n:1", "n:2"}},
+        {"a lone CR ends a row", u"1\r2\r\"a\"b\r3"_qs, {"n:1", "n:2", "t:a", "n:3"}},
+        {"an empty item that ends a row", u"\"a\",\r\n\"b\""_qs, {"t:a", "t:", "t:b"}},
+        {"an empty item after a lone CR or LF row end",
+         u"1,\r2,  \n3"_qs,
+         {"n:1", "t:", "n:2", "t:", "n:3"}},
+        {"an empty item that ends the file", u"1,"_qs, {"n:1", "t:"}},
         {"spaces before an item are skipped", u"  7,   \"a b\"\r\n"_qs, {"n:7", "t:a b"}},
         {"trailing spaces of a bare item are dropped", u"abc  ,12  \r\n"_qs, {"t:abc", "n:12"}},
         {"the rest after a closing quote is skipped", u"\"ab\"cd,3\r\n"_qs, {"t:ab", "n:3"}},
@@ -52,6 +58,53 @@ TEST(RecordReader, ReadsItemsByTheFileRules)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(readAll(c.text), c.items);
     }
+}
+
+// Reads every row of `text`, each rendered as its items joined by "|".
+QStringList readRows(const QString &text)
+{
+    RecordReader reader(text);
+    QStringList rows;
+    while (const auto row = reader.nextRow()) {
+        QStringList items;
+        for (const RecordItem &item : *row)
+            items.append(item.isNumber() ? formatRecordNumber(item.number()) : item.text());
+        rows.append(items.join(u'|'));
+    }
+    return rows;
+}
+
+TEST(RecordReader, ReadsRowByRow)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"every kind of line end", u"1,2\r\n3\n4,5,6\r7"_qs, {"1|2", "3", "4|5|6", "7"}},
+        {"blank lines are no rows", u"\r\n1\r\n\r\n\r\r2\n\n"_qs, {"1", "2"}},
+        {"a row that ends in a comma has an empty last item", u"\"a\",\r\n\"b\""_qs, {"a|", "b"}},
+        {"a quoted line end stays inside its row", u"\"a\r\nb\",1\r\n2"_qs, {"a\r\nb|1", "2"}},
+        {"a row of spaces", u"1\r\n   \r\n2"_qs, {"1", "2"}},
+        {"an empty file", u""_qs, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readRows(c.text), c.rows);
+    }
+}
+
+TEST(RecordReader, RowsAndItemsMixOnOneReader)
+{
+    RecordReader reader(u"1,2,3\r\n4,5\r\n6"_qs);
+    EXPECT_EQ(reader.nextNumber(), std::optional<double>(1));
+    // The rest of the first row.
+    EXPECT_EQ(reader.nextRow(), (std::optional<QList<RecordItem>>({RecordItem(2), RecordItem(3)})));
+    EXPECT_EQ(reader.nextRow(), (std::optional<QList<RecordItem>>({RecordItem(4), RecordItem(5)})));
+    EXPECT_EQ(reader.nextNumber(), std::optional<double>(6));
+    EXPECT_FALSE(reader.nextRow().has_value());
 }
 
 TEST(RecordReader, ReportsMissingAndNonNumericItems)

@@ -5,6 +5,7 @@
 #include "filebytes.h"
 #include "scopedrlimit.h"
 #include "scorefixture.h"
+#include "specialfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,14 +91,13 @@ TEST_F(ScoreFileTest, MissingFileThatCannotBeCreatedGivesTheDefaultsAndSaysSo)
     EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(unreachable)));
 }
 
-TEST_F(ScoreFileTest, WeightsOfAnySizeAndSettingsComeBackExactly)
+TEST_F(ScoreFileTest, WeightsUpToTheCapAndSettingsComeBackExactly)
 {
     Scores saved;
     saved.weights = numberedWeights();
-    saved.weights[1] = 1e300;
-    saved.weights[2] = std::ldexp(1.0, 60) + 256; // needs all 19 digits
-    saved.weights[3] = std::ldexp(1.0, 53) + 2;
-    saved.weights[4] = 1e20;
+    saved.weights[1] = maximumWeight;
+    saved.weights[2] = maximumWeight - 1; // needs all 14 digits
+    saved.weights[3] = 1e13;
     saved.weights[5] = 99999;
     saved.settings = settingsOf(3, 11, false);
 
@@ -107,10 +107,34 @@ TEST_F(ScoreFileTest, WeightsOfAnySizeAndSettingsComeBackExactly)
 
     EXPECT_EQ(loaded, saved);
     EXPECT_EQ(notifier.messages, QStringList());
-    EXPECT_TRUE(bytes.contains("\r\n1152921504606847232\r\n9007199254740994\r\n"
-                               "100000000000000000000\r\n99999\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\n70368744177664\r\n70368744177663\r\n"
+                               "10000000000000\r\n40\r\n99999\r\n"));
     EXPECT_TRUE(bytes.endsWith("\r\n3,11,0\r\n0,0,0,0,0\r\n"));
     EXPECT_FALSE(bytes.contains('e'));
+}
+
+TEST_F(ScoreFileTest, WeightsAboveTheCapAreReadAsTheCapAndTheirSumStaysExact)
+{
+    Scores saved;
+    saved.weights = QList<double>(poemCount, 1e300);
+    saved.weights[1] = std::ldexp(1.0, 60) + 256;
+    saved.weights[2] = maximumWeight + 1;
+    saved.weights[3] = 7;
+    ASSERT_TRUE(saveScores(path(), saved, notifier));
+
+    const Scores loaded = loadScores(path(), notifier);
+
+    QList<double> expected(poemCount, maximumWeight);
+    expected[3] = 7;
+    EXPECT_EQ(loaded.weights, expected);
+    EXPECT_EQ(notifier.messages, QStringList());
+    // Every running sum of the draw is a whole number a double holds exactly.
+    double sum = 0;
+    for (const double weight : loaded.weights) {
+        sum += weight;
+        ASSERT_EQ(sum + 1 - sum, 1);
+    }
+    EXPECT_LT(sum, std::ldexp(1.0, 53));
 }
 
 TEST_F(ScoreFileTest, ClosingStraightAfterStartWritesBackWhatWasRead)
@@ -185,6 +209,17 @@ TEST_F(ScoreFileTest, DamagedFileIsKeptAsideAndLosesNoGoodItem)
          {50},
          settingsOf(0, 3, false)},
         {"empty file", QByteArray(), all, settingsOf(0, 2, true)},
+        // Rows of the wrong shape: each item is still taken from its own row.
+        {"two items in each weight row",
+         weightRows(good).replace("\r\n", ",1\r\n") + "1,2,0\r\n0,0,0,0,0\r\n",
+         {},
+         settingsOf(1, 2, false)},
+        {"the last row missing", allWeights + "1,2,0\r\n", {}, settingsOf(1, 2, false)},
+        {"a row too many", allWeights + "1,2,0\r\n0,0,0,0,0\r\n5\r\n", {}, settingsOf(1, 2, false)},
+        {"a settings row of four",
+         allWeights + "1,2,0,1\r\n0,0,0,0,0\r\n",
+         {},
+         settingsOf(1, 2, false)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +249,68 @@ TEST_F(ScoreFileTest, DamagedFileIsKeptAsideAndLosesNoGoodItem)
         EXPECT_TRUE(said.messages[0].contains(QDir::toNativeSeparators(file)));
         EXPECT_TRUE(said.messages[0].contains(aside[0]));
     }
+}
+
+TEST_F(ScoreFileTest, LoneCarriageReturnsEndRows)
+{
+    QByteArray bytes = weightRows(numberedWeights()) + "1,5,0\r\n0,0,0,0,0\r\n";
+    bytes.replace("\r\n", "\r");
+    ASSERT_TRUE(writeBytes(path(), bytes));
+
+    const Scores scores = loadScores(path(), notifier);
+
+    EXPECT_EQ(scores.weights, numberedWeights());
+    EXPECT_EQ(scores.settings, settingsOf(1, 5, false));
+    EXPECT_EQ(notifier.messages, QStringList());
+    EXPECT_EQ(asideFiles(), QStringList());
+}
+
+TEST_F(ScoreFileTest, OnlyARegularFileOfAtMostAMebibyteIsRead)
+{
+    struct Case
+    {
+        const char *name;
+        SpecialFile kind;
+        const char *reasonPart;
+    };
+    const Case cases[] = {
+        {"named pipe", SpecialFile::NamedPipe, "通常のファイルではありません"},
+        {"link to /dev/zero", SpecialFile::LinkToDevZero, "通常のファイルではありません"},
+        {"one byte over a mebibyte", SpecialFile::TooLarge, "大きすぎます"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseDir;
+        ASSERT_TRUE(caseDir.isValid());
+        const QString file = scoreFilePath(caseDir.path());
+        ASSERT_TRUE(makeSpecialFile(c.kind, file, scoreFileMaxBytes + 1));
+        FakeNotifier said;
+        Scores scores;
+
+        ASSERT_TRUE(endsWithoutBlocking([&] { scores = loadScores(file, said); }, file));
+
+        EXPECT_EQ(scores, Scores{});
+        ASSERT_EQ(said.messages.size(), 1);
+        EXPECT_TRUE(said.messages[0].contains(QDir::toNativeSeparators(file)));
+        EXPECT_TRUE(said.messages[0].contains(QString::fromUtf8(c.reasonPart)))
+            << said.messages[0].toStdString();
+        // Set aside, so that the save at close makes a regular file again.
+        EXPECT_EQ(QDir(caseDir.path())
+                      .entryList({"score.dat.damaged-*"}, QDir::AllEntries | QDir::System)
+                      .size(),
+                  1);
+        EXPECT_TRUE(saveScores(file, scores, said));
+        EXPECT_EQ(readBytes(file), defaultFile);
+    }
+}
+
+TEST_F(ScoreFileTest, AFileOfExactlyAMebibyteIsRead)
+{
+    const QByteArray bytes = weightRows(numberedWeights()) + "1,5,0\r\n0,0,0,0,0\r\n";
+    ASSERT_TRUE(writeBytes(path(), bytes + QByteArray(scoreFileMaxBytes - bytes.size(), '\n')));
+
+    EXPECT_EQ(loadScores(path(), notifier).weights, numberedWeights());
+    EXPECT_EQ(notifier.messages, QStringList());
 }
 
 TEST_F(ScoreFileTest, DamagedFileTwiceInOneSecondKeepsBothCopies)

@@ -465,6 +465,32 @@ TEST_F(WindowTest, TypedJudgedLengthSelectsItsEntryOrGoesBack)
     EXPECT_EQ(engine().judgedLength(), 11);
 }
 
+TEST_F(WindowTest, AJudgedLengthTypedButNotConfirmedIsAppliedAtClose)
+{
+    struct Case
+    {
+        QString typed;
+        QByteArray settingsRow;
+    };
+    const Case cases[] = {{"9", "0,6,1"}, {u"１４"_qs, "0,11,1"}, {"99", "0,2,1"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        open();
+        QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+        auto *combo = control<QComboBox>("Combo2");
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        typeText(combo->lineEdit(), c.typed);
+        ASSERT_TRUE(combo->lineEdit()->hasFocus());
+
+        form->close();
+        EXPECT_EQ(readBytes(scoreFile()),
+                  scoreFileBytes(QList<double>(poemCount, 99999), c.settingsRow));
+        form.reset();
+        QFile::remove(scoreFile());
+    }
+}
+
 TEST_F(WindowTest, SettingsChosenOnTheStartPanelReachTheScoreFile)
 {
     open();
@@ -884,6 +910,34 @@ TEST_F(WindowTest, ClosingOrTerminatingADrillKeepsTheLogAndTheNewWeight)
         const QByteArray scores = readBytes(scoreFile());
         EXPECT_TRUE(scores.startsWith(QByteArray::number(weight0, 'f', 0) + "\r\n99999\r\n"));
         form.reset();
+    }
+}
+
+TEST_F(WindowTest, EveryAnswerThatChangesAWeightIsSavedBeforeTheClose)
+{
+    startDrill();
+    const QByteArray untouched = readBytes(scoreFile());
+    struct Step
+    {
+        const char *name;
+        QString typed;
+        double weight0; // poem 0's weight in the file afterwards; 0 for the engine's own
+    };
+    const Step steps[] = {
+        {"wrong", u"まちがい"_qs, 119998},
+        {"wrong again", u"まちがい"_qs, 143997},
+        {"correct: the mean with the ticks", poem0Answer, 0},
+        {"a pass changes no weight", QString(), 0},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        answerBox()->setText(step.typed);
+        QTest::keyClick(answerBox(), Qt::Key_Return);
+        const double weight0 = step.weight0 > 0 ? step.weight0 : engine().weight()[0];
+        ASSERT_EQ(engine().weight()[0], weight0);
+        const QByteArray expected = QByteArray::number(weight0, 'f', 0) + "\r\n" + untouched.mid(7);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readBytes(scoreFile()) == expected; }, 5000))
+            << readBytes(scoreFile()).left(30).toStdString();
     }
 }
 

@@ -11,3 +11,9 @@ inline constexpr int poemCount = 100;
 
 /// The weight of a poem that has never been played.
 inline constexpr double unplayedWeight = 99999;
+
+/// The largest weight a poem can have: 2^46. The hundred weights then add up to less than 2^53,
+/// below which a double holds every whole number exactly, so the running sums of the draw stay
+/// exact and a weight that keeps growing never reaches infinity.
+inline constexpr double maximumWeight = 70368744177664.0;
+static_assert(maximumWeight * poemCount < 9007199254740992.0);

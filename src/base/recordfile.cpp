@@ -10,12 +10,6 @@
 
 namespace {
 
-bool isLineEnd(const QString &text, qsizetype pos)
-{
-    return text[pos] == u'\n' ||
-           (text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n');
-}
-
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
@@ -85,18 +79,40 @@ RecordReader RecordReader::fromBytes(const QByteArray &bytes)
     return reader;
 }
 
+qsizetype RecordReader::lineEndLength(qsizetype pos) const
+{
+    if (m_text[pos] == u'\n')
+        return 1;
+    if (m_text[pos] == u'\r')
+        return pos + 1 < m_text.size() && m_text[pos + 1] == u'\n' ? 2 : 1;
+    return 0;
+}
+
 void RecordReader::skipBlanks()
 {
-    // Blank lines between rows hold no item, so line ends are skipped here too.
+    // Blank lines between rows hold no item, so line ends are skipped here too; after a comma
+    // the row goes on, and only the spaces before its next item are skipped.
     while (m_pos < m_text.size() &&
-           (isBlank(m_text[m_pos]) || m_text[m_pos] == u'\n' || isLineEnd(m_text, m_pos)))
+           (isBlank(m_text[m_pos]) || (!m_afterComma && lineEndLength(m_pos) > 0)))
         ++m_pos;
+}
+
+// Moves past the rest of the item and the comma or line end that closes it.
+void RecordReader::skipDelimiter()
+{
+    while (m_pos < m_text.size() && m_text[m_pos] != u',' && lineEndLength(m_pos) == 0)
+        ++m_pos;
+    m_afterComma = m_pos < m_text.size() && m_text[m_pos] == u',';
+    if (m_afterComma)
+        ++m_pos;
+    else if (m_pos < m_text.size())
+        m_pos += lineEndLength(m_pos);
 }
 
 bool RecordReader::atEnd()
 {
     skipBlanks();
-    return m_pos >= m_text.size();
+    return !m_afterComma && m_pos >= m_text.size();
 }
 
 std::optional<RecordItem> RecordReader::next()
@@ -104,40 +120,42 @@ std::optional<RecordItem> RecordReader::next()
     if (atEnd())
         return std::nullopt;
 
-    const auto findDelimiter = [this] {
-        while (m_pos < m_text.size() && m_text[m_pos] != u',' && !isLineEnd(m_text, m_pos))
-            ++m_pos;
-    };
-    // Moves past the rest of the item and the comma or line end that closes it.
-    const auto skipToDelimiter = [&] {
-        findDelimiter();
-        if (m_pos < m_text.size() && m_text[m_pos] == u',')
-            ++m_pos;
-        else if (m_pos < m_text.size())
-            m_pos += m_text[m_pos] == u'\r' ? 2 : 1;
-    };
-
-    if (m_text[m_pos] == u'"') {
+    if (m_pos < m_text.size() && m_text[m_pos] == u'"') {
         const qsizetype start = m_pos + 1;
         qsizetype close = m_text.indexOf(u'"', start);
         if (close < 0)
             close = m_text.size();
         const QString item = m_text.mid(start, close - start);
         m_pos = std::min(close + 1, m_text.size());
-        skipToDelimiter();
+        skipDelimiter();
         return RecordItem(item);
     }
 
     const qsizetype start = m_pos;
-    findDelimiter();
+    while (m_pos < m_text.size() && m_text[m_pos] != u',' && lineEndLength(m_pos) == 0)
+        ++m_pos;
     qsizetype end = m_pos;
     while (end > start && isBlank(m_text[end - 1]))
         --end;
     const QString item = m_text.mid(start, end - start);
-    skipToDelimiter();
+    skipDelimiter();
     if (const auto number = parseNumber(item))
         return RecordItem(*number);
     return RecordItem(item);
+}
+
+std::optional<QList<RecordItem>> RecordReader::nextRow()
+{
+    if (atEnd())
+        return std::nullopt;
+    QList<RecordItem> row;
+    do {
+        const std::optional<RecordItem> item = next();
+        if (!item)
+            break;
+        row.append(*item);
+    } while (m_afterComma);
+    return row;
 }
 
 std::optional<double> RecordReader::nextNumber()

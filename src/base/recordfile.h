@@ -49,12 +49,13 @@ private:
     QIODevice *m_device;
 };
 
-/// Reads a record file item by item, regardless of rows.
+/// Reads a record file item by item regardless of rows, or row by row.
 ///
 /// Spaces before an item are skipped. A quoted item runs to the next double quote, and the rest up
 /// to the next comma or line end is skipped. Any other item ends at the next comma or line end,
-/// its trailing spaces dropped; it is a number when it reads as one, else a text. Line ends are
-/// CR LF or a lone LF.
+/// its trailing spaces dropped; it is a number when it reads as one, else a text. A comma is
+/// always followed by an item, an empty text when the row or the file ends there. Line ends are
+/// CR LF, a lone LF or a lone CR; a row that holds nothing is no row.
 class RecordReader
 {
 public:
@@ -65,6 +66,9 @@ public:
 
     /// The next item, or nothing when the file has no more.
     [[nodiscard]] std::optional<RecordItem> next();
+
+    /// The items up to the end of the current row, or nothing when the file has no more.
+    [[nodiscard]] std::optional<QList<RecordItem>> nextRow();
 
     /// The next item as a number; nothing when there is no item left or the item is a text.
     [[nodiscard]] std::optional<double> nextNumber();
@@ -77,8 +81,12 @@ public:
 
 private:
     void skipBlanks();
+    qsizetype lineEndLength(qsizetype pos) const;
+    void skipDelimiter();
 
     QString m_text;
     qsizetype m_pos{0};
+    // The last item ended at a comma, so another one follows, if only an empty one.
+    bool m_afterComma{false};
     bool m_undecodable{false};
 };

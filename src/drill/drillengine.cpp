@@ -264,7 +264,8 @@ void DrillEngine::judge(const QString &text)
         m_out.view.setCaption(progressCaption());
         m_out.view.repaintResultLine();
         const double before = m_weight[m_current];
-        m_weight[m_current] = std::floor((static_cast<double>(m_ticks) + before) / 2);
+        m_weight[m_current] =
+            std::min(std::floor((static_cast<double>(m_ticks) + before) / 2), maximumWeight);
         m_out.sound.Beep(1600, 250);
         m_out.sound.Beep(700, 300);
         rebuildSums();
@@ -279,7 +280,8 @@ void DrillEngine::judge(const QString &text)
         m_out.sound.Beep(350, 400);
         m_out.view.repaintResultLine();
         const double before = m_weight[m_current];
-        m_weight[m_current] = std::floor(1.2 * before);
+        // Capped, so that the hundred weights still add up exactly and never to infinity.
+        m_weight[m_current] = std::min(std::floor(1.2 * before), maximumWeight);
         noteMistake();
         tellListeners({m_current, AnswerResult::Wrong, text, m_ticks, m_firstKeyTicks,
                        m_reactionTicks, before, m_weight[m_current]});

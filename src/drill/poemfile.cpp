@@ -3,7 +3,8 @@
 
 #include "drill/chikan.h"
 
-#include <QFile>
+#include "base/regularfile.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -37,19 +38,25 @@ PoemFileContents parsePoemFile(const QByteArray &bytes, const QString &path)
     QList<PoemRecord> poems;
     poems.reserve(poemCount);
     for (int i = 0; i < poemCount; ++i) {
-        QList<RecordItem> items;
-        while (items.size() < itemsPerPoem) {
-            auto item = reader.next();
-            if (!item)
-                break;
-            items.append(*item);
-        }
+        // A record is one row, so that a row with an item too many or too few is named as the
+        // wrong one rather than shifting every record after it.
+        const QList<RecordItem> items = reader.nextRow().value_or(QList<RecordItem>());
         if (items.size() < itemsPerPoem) {
             return failure(path, QStringLiteral("%1首目の記録が欠けています（7項目のうち%2項目しか"
                                                 "ありません）。歌は%3首必要です。")
                                      .arg(i + 1)
                                      .arg(items.size())
                                      .arg(poemCount));
+        }
+        if (items.size() > itemsPerPoem) {
+            return failure(path, QStringLiteral("%1首目の記録の項目が多すぎます（7項目のところ%2"
+                                                "項目あります）。")
+                                     .arg(i + 1)
+                                     .arg(items.size()));
+        }
+        if (itemText(items[6]).isEmpty()) {
+            return failure(
+                path, QStringLiteral("%1首目の記録の決まり字（7項目め）が空です。").arg(i + 1));
         }
         poems.append(PoemRecord{items[0], itemText(items[1]), itemText(items[2]),
                                 itemText(items[3]), itemText(items[4]), itemText(items[5]),
@@ -60,17 +67,10 @@ PoemFileContents parsePoemFile(const QByteArray &bytes, const QString &path)
 
 PoemFileContents readPoemFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return failure(path, QStringLiteral("ファイルが見つかりません。"));
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(path,
-                       QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failure(path,
-                       QStringLiteral("ファイルを読めません（%1）。").arg(file.errorString()));
-    return parsePoemFile(bytes, path);
+    const FileRead read = readRegularFile(path, poemFileMaxBytes);
+    if (read.failure)
+        return failure(path, read.reason);
+    return parsePoemFile(read.bytes, path);
 }
 
 QString fiveCharacterQuestion(const QString &kaminoku, const QString &kimariji)

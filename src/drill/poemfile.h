@@ -28,6 +28,9 @@ struct PoemRecord
 /// The poem file's name, looked up in the working directory.
 inline constexpr char16_t poemFileName[] = u"100all.dat";
 
+/// The most bytes a poem file may hold; the hundred poems take about 20 kilobytes.
+inline constexpr qint64 poemFileMaxBytes = 16 << 20;
+
 /// Why a poem file could not be used: the file and what was wrong, for the user.
 struct PoemFileError
 {
@@ -45,11 +48,14 @@ struct PoemFileContents
     std::optional<PoemFileError> error;
 };
 
-/// Reads 100 poem records from the bytes of a poem file; an error names `path` as the file.
+/// Reads 100 poem records, one row of seven items each, from the bytes of a poem file; an error
+/// names `path` as the file and the first record that is short, too long or has no deciding
+/// characters.
 PoemFileContents parsePoemFile(const QByteArray &bytes, const QString &path);
 
-/// Reads the 100 records of the poem file at `path`. Any more are ignored; fewer, or a file that
-/// cannot be read, give an error and no poems.
+/// Reads the 100 records of the poem file at `path`. Any more are ignored; fewer, a wrong one, or
+/// a file that cannot be read (missing, not a regular file, larger than `poemFileMaxBytes`) give
+/// an error and no poems.
 PoemFileContents readPoemFile(const QString &path);
 
 /// The question shown for one poem, and the normalized answer expected for it.

@@ -2,6 +2,7 @@
 #include "store/scorefile.h"
 
 #include "base/recordfile.h"
+#include "base/regularfile.h"
 #include "drill/notifier.h"
 
 #include <QDateTime>
@@ -95,34 +96,60 @@ void reportDamage(const QString &path, Notifier &notifier)
 
 } // namespace
 
-// Items that read well are taken; each one that does not keeps its default and marks the damage.
+namespace {
+
+// The rows of a score file as the program writes them.
+constexpr qsizetype settingsRowSize = 3;
+constexpr qsizetype lastRowSize = 5;
+
+std::optional<double> numberAt(const QList<RecordItem> &row, qsizetype index)
+{
+    if (index >= row.size() || !row[index].isNumber())
+        return std::nullopt;
+    return row[index].number();
+}
+
+} // namespace
+
+// Each item is taken from its own row, so that a row of the wrong length spoils only itself.
 ParsedScores parseScores(const QByteArray &bytes)
 {
     ParsedScores parsed;
     RecordReader reader = RecordReader::fromBytes(bytes);
     parsed.damaged = reader.hadUndecodableBytes();
+    QList<QList<RecordItem>> rows;
+    while (std::optional<QList<RecordItem>> row = reader.nextRow())
+        rows.append(std::move(*row));
+    if (rows.size() != poemCount + 2)
+        parsed.damaged = true;
 
     for (int i = 0; i < poemCount; ++i) {
+        const QList<RecordItem> row = rows.value(i);
+        if (row.size() != 1)
+            parsed.damaged = true;
         // A negative weight would break the running sums of the draw, so it counts as damage.
-        const std::optional<double> weight = reader.nextNumber();
+        const std::optional<double> weight = numberAt(row, 0);
         if (weight && *weight >= 0)
-            parsed.scores.weights[i] = std::floor(*weight);
+            parsed.scores.weights[i] = std::min(std::floor(*weight), maximumWeight);
         else
             parsed.damaged = true;
     }
 
+    const QList<RecordItem> settingsRow = rows.value(poemCount);
+    if (settingsRow.size() != settingsRowSize || rows.value(poemCount + 1).size() != lastRowSize)
+        parsed.damaged = true;
     ScoreSettings &settings = parsed.scores.settings;
-    if (const std::optional<double> length = reader.nextNumber())
+    if (const std::optional<double> length = numberAt(settingsRow, 0))
         settings.questionLength = *length > 3 || *length < 0
                                       ? QuestionLength::Full
                                       : static_cast<QuestionLength>(static_cast<int>(*length));
     else
         parsed.damaged = true;
-    if (const std::optional<double> index = reader.nextNumber())
+    if (const std::optional<double> index = numberAt(settingsRow, 1))
         settings.judgedLengthIndex = *index >= 12 || *index < 0 ? 2 : static_cast<int>(*index);
     else
         parsed.damaged = true;
-    if (const std::optional<double> flag = reader.nextNumber())
+    if (const std::optional<double> flag = numberAt(settingsRow, 2))
         settings.logEnabled = *flag != 0;
     else
         parsed.damaged = true;
@@ -147,18 +174,11 @@ Scores loadScores(const QString &path, Notifier &notifier)
         }
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadableFile(path, file.errorString(), notifier);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.close();
-        return unreadableFile(path, reason, notifier);
-    }
-    file.close();
+    const FileRead read = readRegularFile(path, scoreFileMaxBytes);
+    if (read.failure)
+        return unreadableFile(path, read.reason, notifier);
 
-    const ParsedScores parsed = parseScores(bytes);
+    const ParsedScores parsed = parseScores(read.bytes);
     if (parsed.damaged)
         reportDamage(path, notifier);
     return parsed.scores;

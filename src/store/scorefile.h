@@ -12,6 +12,9 @@ class Notifier;
 /// The file name of the scores, kept in the program's own directory.
 inline constexpr char16_t scoreFileName[] = u"score.dat";
 
+/// The most bytes a score file may hold; its own are about a kilobyte.
+inline constexpr qint64 scoreFileMaxBytes = 1 << 20;
+
 /// The three settings of the start panel.
 struct ScoreSettings
 {
@@ -38,8 +41,10 @@ struct ParsedScores
     bool damaged{false};
 };
 
-/// Reads the bytes of a score file: each item that reads well is taken, each one that does not
-/// keeps its default and marks the file damaged.
+/// Reads the bytes of a score file row by row: each item that reads well is taken from its row,
+/// each one that does not keeps its default and marks the file damaged. Rows of another shape than
+/// the program writes (100 rows of one weight, a row of three settings, a row of five) mark it
+/// damaged too. A weight above `maximumWeight` is taken as that.
 ParsedScores parseScores(const QByteArray &bytes);
 
 /// The score file's path in `programDirectory`.
@@ -47,10 +52,11 @@ QString scoreFilePath(const QString &programDirectory);
 
 /// Reads the scores at `path`. A missing file is created with the default contents first. A file
 /// that is damaged (short, a text where a number belongs, a negative weight, bytes that do not
-/// decode, empty) gives what reads well and the defaults for the rest; it is copied aside as
-/// "score.dat.damaged-YYYYMMDD-HHMMSS" and `notifier` says so once. A file that exists but cannot
-/// be opened gives the defaults and is renamed aside under the same kind of name, never emptied,
-/// so that the save at close cannot replace it. Fractions take their whole part.
+/// decode, empty, rows of the wrong shape) gives what reads well and the defaults for the rest; it
+/// is copied aside as "score.dat.damaged-YYYYMMDD-HHMMSS" and `notifier` says so once. A file that
+/// exists but cannot be opened or read (not a regular file, larger than `scoreFileMaxBytes`) gives
+/// the defaults and is renamed aside under the same kind of name, never emptied, so that the save
+/// at close cannot replace it. Fractions take their whole part.
 Scores loadScores(const QString &path, Notifier &notifier);
 
 /// Writes the scores to `path` through a file beside it that replaces the old one only when whole.

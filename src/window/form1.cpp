@@ -13,6 +13,7 @@
 #include "store/answerlogfile.h"
 #include "store/preferences.h"
 #include "store/scorefile.h"
+#include "store/scorekeeper.h"
 #include "window/answerbox.h"
 #include "window/artwork.h"
 #include "window/drillsetdialog.h"
@@ -21,7 +22,9 @@
 #include "window/programfiles.h"
 #include "window/questioner.h"
 #include "window/reviewpanel.h"
+#include "window/staleenterfilter.h"
 #include "window/terminationwatcher.h"
+#include "window/watchedsound.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -161,8 +164,11 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
         m_random = m_ownRandom.get();
     }
     m_log = std::make_unique<AnswerLogFile>(m_workingDirectory, *m_notifier);
+    m_enterFilter = new StaleEnterFilter(this);
+    m_watchedSound =
+        std::make_unique<WatchedSound>(*m_sound, [this] { m_enterFilter->blockEnded(); });
     m_engine = std::make_unique<DrillEngine>(
-        DrillSurroundings{*this, *m_sound, *m_random, *m_notifier, *m_log});
+        DrillSurroundings{*this, *m_watchedSound, *m_random, *m_notifier, *m_log});
     m_runReview = std::make_unique<RunReview>();
     m_engine->addAnswerListener(m_runReview.get());
 
@@ -203,6 +209,9 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     connectControls();
     loadScoreFile();
     placeStartPanel();
+    m_scoreKeeper = std::make_unique<ScoreKeeper>(scoreFilePath(m_programDirectory), *m_notifier,
+                                                  [this] { return currentScores(); });
+    m_engine->addAnswerListener(m_scoreKeeper.get());
 
     if (environment.closeOnTerminationSignals) {
         auto *watcher = new TerminationWatcher(this);
@@ -234,6 +243,7 @@ void Form1::buildControls()
     m_answerBox->setFont(msPMincho(14.25));
     // Under the start panel the answer box must not catch keys; it takes them once a drill starts.
     m_answerBox->setFocusPolicy(Qt::NoFocus);
+    m_answerBox->installEventFilter(m_enterFilter);
 
     m_startPanel = place(new QFrame(m_clientArea), QStringLiteral("Frame1"), QRect());
     m_startPanel->setFrameShape(QFrame::NoFrame);
@@ -472,12 +482,23 @@ void Form1::finish()
         return;
     m_finished = true;
     m_tickTimer->stop();
+    // A length typed but not yet confirmed counts, as it does when the field is left.
+    if (m_judgedLengthList->currentText() !=
+        m_judgedLengthList->itemText(m_judgedLengthList->currentIndex()))
+        judgedLengthEdited();
     m_log->closeLog();
+    // A save after an answer still under way must not land after this one.
+    m_scoreKeeper->waitForSave();
+    saveScores(scoreFilePath(m_programDirectory), currentScores(), *m_notifier);
+}
+
+Scores Form1::currentScores() const
+{
     Scores scores;
     scores.weights = m_engine->weight();
     scores.settings = ScoreSettings{m_engine->questionLength(), m_engine->judgedLengthIndex(),
                                     m_engine->logEnabled()};
-    saveScores(scoreFilePath(m_programDirectory), scores, *m_notifier);
+    return scores;
 }
 
 void Form1::setCaption(const QString &caption)

@@ -12,6 +12,10 @@
 #include <memory>
 
 class AnswerBox;
+class ScoreKeeper;
+class StaleEnterFilter;
+class WatchedSound;
+struct Scores;
 class AnswerLogFile;
 class DrillEngine;
 class MessageBoxNotifier;
@@ -83,6 +87,7 @@ private:
     void resetScores();
     void judgedLengthEdited();
     void finish();
+    Scores currentScores() const;
     /// Gives the answer box the keys again once a menu or a box has closed during a drill.
     void refocusAnswerBox();
     void showGuide();
@@ -120,7 +125,11 @@ private:
     Questioner *m_questioner{nullptr};
     RandomSource *m_random{nullptr};
     std::unique_ptr<AnswerLogFile> m_log;
+    // Tells the Enter filter when each tone and pause ends; the engine plays through it.
+    std::unique_ptr<WatchedSound> m_watchedSound;
+    StaleEnterFilter *m_enterFilter{nullptr};
     std::unique_ptr<DrillEngine> m_engine;
+    std::unique_ptr<ScoreKeeper> m_scoreKeeper;
     std::unique_ptr<RunReview> m_runReview;
     bool m_finished{false};
     Preferences m_preferences;

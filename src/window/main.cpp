@@ -1,11 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/facts.h"
 #include "window/form1.h"
 #include "window/mirokasaapplication.h"
+#include "window/programfiles.h"
+#include "window/singleinstance.h"
+
+#include <QMessageBox>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
     MirokasaApplication app(argc, argv);
+    // Before the score file is read: a second copy on the folder touches no file at all.
+    SingleInstance instance(programDirectory());
+    if (!instance.acquire()) {
+        const QString message = QString::fromUtf16(SingleInstance::alreadyRunningMessage);
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        QMessageBox::information(nullptr, QString::fromUtf16(programTitle), message);
+        // Once the message is read, the running window is the one to work in.
+        instance.activateRunningCopy();
+        return 0;
+    }
     Form1 form;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] {
+        if (form.isMinimized())
+            form.showNormal();
+        form.raise();
+        form.activateWindow();
+    });
     form.show();
     return app.exec();
 }

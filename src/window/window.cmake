@@ -14,10 +14,14 @@ add_library(mirokasa_window STATIC
     programfiles.cpp programfiles.h
     questioner.h
     reviewpanel.cpp reviewpanel.h
+    singleinstance.cpp singleinstance.h
+    staleenterfilter.cpp staleenterfilter.h
     terminationwatcher.cpp terminationwatcher.h
+    watchedsound.h
 )
 set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)
-target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets Qt6::Svg)
+target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets Qt6::Svg
+    Qt6::Network)
 target_compile_definitions(mirokasa_window PRIVATE MIROKASA_VERSION="${PROJECT_VERSION}")
 
 # The title picture, drawn at build time at one and two times its size as bare pixels, so that

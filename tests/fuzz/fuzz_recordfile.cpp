@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Any bytes read as a record file: every item comes out, and none is lost on a write and a read.
+// Any bytes read as a record file: every item comes out, the same by rows, and none is lost on a
+// write and a read.
 
 #include "base/codepage932.h"
 #include "base/recordfile.h"
@@ -17,6 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (items.size() > bytes.size() + 1)
             std::abort(); // every item takes at least one byte or one delimiter
     }
+
+    // Read row by row, the same items come out in the same order.
+    RecordReader byRows = RecordReader::fromBytes(bytes);
+    QList<RecordItem> fromRows;
+    while (const auto row = byRows.nextRow()) {
+        if (row->isEmpty())
+            std::abort(); // a row holds at least one item
+        fromRows.append(*row);
+    }
+    if (fromRows != items)
+        std::abort();
 
     // Written again, the numbers and the texts without quotes and line ends read back the same.
     QList<RecordItem> writable;

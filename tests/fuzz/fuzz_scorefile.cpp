@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Any bytes read as a score file: 100 usable weights and settings in range, never a crash.
+// Any bytes read as a score file: 100 usable weights no larger than the cap and settings in range,
+// never a crash.
 
 #include "store/scorefile.h"
 
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (parsed.scores.weights.size() != poemCount)
         std::abort();
     for (const double weight : parsed.scores.weights) {
-        if (!(weight >= 0) || weight != std::floor(weight))
+        if (!(weight >= 0) || weight > maximumWeight || weight != std::floor(weight))
             std::abort();
     }
     const ScoreSettings &settings = parsed.scores.settings;

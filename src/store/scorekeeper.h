@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "drill/answerevent.h"
+#include "store/scorefile.h"
+
+#include <QString>
+
+#include <functional>
+#include <future>
+
+class Notifier;
+
+/// Saves the score file after every answer that changes a weight, so that a kill, a crash or a
+/// power cut loses at most the answer in hand. The save runs on a thread of its own while the
+/// drill pauses or the learner types on, through the same whole-file replacement as at close.
+class ScoreKeeper : public AnswerListener
+{
+public:
+    /// Keeps the scores that `current` gives at `path`; a failed save is said once through
+    /// `notifier` on the calling thread, until a save succeeds again.
+    ScoreKeeper(QString path, Notifier &notifier, std::function<Scores()> current);
+    /// Waits for a save that is under way.
+    ~ScoreKeeper() override;
+
+    ScoreKeeper(const ScoreKeeper &) = delete;
+    ScoreKeeper &operator=(const ScoreKeeper &) = delete;
+
+    /// Starts a save when the answer changed its poem's weight.
+    void answered(const AnswerEvent &event) override;
+
+    /// Waits for a save that is under way and says if it failed. Before a save at close, so that
+    /// an older save cannot land after it.
+    void waitForSave();
+
+    /// How many saves were started.
+    int savesStarted() const { return m_started; }
+
+private:
+    QString m_path;
+    Notifier &m_notifier;
+    std::function<Scores()> m_current;
+    std::future<QString> m_saving; // the failure message, empty on success
+    bool m_failureShown{false};
+    int m_started{0};
+};
