@@ -35,6 +35,12 @@ public:
         shown = question;
         m_journal.add(QStringLiteral("question %1 %2").arg(static_cast<int>(mode)).arg(question));
     }
+    void showDecidedQuestion(const QString &question, int decidedLength) override
+    {
+        shown = question;
+        m_journal.add(QStringLiteral("decided %1 %2")
+                          .arg(question.left(decidedLength), question.mid(decidedLength)));
+    }
     void clearAnswer() override { m_journal.add("clear answer"); }
     void hideStartPanel() override { m_journal.add("hide start panel"); }
 

@@ -16,6 +16,7 @@ public:
     void setResultLine(const QString &) override {}
     void repaintResultLine() override {}
     void showQuestion(const QString &, Mode) override {}
+    void showDecidedQuestion(const QString &, int) override {}
     void clearAnswer() override {}
     void hideStartPanel() override {}
 };

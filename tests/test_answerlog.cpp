@@ -123,7 +123,7 @@ TEST_F(AnswerLogTest, WithLoggingOffADrillStillWritesBothHeadersAndEveryPass)
     // Every row is in the file as soon as its event has happened, before the log closes.
     const QString expected = header(u"下の句"_qs, u"フル"_qs) +
                              u"1,\"しものく1\",\"かみのく1\",\"*** pass !! ***\",2\r\n"
-                             u"1,\"しものく1\",\"かみのく1\",\"*** pass !! ***\",3\r\n"_qs;
+                             u"1,\"しものく1\",\"かみのく1\",\"*** pass !! ***\",1\r\n"_qs;
     EXPECT_EQ(readBytes(logPath(Mode::LowerPhrase)), codepage932::encode(expected));
     endRun();
     EXPECT_EQ(readBytes(logPath(Mode::LowerPhrase)), codepage932::encode(expected));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/drillengine.h"
 
+#include "drill/runreview.h"
+
 #include "drillfakes.h"
 #include "poemfixture.h"
 
@@ -146,7 +148,7 @@ TEST_F(DrillEngineTest, ACorrectAnswerInItsOrderOfEffects)
     EXPECT_EQ(journal.lines,
               (QStringList{
                   "log answer 1 " + poem0Question + " わがころもでは " + poem0Answer + " 300",
-                  "result 正解！ - 秋の田の",
+                  "result 正解！ 3.00秒 - 秋の田の",
                   "caption " + title + " - 1 / 1問",
                   "repaint",
                   "beep 1600 250",
@@ -197,7 +199,7 @@ TEST_F(DrillEngineTest, APassInItsOrderOfEffects)
                                  "question 0 " + poem0Question,
                              }));
     EXPECT_EQ(engine.weight()[0], 500);
-    EXPECT_EQ(engine.ticks(), 7); // the next question's time runs on
+    EXPECT_EQ(engine.ticks(), 0); // the next question's time is its own
 }
 
 TEST_F(DrillEngineTest, PassRowsAreWrittenWithLoggingOffButAnswerRowsAreNot)
@@ -222,13 +224,14 @@ TEST_F(DrillEngineTest, JudgesTheFirstNCharacters)
     const Case cases[] = {
         {"N - 2 characters are ignored", 2, u"わがこ"_qs, ""},
         {"N - 1 characters are judged, and short is wrong", 2, u"わがころ"_qs, "result 不正解！"},
-        {"N characters", 2, u"わがころも"_qs, "result 正解！ - 秋の田の"},
-        {"classical kana typed", 2, u"わがころもでは"_qs, "result 正解！ - 秋の田の"},
-        {"only the first N count", 2, u"わがころもxyz"_qs, "result 正解！ - 秋の田の"},
+        {"N characters", 2, u"わがころも"_qs, "result 正解！ 0.00秒 - 秋の田の"},
+        {"classical kana typed", 2, u"わがころもでは"_qs, "result 正解！ 0.00秒 - 秋の田の"},
+        {"only the first N count", 2, u"わがころもxyz"_qs, "result 正解！ 0.00秒 - 秋の田の"},
         {"spaces only are wrong, not a pass", 2, u"    "_qs, "result 不正解！"},
-        {"spaces are dropped before judging", 2, u"わ が こ ろ も"_qs, "result 正解！ - 秋の田の"},
+        {"spaces are dropped before judging", 2, u"わ が こ ろ も"_qs,
+         "result 正解！ 0.00秒 - 秋の田の"},
         {"N = 14, the whole phrase", 11, u"わがころもではつゆにぬれつつ"_qs,
-         "result 正解！ - 秋の田の"},
+         "result 正解！ 0.00秒 - 秋の田の"},
         {"N = 14, one character off", 11, u"わがころもではつゆにぬれつて"_qs, "result 不正解！"},
         {"N = 3, two characters", 0, u"わが"_qs, "result 不正解！"},
     };
@@ -303,18 +306,219 @@ TEST_F(DrillEngineTest, WrongAnswersAndPassesDrawFromTheLastRebuild)
     EXPECT_EQ(engine.current(), 1);
 }
 
-TEST_F(DrillEngineTest, APassedQuestionsTicksRunIntoTheNextOne)
+TEST_F(DrillEngineTest, APassedQuestionsTicksStayWithIt)
 {
     start(500);
     ticks(40);
     engine.enterAnswer(QString());
+    EXPECT_TRUE(journal.lines.filter("log pass").first().endsWith(" 40"));
     ticks(2);
     engine.enterAnswer(u"まちがい"_qs);
-    EXPECT_TRUE(journal.lines.filter("log answer").first().endsWith(" 42"));
+    EXPECT_TRUE(journal.lines.filter("log answer").first().endsWith(" 2"));
     engine.enterAnswer(poem0Answer);
     ticks(5);
     engine.enterAnswer(u"まちがい"_qs);
     EXPECT_TRUE(journal.lines.filter("log answer").last().endsWith(" 5"));
+}
+
+TEST_F(DrillEngineTest, APassThenAnAnswerChargesOnlyTheAnsweredPoem)
+{
+    start(500);
+    ticks(40);
+    random.fractions = {ScriptedRandom::forDraw(600, 100 * 500)}; // the next question is poem 1
+    engine.enterAnswer(QString());
+    ASSERT_EQ(engine.current(), 1);
+    ticks(100);
+    engine.enterAnswer(u"しものく2"_qs);
+    EXPECT_EQ(engine.weight()[1], 300); // (100 + 500) / 2, not (140 + 500) / 2
+    EXPECT_EQ(engine.weight()[0], 500); // a pass changes no weight
+    EXPECT_TRUE(journal.lines.filter("log answer").first().endsWith(" 100"));
+}
+
+TEST_F(DrillEngineTest, TheFirstKeystrokeAndTheAnswerTimeReachTheResultLineAndTheListeners)
+{
+    RunReview listener;
+    engine.addAnswerListener(&listener);
+    start(500);
+    ticks(90);
+    EXPECT_TRUE(engine.firstKeystroke());
+    ticks(30);
+    EXPECT_TRUE(engine.firstKeystroke()); // a later key of the same answer moves nothing
+    ticks(60);
+    engine.enterAnswer(u"まちがい"_qs);
+    engine.enterAnswer(poem0Answer);
+    EXPECT_EQ(journal.lines.filter("result 正").last(), u"result 正解！ 1.80秒 - 秋の田の"_qs);
+    // Enter on an empty box is no keystroke: the next question's pass has none.
+    engine.enterAnswer(QString());
+
+    const QList<AnswerEvent> &events = listener.events();
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_EQ(events[0].result, AnswerResult::Wrong);
+    EXPECT_EQ(events[0].firstKeyTicks, 90);
+    EXPECT_EQ(events[1].result, AnswerResult::Correct);
+    EXPECT_EQ(events[1].ticks, 180);
+    EXPECT_EQ(events[1].firstKeyTicks, 90);
+    EXPECT_EQ(events[1].reactionTicks, std::nullopt);
+    EXPECT_EQ(events[2].result, AnswerResult::Pass);
+    EXPECT_EQ(events[2].firstKeyTicks, std::nullopt);
+}
+
+TEST_F(DrillEngineTest, HeldTicksCountNothing)
+{
+    start(500);
+    ticks(10);
+    engine.holdTicks(true);
+    ticks(500);
+    engine.holdTicks(false);
+    ticks(5);
+    engine.enterAnswer(poem0Answer);
+    EXPECT_EQ(journal.lines.filter("result 正").first(), u"result 正解！ 0.15秒 - 秋の田の"_qs);
+}
+
+// ---- Reading at a pace --------------------------------------------------------------------
+
+// Real upper phrases with kimariji of one to six kana, and where each question length puts the
+// deciding kana (spaces counted as the pause they are). The six-sound poem is decided after its
+// first space, and its five-character question ends before its deciding kana.
+struct ReadPoem
+{
+    QString kaminoku;
+    QString kimariji;
+    int decidingIndex[questionLengthCount]; // フル, ５文字, 決まり字＋１, 決まり字
+};
+const ReadPoem readPoems[] = {
+    {u"むらさめの つゆもまだひぬ まきのはに"_qs, u"む"_qs, {0, 0, 0, 0}},
+    {u"あしびきの やまどりのをの しだりをの"_qs, u"あし"_qs, {1, 1, 1, 1}},
+    {u"あきのたの かりほのいほの とまをあらみ"_qs, u"あきの"_qs, {2, 2, 2, 2}},
+    {u"なにはがた みじかきあしの ふしのまも"_qs, u"なにはが"_qs, {3, 3, 3, 3}},
+    {u"よのなかよ みちこそなけれ おもひいる"_qs, u"よのなかよ"_qs, {4, 4, 4, 4}},
+    {u"わたのはら こぎいでてみれば ひさかたの"_qs, u"わたのはらこ"_qs, {6, 4, 6, 5}},
+};
+constexpr int ticksPerKana = 10;
+
+class ReadingTest : public DrillEngineTest
+{
+protected:
+    // A drill read at a pace whose first question is poem 0, `poem` of the table.
+    std::unique_ptr<DrillEngine> readDrill(const ReadPoem &poem, QuestionLength length)
+    {
+        QList<PoemRecord> poems = syntheticPoems();
+        poems[0].uta = u"秋の田の"_qs;
+        poems[0].kaminoku = poem.kaminoku;
+        poems[0].kimariji = poem.kimariji;
+        poems[0].shimonoku = u"わがころもでは つゆにぬれつつ"_qs;
+        EXPECT_TRUE(writePoemFile(poemPath(), poems));
+        auto drill =
+            std::make_unique<DrillEngine>(DrillSurroundings{view, sound, random, notifier, log});
+        drill->setQuestionLength(length);
+        drill->setReadingPace(true);
+        drill->setTicksPerKana(ticksPerKana);
+        drill->addAnswerListener(&listener);
+        drill->startUp(QList<double>(poemCount, 500));
+        EXPECT_FALSE(drill->startMode(Mode::UpperPhrase, poemPath()).has_value());
+        journal.lines.clear();
+        return drill;
+    }
+
+    static void run(DrillEngine &drill, qint64 n)
+    {
+        for (qint64 i = 0; i < n; ++i)
+            drill.tick();
+    }
+
+    RunReview listener;
+};
+
+TEST_F(ReadingTest, AKeystrokeBeforeTheDecidingKanaIsOtetsukiAtOrAfterItAReaction)
+{
+    for (int length = 0; length < questionLengthCount; ++length) {
+        for (const ReadPoem &poem : readPoems) {
+            const int decidingIndex = poem.decidingIndex[length];
+            const qint64 decidingTick = qint64(decidingIndex) * ticksPerKana;
+            for (const qint64 offset : {qint64(-1), qint64(0), qint64(42)}) {
+                if (decidingTick + offset < 0)
+                    continue; // a one-kana question is decided as it appears
+                SCOPED_TRACE(QStringLiteral("%1, %2, keystroke %3 ticks after the deciding kana")
+                                 .arg(questionLengthName(QuestionLength(length)), poem.kimariji)
+                                 .arg(offset)
+                                 .toStdString());
+                listener = RunReview();
+                std::unique_ptr<DrillEngine> drill = readDrill(poem, QuestionLength(length));
+                const QString question = drill->questionText()[0];
+                run(*drill, decidingTick + offset);
+                // The deciding kana shows at its tick, not one tick before.
+                EXPECT_EQ(view.shown,
+                          offset < 0 ? question.left(decidingIndex)
+                                     : question.left(decidingIndex + 1 + offset / ticksPerKana));
+                const bool counted = drill->firstKeystroke();
+                if (offset < 0) {
+                    EXPECT_FALSE(counted);
+                    EXPECT_EQ(journal.lines.mid(journal.lines.size() - 4),
+                              (QStringList{"result お手つき！", "beep 350 400", "repaint",
+                                           "clear answer"}));
+                    EXPECT_EQ(drill->weight()[0], 600);
+                    ASSERT_EQ(listener.events().size(), 1);
+                    EXPECT_EQ(listener.events()[0].result, AnswerResult::Otetsuki);
+                    EXPECT_TRUE(journal.lines.filter("log ").isEmpty());
+                    // The reading goes on, and a keystroke once it is decided counts.
+                    run(*drill, 1);
+                    EXPECT_TRUE(drill->firstKeystroke());
+                    EXPECT_EQ(drill->firstKeyTicks(), 0);
+                    continue;
+                }
+                EXPECT_TRUE(counted);
+                EXPECT_EQ(drill->firstKeyTicks(), offset);
+                run(*drill, 180 - offset);
+                drill->enterAnswer(poem0Answer);
+                const QString reaction = QStringLiteral("0.%1").arg(offset, 2, 10, QChar(u'0'));
+                EXPECT_EQ(
+                    journal.lines.filter("result 正").value(0),
+                    QStringLiteral("result 正解！ 反応 %1秒 ／ 1.80秒 - 秋の田の").arg(reaction));
+                EXPECT_EQ(journal.lines.filter("log answer").value(0).section(u' ', -1), "180");
+                EXPECT_EQ(
+                    journal.lines.filter("decided ").value(0),
+                    QStringLiteral("decided %1 %2")
+                        .arg(question.left(decidingIndex + 1), question.mid(decidingIndex + 1)));
+                ASSERT_EQ(listener.events().size(), 1);
+                EXPECT_EQ(listener.events()[0].reactionTicks, offset);
+                EXPECT_EQ(listener.events()[0].ticks, 180);
+            }
+        }
+    }
+}
+
+TEST_F(ReadingTest, TheRevealShowsKanaByKanaAndStopsAtTheEnd)
+{
+    std::unique_ptr<DrillEngine> drill = readDrill(readPoems[5], QuestionLength::KimarijiPlusOne);
+    run(*drill, 200);
+    // One kana a pace, a space as a pause of one, and nothing more once the question is whole.
+    EXPECT_EQ(journal.lines, (QStringList{"question 0 わた", "question 0 わたの",
+                                          "question 0 わたのは", "question 0 わたのはら",
+                                          "question 0 わたのはら ", "question 0 わたのはら こ"}));
+    // A pass shows the whole question with its kimariji marked, then reads the next one.
+    journal.lines.clear();
+    drill->enterAnswer(QString());
+    EXPECT_EQ(journal.lines.first(), "decided わたのはら こ ");
+    EXPECT_EQ(journal.lines.last(), "question 0 わ");
+}
+
+TEST_F(ReadingTest, HeldTicksHoldTheReadingAndTheLowerPhraseModeIsNeverRead)
+{
+    std::unique_ptr<DrillEngine> drill = readDrill(readPoems[2], QuestionLength::Full);
+    run(*drill, 5);
+    drill->holdTicks(true);
+    run(*drill, 100);
+    EXPECT_EQ(view.shown, u"あ"_qs);
+    EXPECT_FALSE(drill->firstKeystroke()); // still before き and の
+    drill->holdTicks(false);
+
+    DrillEngine lower{DrillSurroundings{view, sound, random, notifier, log}};
+    lower.setReadingPace(true);
+    lower.startUp(QList<double>(poemCount, 500));
+    ASSERT_FALSE(lower.startMode(Mode::LowerPhrase, poemPath()).has_value());
+    EXPECT_EQ(view.shown, u"わがころもではつゆにぬれつつ"_qs);
+    EXPECT_FALSE(lower.reading().has_value());
+    EXPECT_TRUE(lower.firstKeystroke());
 }
 
 TEST_F(DrillEngineTest, TheLowerPhraseModeAsksTheLowerPhraseWithoutSpaces)

@@ -307,13 +307,13 @@ TEST_F(EngineSetTest, WithoutTomofudaJudgingTheLengthIsNAndAWrongPairIsNamed)
     const QString poem15Lower = poems[14].shimonoku;
     const Case cases[] = {
         {"N = 5 takes poem 15's phrase for poem 1's", 5, false, poem15Lower,
-         u"result 正解！ - "_qs + poems[0].uta},
+         u"result 正解！ 0.00秒 - "_qs + poems[0].uta},
         {"N = 7 tells them apart, and names the one typed", 7, false, poem15Lower,
          u"result 不正解！（15番の下の句）"_qs},
         {"a wrong answer that is no poem's says only that", 5, false, u"あいうえおかき"_qs,
          u"result 不正解！"_qs},
         {"友札 judging judges poem 1 on 7 at N = 5", 5, true, u"わがころもでは"_qs,
-         u"result 正解！ - "_qs + poems[0].uta},
+         u"result 正解！ 0.00秒 - "_qs + poems[0].uta},
         {"and its first 6 are too few", 5, true, u"わがころもで"_qs, u"result 不正解！"_qs},
     };
     for (const Case &c : cases) {

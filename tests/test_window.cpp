@@ -5,6 +5,7 @@
 
 #include "base/codepage932.h"
 #include "drill/drillengine.h"
+#include "drill/drillset.h"
 #include "store/preferences.h"
 #include "store/scorefile.h"
 #include "window/messageboxnotifier.h"
@@ -27,7 +28,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -36,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -622,7 +626,8 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
             QTest::keyClick(box, key, modifiers);
         };
     };
-    const QStringList correct{u"paint 正解！ - 歌1"_qs, "beep 1600 250", "beep 700 300",
+    // The time on the result line follows the real timer here; the next test fixes it.
+    const QStringList correct{u"paint 正解！ N秒 - 歌1"_qs, "beep 1600 250", "beep 700 300",
                               "sleep 1000"};
     const Case cases[] = {
         {"correct answer, Enter", typeThenKey(poem0Answer, Qt::Key_Return), correct,
@@ -644,8 +649,9 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
         {"other keys",
          [](QWidget *box) {
              typeText(box, poem0Answer);
-             for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_F1,
-                                       Qt::Key_Down, Qt::Key_Backspace, Qt::Key_A})
+             // Esc opens the review, which has a test of its own.
+             for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Tab, Qt::Key_F1, Qt::Key_Down,
+                                       Qt::Key_Backspace, Qt::Key_A})
                  QTest::keyClick(box, key);
          },
          {},
@@ -666,6 +672,7 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
         effects.erase(std::remove_if(effects.begin(), effects.end(),
                                      [](const QString &l) { return l == "paint "; }),
                       effects.end());
+        effects.replaceInStrings(QRegularExpression(u"[0-9]+\\.[0-9]{2}秒"_qs), u"N秒"_qs);
         EXPECT_EQ(effects, c.effects);
         EXPECT_EQ(form->windowTitle(), c.caption);
         EXPECT_EQ(answerBox()->text(), c.textLeft);
@@ -674,6 +681,165 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
         QFile::remove(workingDir.filePath("log_KA.csv"));
         journal.lines.clear();
     }
+}
+
+// ---- Answer times, the review and the reading -----------------------------------------------
+
+// Stops Timer1 so that a test counts the ticks itself, `n` at a time.
+class TimedWindowTest : public WindowTest
+{
+protected:
+    QTimer *timer() const { return form->findChild<QTimer *>(QStringLiteral("Timer1")); }
+    void stopTimer() { timer()->stop(); }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            QMetaObject::invokeMethod(timer(), "timeout");
+    }
+    // As startDrill, with Timer1 stopped before the mode starts, so no tick of the real timer
+    // counts in the first question.
+    void startTimedDrill()
+    {
+        ASSERT_TRUE(writePoemFile(workingPoemFile(), syntheticPoems()));
+        open();
+        stopTimer();
+        QTest::mouseClick(modeButton(0), Qt::LeftButton);
+        ASSERT_TRUE(engine().started());
+        watchResultLine();
+        QCoreApplication::processEvents();
+        journal.lines.clear();
+    }
+    QWidget *reviewPanel() const { return control("reviewPanel"); }
+    QString reviewShown() const { return control<QPlainTextEdit>("reviewText")->toPlainText(); }
+    QString resultLine() const { return control<QLabel>("Label5")->text(); }
+};
+
+TEST_F(TimedWindowTest, TheResultLineShowsTheTimeCountedFromItsOwnQuestion)
+{
+    startDrill();
+    stopTimer();
+    ticks(40);
+    QTest::keyClick(answerBox(), Qt::Key_Return); // a pass: its 40 ticks stay with it
+    ticks(90);
+    typeText(answerBox(), poem0Answer.left(1));
+    ticks(90);
+    typeText(answerBox(), poem0Answer.mid(1));
+    QTest::keyClick(answerBox(), Qt::Key_Return);
+    EXPECT_TRUE(journal.lines.contains(u"paint 正解！ 1.80秒 - 歌1"_qs))
+        << journal.lines.join(u'|').toStdString();
+
+    QTest::keyClick(answerBox(), Qt::Key_F2);
+    ASSERT_TRUE(reviewPanel()->isVisible());
+    EXPECT_TRUE(reviewShown().startsWith(u"出題 3問　正解 1　不正解 0　パス 1　お手つき 0\n"
+                                         "解答時間の中央値 1.80秒\n"
+                                         "最初のキーまでの中央値 0.90秒\n"_qs))
+        << reviewShown().toStdString();
+    EXPECT_TRUE(reviewShown().contains(u"　1.80秒　1番 かみ\n"_qs));
+    EXPECT_TRUE(reviewShown().contains(u"　1番 かみ　パス 1\n"_qs));
+}
+
+TEST_F(TimedWindowTest, EscOpensTheReviewWhichHoldsTheTimeAndClosesBackToTheAnswerBox)
+{
+    // On the start panel Esc opens nothing.
+    ASSERT_TRUE(writePoemFile(workingPoemFile(), syntheticPoems()));
+    open();
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(reviewPanel() == nullptr || !reviewPanel()->isVisible());
+    form.reset();
+
+    startDrill();
+    stopTimer();
+    typeText(answerBox(), u"あいうえお"_qs);
+    QTest::keyClick(answerBox(), Qt::Key_Return); // wrong
+    const qint64 before = engine().ticks();
+    QTest::keyClick(answerBox(), Qt::Key_Escape);
+    ASSERT_TRUE(reviewPanel()->isVisible());
+    EXPECT_TRUE(control("practiseMistakesButton")->isEnabled());
+    EXPECT_TRUE(reviewShown().contains(u"　1番 かみ　不正解 1\n"_qs));
+    ticks(300);
+    EXPECT_EQ(engine().ticks(), before);
+
+    QTest::mouseClick(control<QPushButton>("reviewCloseButton"), Qt::LeftButton);
+    EXPECT_FALSE(reviewPanel()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), answerBox());
+    ticks(3);
+    EXPECT_EQ(engine().ticks(), before + 3);
+    EXPECT_EQ(answerBox()->text(), u"あいうえお"_qs);
+
+    // Esc closes it again, and 間違えた札だけ練習 goes back to the drill too.
+    QTest::keyClick(answerBox(), Qt::Key_Escape);
+    ASSERT_TRUE(reviewPanel()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(reviewPanel()->isVisible());
+    QTest::keyClick(answerBox(), Qt::Key_F2);
+    QTest::mouseClick(control<QPushButton>("practiseMistakesButton"), Qt::LeftButton);
+    EXPECT_FALSE(reviewPanel()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), answerBox());
+    // この回の間違い is the drill set from now on, and is kept.
+    EXPECT_TRUE(form->windowTitle().endsWith(u"［この回の間違い］"_qs))
+        << form->windowTitle().toStdString();
+    EXPECT_EQ(loadPreferences(preferencesFilePath(programDir.path())).drillSet,
+              QStringList{DrillSet::mistakes().key()});
+}
+
+TEST_F(TimedWindowTest, ReadAtAPaceAnEarlyKeyIsOtetsukiAndALaterOneGivesAReaction)
+{
+    Preferences reading;
+    reading.readingPace = true;
+    ASSERT_TRUE(savePreferences(preferencesFilePath(programDir.path()), reading));
+    startTimedDrill();
+    ASSERT_TRUE(control<QLabel>("Label1")->text() == u"か"_qs);
+
+    // Poem 0's kimariji かみ is decided by its second kana, 29 ticks on at the usual pace.
+    ticks(28);
+    typeText(answerBox(), u"し"_qs);
+    EXPECT_EQ(resultLine(), u"お手つき！"_qs);
+    EXPECT_TRUE(journal.lines.contains("beep 350 400"));
+    EXPECT_EQ(answerBox()->text(), QString());
+    EXPECT_EQ(engine().weight()[0], std::floor(1.2 * 99999));
+    // An input method's composition counts as much as a key, and so does what it commits.
+    commitThroughInputMethod(answerBox(), u"し"_qs);
+    EXPECT_EQ(answerBox()->text(), QString());
+    EXPECT_EQ(journal.lines.count("beep 350 400"), 3);
+
+    ticks(1);
+    EXPECT_EQ(control<QLabel>("Label1")->text(), u"かみ"_qs);
+    ticks(42);
+    typeText(answerBox(), poem0Answer);
+    ticks(138);
+    QTest::keyClick(answerBox(), Qt::Key_Return);
+    EXPECT_TRUE(journal.lines.contains(u"paint 正解！ 反応 0.42秒 ／ 1.80秒 - 歌1"_qs))
+        << journal.lines.join(u'|').toStdString();
+    QTest::keyClick(answerBox(), Qt::Key_F2);
+    EXPECT_TRUE(reviewShown().contains(u"お手つき 3\n"_qs)) << reviewShown().toStdString();
+    EXPECT_TRUE(reviewShown().contains(u"反応時間の中央値 0.42秒\n"_qs));
+}
+
+TEST_F(TimedWindowTest, TheReadingEntriesAreKeptInThePreferencesFile)
+{
+    open();
+    auto *readingAction = form->findChild<QAction *>(QStringLiteral("readingAction"));
+    auto *fastest = form->findChild<QAction *>(QStringLiteral("readingPace3"));
+    ASSERT_NE(readingAction, nullptr);
+    ASSERT_NE(fastest, nullptr);
+    EXPECT_FALSE(readingAction->isChecked());
+    EXPECT_TRUE(form->findChild<QAction *>(QStringLiteral("readingPace1"))->isChecked());
+    EXPECT_EQ(readingAction->text(), u"読み上げ表示(&Y)"_qs);
+    EXPECT_EQ(control<QMenu>("readingPaceMenu")->title(), u"読み上げの速さ(&E)"_qs);
+    auto *review = form->findChild<QAction *>(QStringLiteral("reviewAction"));
+    EXPECT_EQ(review->text(), u"この回の振り返り(&F)"_qs);
+    EXPECT_EQ(review->shortcut(), QKeySequence(Qt::Key_F2));
+    readingAction->trigger();
+    fastest->trigger();
+    const Preferences saved = loadPreferences(preferencesFilePath(programDir.path()));
+    EXPECT_TRUE(saved.readingPace);
+    EXPECT_EQ(saved.readingPaceIndex, 3);
+    EXPECT_TRUE(engine().readingPace());
+    EXPECT_EQ(engine().ticksPerKana(), 14);
+    form.reset();
+    open();
+    EXPECT_TRUE(form->findChild<QAction *>(QStringLiteral("readingAction"))->isChecked());
+    EXPECT_TRUE(form->findChild<QAction *>(QStringLiteral("readingPace3"))->isChecked());
 }
 
 // ---- Close ------------------------------------------------------------------------------------
@@ -962,7 +1128,11 @@ TEST_F(WindowTest, RomajiTypedIntoTheAnswerBoxIsJudgedAndLoggedAsHiragana)
         startDrill(c.mode);
         typeText(answerBox(), c.keys);
         QTest::keyClick(answerBox(), Qt::Key_Return);
-        EXPECT_EQ(journal.lines.value(0), u"paint 正解！ - 歌1"_qs);
+        // The time follows the real timer here.
+        EXPECT_TRUE(QRegularExpression(u"^paint 正解！ [0-9]+\\.[0-9]{2}秒 - 歌1$"_qs)
+                        .match(journal.lines.value(0))
+                        .hasMatch())
+            << journal.lines.value(0).toStdString();
         form->close();
         const QStringList rows =
             codepage932::decode(readBytes(workingDir.filePath(c.logFile))).split(u"\r\n"_qs);

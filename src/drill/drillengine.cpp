@@ -8,6 +8,7 @@
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
 #include "drill/sound.h"
+#include "drill/tickseconds.h"
 #include "drill/tomofuda.h"
 
 #include <cmath>
@@ -64,9 +65,88 @@ void DrillEngine::Que()
         }
     }
     m_out.view.clearAnswer();
-    m_out.view.showQuestion(m_lists.questionText.value(m_current),
-                            m_mode.value_or(Mode::UpperPhrase));
+    m_firstKeyTicks.reset();
+    m_reactionTicks.reset();
+    m_reading.reset();
+    const QString &question = m_lists.questionText.value(m_current);
+    if (m_readingPace && m_mode == Mode::UpperPhrase) {
+        // The kimariji is counted in kana; a space in it would be no kana the reader reads.
+        const QString kimariji = m_lists.poems.value(m_current).kimariji;
+        const int kimarijiLength = int(kimariji.size() - kimariji.count(u' '));
+        m_reading = revealSchedule(question, kimarijiLength, m_ticksPerKana);
+        m_readingTicks = 0;
+        m_out.view.showQuestion(m_reading->shownText(0), Mode::UpperPhrase);
+        if (m_reading->decidingTick() == 0)
+            m_ticks = 0;
+    } else {
+        m_out.view.showQuestion(question, m_mode.value_or(Mode::UpperPhrase));
+    }
     ++m_askedCount;
+}
+
+void DrillEngine::tick()
+{
+    if (m_ticksHeld)
+        return;
+    ++m_ticks;
+    if (!m_reading || m_readingTicks >= m_reading->endTick())
+        return;
+    ++m_readingTicks;
+    if (m_reading->shownLength(m_readingTicks) != m_reading->shownLength(m_readingTicks - 1))
+        m_out.view.showQuestion(m_reading->shownText(m_readingTicks), Mode::UpperPhrase);
+    // The answer's time runs from the deciding kana, so a long kimariji costs no reading time.
+    if (m_readingTicks == m_reading->decidingTick())
+        m_ticks = 0;
+}
+
+bool DrillEngine::decided() const
+{
+    return !m_reading || m_readingTicks >= m_reading->decidingTick();
+}
+
+bool DrillEngine::firstKeystroke()
+{
+    if (!started() || m_firstKeyTicks)
+        return true;
+    if (!decided()) {
+        otetsuki();
+        return false;
+    }
+    m_firstKeyTicks = m_ticks;
+    if (m_reading)
+        m_reactionTicks = m_ticks;
+    return true;
+}
+
+void DrillEngine::otetsuki()
+{
+    m_out.view.setResultLine(QStringLiteral("お手つき！"));
+    m_out.sound.Beep(350, 400);
+    m_out.view.repaintResultLine();
+    const double before = m_weight[m_current];
+    m_weight[m_current] = std::floor(1.2 * before);
+    m_out.view.clearAnswer();
+    noteMistake();
+    // The answer log has no row for it; the listeners keep it.
+    tellListeners({m_current, AnswerResult::Otetsuki, QString(), m_ticks, m_ticks, std::nullopt,
+                   before, m_weight[m_current]});
+}
+
+void DrillEngine::endReading()
+{
+    if (!m_reading)
+        return;
+    m_out.view.showDecidedQuestion(m_reading->question, m_reading->decidingIndex + 1);
+    m_reading.reset();
+}
+
+QString DrillEngine::correctLine() const
+{
+    QString time = tickSeconds(m_ticks) + QStringLiteral("秒");
+    if (m_reactionTicks)
+        time = QStringLiteral("反応 ") + tickSeconds(*m_reactionTicks) + QStringLiteral("秒 ／ ") +
+               time;
+    return QStringLiteral("正解！ ") + time + QStringLiteral(" - ") + m_lists.poems[m_current].uta;
 }
 
 QString DrillEngine::progressCaption() const
@@ -145,6 +225,7 @@ void DrillEngine::enterAnswer(const QString &text)
 
 void DrillEngine::pass()
 {
+    endReading();
     const QString &expected = m_lists.answerText[m_current];
     m_out.view.setResultLine(QStringLiteral("パス！ - ") + expected);
     m_out.view.setCaption(progressCaption());
@@ -153,11 +234,13 @@ void DrillEngine::pass()
                            m_ticks);
     noteMistake();
     const double weight = m_weight[m_current];
-    tellListeners({m_current, AnswerResult::Pass, QString(), m_ticks, std::nullopt, std::nullopt,
-                   weight, weight});
+    tellListeners({m_current, AnswerResult::Pass, QString(), m_ticks, m_firstKeyTicks,
+                   m_reactionTicks, weight, weight});
     m_out.sound.Sleep(1000);
     m_out.view.setResultLine(QString());
     Que();
+    // The passed question's time is its own: the next one starts at 0, as after a correct answer.
+    m_ticks = 0;
 }
 
 void DrillEngine::judge(const QString &text)
@@ -165,6 +248,7 @@ void DrillEngine::judge(const QString &text)
     const int n = judgedLength();
     if (text.size() < n - 1)
         return;
+    endReading();
     if (m_logEnabled) {
         m_out.log.writeAnswerRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], text,
                                  m_lists.answerText[m_current], m_ticks);
@@ -175,7 +259,7 @@ void DrillEngine::judge(const QString &text)
         QStringView(m_lists.answerText[m_current]).left(judged) == QStringView(typed).left(judged);
 
     if (correct) {
-        m_out.view.setResultLine(QStringLiteral("正解！ - ") + m_lists.poems[m_current].uta);
+        m_out.view.setResultLine(correctLine());
         ++m_correctCount;
         m_out.view.setCaption(progressCaption());
         m_out.view.repaintResultLine();
@@ -185,8 +269,8 @@ void DrillEngine::judge(const QString &text)
         m_out.sound.Beep(1600, 250);
         m_out.sound.Beep(700, 300);
         rebuildSums();
-        tellListeners({m_current, AnswerResult::Correct, text, m_ticks, std::nullopt, std::nullopt,
-                       before, m_weight[m_current]});
+        tellListeners({m_current, AnswerResult::Correct, text, m_ticks, m_firstKeyTicks,
+                       m_reactionTicks, before, m_weight[m_current]});
         m_out.sound.Sleep(1000);
         m_out.view.setResultLine(QString());
         Que();
@@ -199,8 +283,8 @@ void DrillEngine::judge(const QString &text)
         // Capped, so that the hundred weights still add up exactly and never to infinity.
         m_weight[m_current] = std::min(std::floor(1.2 * before), maximumWeight);
         noteMistake();
-        tellListeners({m_current, AnswerResult::Wrong, text, m_ticks, std::nullopt, std::nullopt,
-                       before, m_weight[m_current]});
+        tellListeners({m_current, AnswerResult::Wrong, text, m_ticks, m_firstKeyTicks,
+                       m_reactionTicks, before, m_weight[m_current]});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "drill/answerevent.h"
 #include "drill/drillsetchoice.h"
 #include "drill/poemfile.h"
+#include "drill/readingpace.h"
 
 #include <QList>
 #include <QString>
@@ -40,8 +41,16 @@ public:
     /// takes the 100 saved weights as live weights, saved scores and running sums.
     void startUp(const QList<double> &savedWeights);
 
-    /// One timer period.
-    void tick() { ++m_ticks; }
+    /// One timer period: counts a tick, and in a paced reading shows the next kana when it is due.
+    void tick();
+
+    /// While held, timer periods count nothing and the reading waits: the review is open.
+    void holdTicks(bool held) { m_ticksHeld = held; }
+
+    /// The first keystroke of an answer (a key or an input method's first composition). Returns
+    /// false when it came before the deciding kana was read: that is お手つき, the box is emptied
+    /// and the key must not reach it. Later keystrokes of the same question change nothing.
+    bool firstKeystroke();
 
     /// Starts `mode` with the poem file at `poemFilePath`. When the file cannot be used, nothing
     /// changes, no log is touched, and the reason is returned. A mode starts once per run.
@@ -67,6 +76,12 @@ public:
     int judgedLength() const { return m_judgedLengthIndex + 3; }
     bool logEnabled() const { return m_logEnabled; }
     void setLogEnabled(bool on) { m_logEnabled = on; }
+    /// 練習 > 読み上げ表示: upper-phrase questions appear kana by kana from the next question on.
+    bool readingPace() const { return m_readingPace; }
+    void setReadingPace(bool on) { m_readingPace = on; }
+    /// The pace of the reading, in ticks from one kana to the next.
+    int ticksPerKana() const { return m_ticksPerKana; }
+    void setTicksPerKana(int ticks) { m_ticksPerKana = ticks; }
 
     // State of the run.
     bool started() const { return m_mode.has_value(); }
@@ -74,6 +89,10 @@ public:
     std::optional<Mode> mode() const { return m_mode; }
     int current() const { return m_current; }
     qint64 ticks() const { return m_ticks; }
+    /// Ticks to the first keystroke of the current question, once there was one.
+    std::optional<qint64> firstKeyTicks() const { return m_firstKeyTicks; }
+    /// The current question's reading, while its kana are still being shown or answered.
+    const std::optional<RevealSchedule> &reading() const { return m_reading; }
     int askedCount() const { return m_askedCount; }
     int correctCount() const { return m_correctCount; }
     const QList<PoemRecord> &poems() const { return m_lists.poems; }
@@ -116,6 +135,10 @@ private:
     void pass();
     void judge(const QString &text);
     void tellListeners(const AnswerEvent &event);
+    bool decided() const;
+    void otetsuki();
+    void endReading();
+    QString correctLine() const;
 
     DrillSurroundings m_out;
     QList<AnswerListener *> m_listeners;
@@ -123,11 +146,18 @@ private:
     QuestionLength m_questionLength{QuestionLength::Full};
     int m_judgedLengthIndex{2};
     bool m_logEnabled{true};
+    bool m_readingPace{false};
+    int m_ticksPerKana{::readingPace(defaultReadingPaceIndex).ticksPerKana};
 
     std::optional<Mode> m_mode;
     QuestionLists m_lists;
     int m_current{0};
     qint64 m_ticks{0};
+    bool m_ticksHeld{false};
+    std::optional<qint64> m_firstKeyTicks;
+    std::optional<qint64> m_reactionTicks;
+    std::optional<RevealSchedule> m_reading;
+    qint64 m_readingTicks{0};
     QList<double> m_weight = QList<double>(poemCount, unplayedWeight);
     QList<double> m_cumWeight = QList<double>(poemCount, 0.0);
     double m_totalWeight{0};

@@ -18,6 +18,9 @@ public:
     virtual void repaintResultLine() = 0;
     /// Shows a question: as it is in upper-phrase mode, as a vertical card in lower-phrase mode.
     virtual void showQuestion(const QString &question, Mode mode) = 0;
+    /// Shows a read upper phrase whole once it was answered, its first `decidedLength`
+    /// characters (up to the deciding kana) marked as the kimariji.
+    virtual void showDecidedQuestion(const QString &question, int decidedLength) = 0;
     virtual void clearAnswer() = 0;
     /// Hides the start panel for the rest of the run.
     virtual void hideStartPanel() = 0;

@@ -7,6 +7,8 @@
 #include "drill/poemfile.h"
 #include "drill/randomsource.h"
 #include "drill/ranking.h"
+#include "drill/readingpace.h"
+#include "drill/runreview.h"
 #include "drill/tatelayout.h"
 #include "history/drillrecord.h"
 #include "history/historyfile.h"
@@ -23,10 +25,12 @@
 #include "window/messageboxnotifier.h"
 #include "window/programfiles.h"
 #include "window/questioner.h"
+#include "window/reviewpanel.h"
 #include "window/staleenterfilter.h"
 #include "window/terminationwatcher.h"
 #include "window/watchedsound.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -36,6 +40,9 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -172,6 +179,8 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
                                                     ? QCoreApplication::applicationDirPath()
                                                     : environment.moduleDirectory,
                                                 historyFilePath(m_programDirectory), *m_notifier);
+    m_runReview = std::make_unique<RunReview>();
+    m_engine->addAnswerListener(m_runReview.get());
 
     const QString title = QString::fromUtf16(programTitle);
     setObjectName(QStringLiteral("Form1"));
@@ -201,6 +210,7 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     m_engine->setDrillSet(DrillSetChoice::fromStringList(m_preferences.drillSet),
                           m_preferences.weakCardCount);
     m_engine->setTomofudaJudging(m_preferences.tomofudaJudging);
+    applyReadingPreferences();
 
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
     buildMenus();
@@ -333,6 +343,9 @@ void Form1::connectControls()
     connect(m_rankingCloseButton, &QPushButton::clicked, this, &Form1::hideRanking);
     connect(m_answerBox, &AnswerBox::enterPressed, this,
             [this] { m_engine->enterAnswer(m_answerBox->text()); });
+    // Keys and compositions are seen before the box takes them; a paste or a drop only as an edit.
+    m_answerBox->installEventFilter(this);
+    connect(m_answerBox, &QLineEdit::textEdited, this, [this] { m_engine->firstKeystroke(); });
 
     // The settings live in the controls and in the engine alike, and change only before a drill.
     connect(m_questionLengthList, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -497,6 +510,8 @@ void Form1::judgedLengthEdited()
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_answerBox)
+        return answerBoxKeystroke(event) || QWidget::eventFilter(watched, event);
     if (watched == m_startPanel && event->type() == QEvent::Paint) {
         m_startPanel->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] {
@@ -558,11 +573,22 @@ void Form1::repaintResultLine()
 
 void Form1::showQuestion(const QString &question, Mode mode)
 {
+    m_questionLabel->setTextFormat(Qt::PlainText);
     if (mode == Mode::LowerPhrase)
         m_questionLabel->setText(
             tatelayout(question).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     else
         m_questionLabel->setText(question);
+}
+
+void Form1::showDecidedQuestion(const QString &question, int decidedLength)
+{
+    // The only markup the label ever shows, built from escaped text.
+    m_questionLabel->setTextFormat(Qt::RichText);
+    m_questionLabel->setText(
+        QStringLiteral("<span style=\"color:#b00000; text-decoration:underline\">%1</span>%2")
+            .arg(question.left(decidedLength).toHtmlEscaped(),
+                 question.mid(decidedLength).toHtmlEscaped()));
 }
 
 void Form1::clearAnswer()
@@ -596,6 +622,7 @@ void Form1::buildMenus()
     m_drillSetAction->setObjectName(QStringLiteral("drillSetAction"));
     connect(m_drillSetAction, &QAction::triggered, this, &Form1::chooseDrillSet);
     m_practiceMenu->addSeparator();
+    buildTimingActions();
     m_practiceMenu->addAction(m_quitAction);
 
     QAction *statistics = m_viewMenu->addAction(QStringLiteral("成績(&R)…"));
@@ -709,4 +736,114 @@ void Form1::hideStartPanel()
     m_startPanel->hide();
     m_answerBox->setFocusPolicy(Qt::StrongFocus);
     m_answerBox->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::buildTimingActions()
+{
+    m_reviewAction = m_practiceMenu->addAction(QStringLiteral("この回の振り返り(&F)"));
+    m_reviewAction->setObjectName(QStringLiteral("reviewAction"));
+    m_reviewAction->setShortcut(QKeySequence(Qt::Key_F2));
+    m_reviewAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_reviewAction, &QAction::triggered, this, &Form1::showReview);
+    // Esc opens the review during a drill and closes it again; on the start panel it does nothing.
+    m_reviewEscapeAction = new QAction(this);
+    m_reviewEscapeAction->setObjectName(QStringLiteral("reviewEscapeAction"));
+    m_reviewEscapeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_reviewEscapeAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_reviewEscapeAction);
+    connect(m_reviewEscapeAction, &QAction::triggered, this, [this] {
+        if (m_reviewPanel && m_reviewPanel->isVisible())
+            closeReview();
+        else if (m_engine->started())
+            showReview();
+    });
+    m_practiceMenu->addSeparator();
+
+    m_readingAction = m_practiceMenu->addAction(QStringLiteral("読み上げ表示(&Y)"));
+    m_readingAction->setObjectName(QStringLiteral("readingAction"));
+    m_readingAction->setCheckable(true);
+    m_readingAction->setChecked(m_preferences.readingPace);
+    connect(m_readingAction, &QAction::toggled, this, [this](bool on) {
+        m_preferences.readingPace = on;
+        applyReadingPreferences();
+        savePreferences();
+    });
+    m_readingPaceMenu = m_practiceMenu->addMenu(QStringLiteral("読み上げの速さ(&E)"));
+    m_readingPaceMenu->setObjectName(QStringLiteral("readingPaceMenu"));
+    m_readingPaces = new QActionGroup(this);
+    m_readingPaces->setExclusive(true);
+    const int chosen =
+        m_preferences.readingPaceIndex >= 0 && m_preferences.readingPaceIndex < readingPaceCount
+            ? m_preferences.readingPaceIndex
+            : defaultReadingPaceIndex;
+    for (int index = 0; index < readingPaceCount; ++index) {
+        QAction *pace = m_readingPaceMenu->addAction(QStringLiteral("&%1 %2").arg(index + 1).arg(
+            QString::fromUtf16(readingPace(index).name)));
+        pace->setObjectName(QStringLiteral("readingPace%1").arg(index));
+        pace->setCheckable(true);
+        pace->setChecked(index == chosen);
+        m_readingPaces->addAction(pace);
+        connect(pace, &QAction::triggered, this, [this, index] {
+            m_preferences.readingPaceIndex = index;
+            applyReadingPreferences();
+            savePreferences();
+        });
+    }
+    m_practiceMenu->addSeparator();
+}
+
+void Form1::applyReadingPreferences()
+{
+    m_engine->setReadingPace(m_preferences.readingPace);
+    m_engine->setTicksPerKana(readingPace(m_preferences.readingPaceIndex).ticksPerKana);
+}
+
+bool Form1::answerBoxKeystroke(QEvent *event)
+{
+    bool typed = false;
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Enter judges and Esc opens the review; neither starts an answer, nor does a bare
+        // modifier or an editing key without text.
+        typed = key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter &&
+                !key->text().isEmpty() && !key->text().front().isNonCharacter() &&
+                key->text().front().isPrint();
+    } else if (event->type() == QEvent::InputMethod) {
+        const auto *im = static_cast<QInputMethodEvent *>(event);
+        typed = !im->preeditString().isEmpty() || !im->commitString().isEmpty();
+    }
+    if (!typed || m_engine->firstKeystroke())
+        return false;
+    // お手つき: whatever the input method was composing goes too.
+    if (event->type() == QEvent::InputMethod)
+        QGuiApplication::inputMethod()->reset();
+    return true;
+}
+
+void Form1::showReview()
+{
+    if (!m_reviewPanel) {
+        // Made when first asked for, so the start panel's first frame does not wait for it.
+        m_reviewPanel = new ReviewPanel(m_clientArea);
+        connect(m_reviewPanel, &ReviewPanel::closeRequested, this, &Form1::closeReview);
+        connect(m_reviewPanel, &ReviewPanel::practiseMistakesRequested, this,
+                &Form1::practiseMistakes);
+    }
+    const RunSummary summary = m_runReview->summary(m_engine->askedCount());
+    m_engine->holdTicks(true);
+    m_reviewPanel->showReview(reviewText(summary, m_engine->poems()), !summary.mistakes.isEmpty());
+}
+
+void Form1::closeReview()
+{
+    if (m_reviewPanel)
+        m_reviewPanel->hide();
+    m_engine->holdTicks(false);
+    refocusAnswerBox();
+}
+
+void Form1::practiseMistakes()
+{
+    closeReview();
+    applyDrillSet(DrillSetChoice{{DrillSet::mistakes()}});
 }

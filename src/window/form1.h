@@ -22,7 +22,10 @@ class HistoryAccess;
 class MessageBoxNotifier;
 class PulseSound;
 class Questioner;
+class ReviewPanel;
+class RunReview;
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -73,6 +76,7 @@ private:
     void setResultLine(const QString &text) override;
     void repaintResultLine() override;
     void showQuestion(const QString &question, Mode mode) override;
+    void showDecidedQuestion(const QString &question, int decidedLength) override;
     void clearAnswer() override;
     void hideStartPanel() override;
 
@@ -108,6 +112,19 @@ private:
     DrillRecord drillRecord() const;
     /// 表示 > 成績…: the statistics window over the history.
     void showStatistics();
+    /// 練習's review and reading entries, above 終了.
+    void buildTimingActions();
+    /// Hands the reading preferences to the engine, from its next question on.
+    void applyReadingPreferences();
+    /// Tells the engine of the first keystroke of an answer box event; true when it must not
+    /// reach the box (お手つき).
+    bool answerBoxKeystroke(QEvent *event);
+    /// Opens the review of this run over the client area; the current question's time waits.
+    void showReview();
+    /// Closes the review and goes back to the drill with the answer box focused.
+    void closeReview();
+    /// The review's 間違えた札だけ練習: asks この回の間違い as the drill set.
+    void practiseMistakes();
 
     QString m_programDirectory;
     QString m_workingDirectory;
@@ -126,6 +143,7 @@ private:
     std::unique_ptr<ScoreKeeper> m_scoreKeeper;
     // After the engine, so that it goes first: the engine tells it of answers no more by then.
     std::unique_ptr<HistoryAccess> m_history;
+    std::unique_ptr<RunReview> m_runReview;
     bool m_finished{false};
     Preferences m_preferences;
     bool m_preferencesFailureShown{false};
@@ -140,6 +158,12 @@ private:
     QAction *m_drillSetAction{nullptr};
     QAction *m_tomofudaAction{nullptr};
     QAction *m_romajiInputAction{nullptr};
+    QAction *m_reviewAction{nullptr};
+    QAction *m_reviewEscapeAction{nullptr};
+    QAction *m_readingAction{nullptr};
+    QMenu *m_readingPaceMenu{nullptr};
+    QActionGroup *m_readingPaces{nullptr};
+    ReviewPanel *m_reviewPanel{nullptr};
 
     QLabel *m_questionLabel{nullptr};
     QLabel *m_resultLine{nullptr};

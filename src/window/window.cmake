@@ -14,6 +14,7 @@ add_library(mirokasa_window STATIC
     mirokasaapplication.cpp mirokasaapplication.h
     programfiles.cpp programfiles.h
     questioner.h
+    reviewpanel.cpp reviewpanel.h
     singleinstance.cpp singleinstance.h
     staleenterfilter.cpp staleenterfilter.h
     terminationwatcher.cpp terminationwatcher.h

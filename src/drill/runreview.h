@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "drill/answerevent.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct PoemRecord;
+
+/// How many of the slowest correct answers the review lists.
+inline constexpr int reviewSlowestCount = 10;
+
+/// One correct answer among the slowest of a run.
+struct SlowAnswer
+{
+    int poem{0};     ///< index of the poem, 0..99
+    qint64 ticks{0}; ///< the answer's time
+};
+
+/// A poem that went wrong in a run, and how often each way.
+struct MistakenPoem
+{
+    int poem{0}; ///< index of the poem, 0..99
+    int wrong{0};
+    int passes{0};
+    int otetsuki{0};
+
+    int total() const { return wrong + passes + otetsuki; }
+};
+
+/// The figures of one run, as the review shows them.
+struct RunSummary
+{
+    int asked{0};
+    int correct{0};
+    int wrong{0};
+    int passes{0};
+    int otetsuki{0};
+    std::optional<double> medianTicks;         ///< of the correct answers
+    std::optional<double> medianFirstKeyTicks; ///< of the correct answers that had a keystroke
+    std::optional<double> medianReactionTicks; ///< of the correct answers read at a pace
+    QList<SlowAnswer> slowest;    ///< at most ten correct answers, slowest first, earlier on a tie
+    QList<MistakenPoem> mistakes; ///< most often first, lower index on a tie
+
+    /// The poems answered wrong, passed or touched too early: この回の間違い.
+    QList<int> mistakenPoems() const;
+};
+
+/// Keeps every answer of the run as the engine tells it, and works out the review's figures.
+class RunReview : public AnswerListener
+{
+public:
+    void answered(const AnswerEvent &event) override { m_events.append(event); }
+
+    /// The answers so far, in their order.
+    const QList<AnswerEvent> &events() const { return m_events; }
+
+    /// The figures of the answers so far; `askedCount` is the engine's count of questions shown.
+    RunSummary summary(int askedCount) const;
+
+private:
+    QList<AnswerEvent> m_events;
+};
+
+/// The median of `values` (the mean of the middle two for an even count); none for no values.
+std::optional<double> median(QList<qint64> values);
+
+/// The review as text, lines ended by "\n": the counts, the medians in seconds, the slowest
+/// correct answers with poem number and kimariji, and the poems that went wrong. `poems` gives
+/// the numbers and kimariji; it may be empty before a drill has started.
+QString reviewText(const RunSummary &summary, const QList<PoemRecord> &poems);
