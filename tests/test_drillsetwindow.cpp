@@ -49,22 +49,12 @@ protected:
     // Opens the window and starts the upper-phrase drill; the first question is poem 1.
     void startDrill()
     {
-        FormEnvironment env;
-        env.sound = &sound;
-        env.notifier = &notifier;
-        env.random = &random;
-        env.programDirectory = programDir.path();
-        env.workingDirectory = workingDir.path();
-        env.closeOnTerminationSignals = false;
-        form = std::make_unique<Form1>(env);
+        form = std::make_unique<Form1>(
+            testEnvironment(sound, notifier, random, programDir.path(), workingDir.path()));
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        QPushButton *upper = nullptr;
-        for (QPushButton *b : form->findChildren<QPushButton *>(QStringLiteral("Command2"))) {
-            if (b->property("index").toInt() == 0)
-                upper = b;
-        }
+        QPushButton *upper = modeButtonOf(*form, 0);
         ASSERT_NE(upper, nullptr);
         QTest::mouseClick(upper, Qt::LeftButton);
         ASSERT_TRUE(form->engine().started());

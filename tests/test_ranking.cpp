@@ -115,15 +115,9 @@ protected:
 
     void openWindow()
     {
-        FormEnvironment env;
-        env.moduleDirectory = MIROKASA_BINARY_DIR;
-        env.sound = &sound;
-        env.notifier = &notifier;
+        FormEnvironment env =
+            testEnvironment(sound, notifier, random, programDir.path(), workingDir.path());
         env.questioner = &questioner;
-        env.random = &random;
-        env.programDirectory = programDir.path();
-        env.workingDirectory = workingDir.path();
-        env.closeOnTerminationSignals = false;
         form = std::make_unique<Form1>(env);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

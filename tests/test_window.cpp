@@ -83,15 +83,8 @@ protected:
 
     void open(bool watchSignals = false)
     {
-        FormEnvironment env;
-        env.moduleDirectory = MIROKASA_BINARY_DIR;
-        env.sound = &sound;
-        env.notifier = &notifier;
-        env.random = &random;
-        env.programDirectory = programDir.path();
-        env.workingDirectory = workingDir.path();
-        env.closeOnTerminationSignals = watchSignals;
-        form = std::make_unique<Form1>(env);
+        form = std::make_unique<Form1>(testEnvironment(sound, notifier, random, programDir.path(),
+                                                       workingDir.path(), watchSignals));
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -115,14 +108,7 @@ protected:
         return form->findChild<T *>(QString::fromLatin1(name));
     }
 
-    QPushButton *modeButton(int index) const
-    {
-        for (QPushButton *b : form->findChildren<QPushButton *>(QStringLiteral("Command2"))) {
-            if (b->property("index").toInt() == index)
-                return b;
-        }
-        return nullptr;
-    }
+    QPushButton *modeButton(int index) const { return modeButtonOf(*form, index); }
 
     QLineEdit *answerBox() const { return control<QLineEdit>("Text1"); }
     const DrillEngine &engine() const { return form->engine(); }

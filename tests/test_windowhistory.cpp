@@ -56,15 +56,8 @@ protected:
 
     void create()
     {
-        FormEnvironment env;
-        env.sound = &sound;
-        env.notifier = &notifier;
-        env.random = &random;
-        env.programDirectory = programDir.path();
-        env.workingDirectory = workingDir.path();
-        env.moduleDirectory = MIROKASA_BINARY_DIR;
-        env.closeOnTerminationSignals = false;
-        form = std::make_unique<Form1>(env);
+        form = std::make_unique<Form1>(
+            testEnvironment(sound, notifier, random, programDir.path(), workingDir.path()));
     }
     // Shows the window and waits until its first frame has started the history.
     void showUntilRecording()
@@ -124,10 +117,7 @@ TEST_F(WindowHistoryTest, EachAnswerOfADrillIsInTheHistoryWithItsResultAndTicks)
 {
     create();
     showUntilRecording();
-    QPushButton *upper = nullptr;
-    for (QPushButton *b : form->findChildren<QPushButton *>(QStringLiteral("Command2")))
-        if (b->property("index").toInt() == 0)
-            upper = b;
+    QPushButton *upper = modeButtonOf(*form, 0);
     ASSERT_TRUE(upper);
     QTest::mouseClick(upper, Qt::LeftButton);
     ASSERT_TRUE(form->engine().started());

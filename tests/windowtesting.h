@@ -2,10 +2,15 @@
 #pragma once
 
 // What every in-process window test needs: one application for the whole test program, as the
-// executable has one, and whole-file reads and writes.
+// executable has one, the window's surroundings made of fakes and temporary folders, and
+// whole-file reads and writes.
 
 #include "filebytes.h"
+#include "window/formenvironment.h"
 #include "window/mirokasaapplication.h"
+
+#include <QPushButton>
+#include <QWidget>
 
 #include <QByteArray>
 #include <QFile>
@@ -36,3 +41,30 @@ private:
 
 [[maybe_unused]] inline ::testing::Environment *const applicationEnvironment =
     ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+/// A window's surroundings for a test: the given fakes, the two folders, and the modules from
+/// the build folder; termination signals are left alone unless `watchSignals`.
+inline FormEnvironment testEnvironment(Sound &sound, Notifier &notifier, RandomSource &random,
+                                       const QString &programDirectory,
+                                       const QString &workingDirectory, bool watchSignals = false)
+{
+    FormEnvironment env;
+    env.sound = &sound;
+    env.notifier = &notifier;
+    env.random = &random;
+    env.programDirectory = programDirectory;
+    env.workingDirectory = workingDirectory;
+    env.moduleDirectory = QStringLiteral(MIROKASA_BINARY_DIR);
+    env.closeOnTerminationSignals = watchSignals;
+    return env;
+}
+
+/// The mode button of `window` whose index is `index` (0 上の句モード, 1 下の句モード).
+inline QPushButton *modeButtonOf(const QWidget &window, int index)
+{
+    for (QPushButton *b : window.findChildren<QPushButton *>(QStringLiteral("Command2"))) {
+        if (b->property("index").toInt() == index)
+            return b;
+    }
+    return nullptr;
+}
