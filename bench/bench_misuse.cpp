@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the start-up path gained for misuse: taking the program folder's lock and listening for a
-// second start, and reading the score file through the bounded reader.
+// What the start-up path gained for misuse: taking the program folder's lock before the window (the
+// listening for second starts waits until after its first frame), and reading the score file
+// through the bounded reader.
 
 #include "drill/notifier.h"
 #include "store/scorefile.h"
@@ -23,7 +24,7 @@ void BM_SingleInstanceAcquire(benchmark::State &state)
 {
     QTemporaryDir folder;
     for (auto _ : state) {
-        SingleInstance instance(folder.path());
+        SingleInstance instance(folder.path(), QCoreApplication::applicationDirPath());
         benchmark::DoNotOptimize(instance.acquire());
     }
 }

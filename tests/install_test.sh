@@ -40,7 +40,7 @@ metainfo="$prefix/share/metainfo/$id.metainfo.xml"
 
 # The program's folder and the link.
 [ -f "$program/mirokasa" ] && [ -x "$program/mirokasa" ] || fail "no executable in $program"
-for module in mirokasa_history_module.so mirokasa_stats_module.so; do
+for module in mirokasa_history_module.so mirokasa_stats_module.so mirokasa_activation_module.so; do
     [ -f "$program/$module" ] || fail "no $module in $program"
 done
 cmp -s "$program/100all.dat" "$source/data/100all.dat" || fail "100all.dat is not the poem file"

@@ -51,7 +51,8 @@ click_client() {
     xdotool mousemove --window "$wid" --sync "$x" $((y + HEIGHT - 168)) click 1
 }
 
-copy_program() { # copy_program EXE FOLDER: the executable and the two modules it loads, into FOLDER
+copy_program() { # copy_program EXE FOLDER: the executable and the modules it loads, into FOLDER
     cp "$1" "$2/mirokasa"
-    cp "$(dirname "$1")"/mirokasa_history_module.so "$(dirname "$1")"/mirokasa_stats_module.so "$2/"
+    cp "$(dirname "$1")"/mirokasa_history_module.so "$(dirname "$1")"/mirokasa_stats_module.so \
+        "$(dirname "$1")"/mirokasa_activation_module.so "$2/"
 }

@@ -163,23 +163,27 @@ TEST(WatchedSound, SaysWhenEachToneAndPauseHasEnded)
     EXPECT_EQ(journal.lines, (QStringList{"beep 1600 250", "ended", "sleep 1000", "ended"}));
 }
 
+// The activation module as the build leaves it beside the executable.
+const QString moduleFolder = QStringLiteral(MIROKASA_BINARY_DIR);
+
 TEST(SingleInstanceTest, OneCopyPerFolderAndASecondStartRaisesTheFirst)
 {
     QTemporaryDir folder;
     QTemporaryDir otherFolder;
     ASSERT_TRUE(folder.isValid() && otherFolder.isValid());
-    SingleInstance first(folder.path());
+    SingleInstance first(folder.path(), moduleFolder);
     ASSERT_TRUE(first.acquire());
+    ASSERT_TRUE(first.listen());
     QSignalSpy raised(&first, &SingleInstance::activationRequested);
 
-    SingleInstance second(folder.path());
+    SingleInstance second(folder.path(), moduleFolder);
     EXPECT_FALSE(second.acquire());
     EXPECT_EQ(second.serverName(), first.serverName());
     EXPECT_TRUE(second.activateRunningCopy());
     EXPECT_TRUE(raised.wait(5000));
 
     // Another folder is another program.
-    SingleInstance elsewhere(otherFolder.path());
+    SingleInstance elsewhere(otherFolder.path(), moduleFolder);
     EXPECT_NE(elsewhere.serverName(), first.serverName());
     EXPECT_TRUE(elsewhere.acquire());
 }
@@ -191,9 +195,9 @@ TEST(SingleInstanceTest, TheLockOfACopyThatIsGoneIsTakenOver)
     // What a killed copy leaves: its process id, the program's name and the host.
     ASSERT_TRUE(writeBytes(folder.filePath(QString::fromUtf16(SingleInstance::lockFileName)),
                            "2147483000\nmirokasa\n\n"));
-    SingleInstance instance(folder.path());
+    SingleInstance instance(folder.path(), moduleFolder);
     EXPECT_TRUE(instance.acquire());
-    SingleInstance second(folder.path());
+    SingleInstance second(folder.path(), moduleFolder);
     EXPECT_FALSE(second.acquire());
 }
 

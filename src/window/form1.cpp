@@ -519,7 +519,10 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
                 m_ownSound->connect();
             // A turn later still: the history loads Qt Sql and SQLite and checks its file, and
             // the turn that follows the first frame stays as short as it was.
-            QTimer::singleShot(0, this, &Form1::startHistory);
+            QTimer::singleShot(0, this, [this] {
+                startHistory();
+                emit firstFrameShown();
+            });
         });
     }
     return QWidget::eventFilter(watched, event);

@@ -64,6 +64,11 @@ public:
     /// and keeps the choice in mirokasa.ini.
     void applyDrillSet(const DrillSetChoice &choice);
 
+signals:
+    /// The first frame is on the screen and the turn after it is over: what may wait until the
+    /// learner sees the window starts now.
+    void firstFrameShown();
+
 protected:
     /// Closes the log, then writes the score file; once, and the close is never refused.
     void closeEvent(QCloseEvent *event) override;

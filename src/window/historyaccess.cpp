@@ -26,6 +26,7 @@ HistoryAccess::~HistoryAccess()
 QObject *HistoryAccess::loadModule(QPluginLoader &loader, const QString &fileName,
                                    const QString &what)
 {
+    // Without a suffix the loader tries the platform's own (.so, .dll, .dylib).
     loader.setFileName(QDir(m_moduleDirectory).filePath(fileName));
     if (QObject *module = loader.instance())
         return module;
@@ -41,7 +42,7 @@ AnswerListener *HistoryAccess::startRecording()
         return m_recording.get();
     m_recordingStarted = true;
     m_recordingLoader = std::make_unique<QPluginLoader>();
-    QObject *module = loadModule(*m_recordingLoader, QStringLiteral("mirokasa_history_module.so"),
+    QObject *module = loadModule(*m_recordingLoader, QStringLiteral("mirokasa_history_module"),
                                  QStringLiteral("履歴"));
     if (auto *history = qobject_cast<HistoryModule *>(module))
         m_recording = history->openRecording(m_historyPath, m_notifier);
@@ -60,7 +61,7 @@ void HistoryAccess::showStatistics(const QList<PoemRecord> &poems, const QString
     if (!m_statisticsWindow) {
         if (!m_statisticsLoader) {
             m_statisticsLoader = std::make_unique<QPluginLoader>();
-            loadModule(*m_statisticsLoader, QStringLiteral("mirokasa_stats_module.so"),
+            loadModule(*m_statisticsLoader, QStringLiteral("mirokasa_stats_module"),
                        QStringLiteral("成績表示"));
         }
         auto *module = qobject_cast<StatisticsModule *>(m_statisticsLoader->instance());

@@ -30,8 +30,8 @@ install(FILES ${MIROKASA_ICON_SOURCE} DESTINATION share/icons/hicolor/scalable/a
     RENAME mirokasa.svg)
 
 install(TARGETS mirokasa RUNTIME DESTINATION ${MIROKASA_PROGRAM_FOLDER})
-# The history and statistics modules, which the program loads from its own folder.
-install(TARGETS mirokasa_history_module mirokasa_stats_module
+# The history, statistics and activation modules, which the program loads from its own folder.
+install(TARGETS mirokasa_history_module mirokasa_stats_module mirokasa_activation_module
     LIBRARY DESTINATION ${MIROKASA_PROGRAM_FOLDER})
 install(FILES ${MIROKASA_POEM_SOURCE} DESTINATION ${MIROKASA_PROGRAM_FOLDER})
 install(FILES ${PROJECT_SOURCE_DIR}/assets/${MIROKASA_APP_ID}.metainfo.xml

@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
 {
     MirokasaApplication app(argc, argv);
     // Before the score file is read: a second copy on the folder touches no file at all.
-    SingleInstance instance(programDirectory());
+    SingleInstance instance(programDirectory(), QCoreApplication::applicationDirPath());
     if (!instance.acquire()) {
         const QString message = QString::fromUtf16(SingleInstance::alreadyRunningMessage);
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
@@ -23,6 +23,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     Form1 form;
+    // Second starts are listened for once the window is up; until then they find the lock alone.
+    QObject::connect(&form, &Form1::firstFrameShown, &instance, [&instance] { instance.listen(); });
     QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] {
         if (form.isMinimized())
             form.showNormal();

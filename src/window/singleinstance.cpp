@@ -4,8 +4,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+
+#include "activation/activationchannel.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ QString canonicalFolder(const QString &programDirectory)
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString &programDirectory, QObject *parent)
+SingleInstance::SingleInstance(const QString &programDirectory, const QString &moduleDirectory,
+                               QObject *parent)
     : QObject(parent),
       m_serverName(
           QStringLiteral("mirokasa-") +
@@ -25,56 +26,41 @@ SingleInstance::SingleInstance(const QString &programDirectory, QObject *parent)
                                                        QCryptographicHash::Sha256)
                                   .toHex()
                                   .left(24))),
-      m_lock(QDir(programDirectory).filePath(QString::fromUtf16(lockFileName)))
+      m_lock(QDir(programDirectory).filePath(QString::fromUtf16(lockFileName))),
+      // Without a suffix the loader tries the platform's own (.so, .dll, .dylib).
+      m_channelLoader(QDir(moduleDirectory).filePath(QStringLiteral("mirokasa_activation_module")))
 {
     // A running copy's lock is never stale by its age, only when its process is gone.
     m_lock.setStaleLockTime(0);
 }
 
-SingleInstance::~SingleInstance()
-{
-    if (m_server)
-        m_server->close();
-}
+SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::acquire()
 {
     if (m_lock.isLocked())
         return true;
     // The lock of a killed copy names a process that is gone, and tryLock removes it.
-    if (!m_lock.tryLock(0) && m_lock.error() == QLockFile::LockFailedError)
-        return false;
-    listen();
-    return true;
+    return m_lock.tryLock(0) || m_lock.error() != QLockFile::LockFailedError;
 }
 
-void SingleInstance::listen()
+ActivationChannel *SingleInstance::channel()
 {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptKnock);
-    if (!m_server->listen(m_serverName)) {
-        // The socket of a killed copy is left behind; the lock says it is ours now.
-        QLocalServer::removeServer(m_serverName);
-        m_server->listen(m_serverName);
+    if (!m_channel) {
+        if (auto *module = qobject_cast<ActivationModule *>(m_channelLoader.instance()))
+            m_channel = module->createChannel();
     }
+    return m_channel.get();
 }
 
-void SingleInstance::acceptKnock()
+bool SingleInstance::listen()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        socket->disconnectFromServer();
-        emit activationRequested();
-    }
+    ActivationChannel *activation = channel();
+    return activation && activation->listen(m_serverName, [this] { emit activationRequested(); });
 }
 
-bool SingleInstance::activateRunningCopy() const
+bool SingleInstance::activateRunningCopy()
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    const bool answered = socket.waitForConnected(1000);
-    if (answered)
-        socket.disconnectFromServer();
-    return answered;
+    ActivationChannel *activation = channel();
+    return activation && activation->knock(m_serverName, 1000);
 }

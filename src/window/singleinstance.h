@@ -3,16 +3,20 @@
 
 #include <QLockFile>
 #include <QObject>
+#include <QPluginLoader>
 #include <QString>
 
-class QLocalServer;
+#include <memory>
+
+class ActivationChannel;
 
 /// One running copy per program folder. Two copies on one folder would each save their own
 /// scores at close, the last one replacing the other's, and would mix their rows in one log.
 ///
 /// The copy that holds the lock file beside score.dat is the running one; a lock left by a copy
-/// that was killed is taken over. The running copy listens on a local socket named after the
-/// folder, and a second start knocks there so that the running window comes to the front.
+/// that was killed is taken over. Once its window is up, the running copy listens on a channel
+/// named after the folder, and a second start knocks there so that the running window comes to
+/// the front. The channel is a module of its own (mirokasa_activation_module), loaded only then.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -23,8 +27,10 @@ public:
     /// What a second start says.
     static constexpr char16_t alreadyRunningMessage[] = u"ミロカサはすでに起動しています。";
 
-    /// Watches over `programDirectory`; takes nothing yet.
-    explicit SingleInstance(const QString &programDirectory, QObject *parent = nullptr);
+    /// Watches over `programDirectory`, with the channel's module looked for in `moduleDirectory`;
+    /// takes nothing yet.
+    SingleInstance(const QString &programDirectory, const QString &moduleDirectory,
+                   QObject *parent = nullptr);
     /// Lets go of the lock and stops listening.
     ~SingleInstance() override;
 
@@ -33,11 +39,15 @@ public:
     /// then says why it failed.
     bool acquire();
 
+    /// For the copy that holds the folder: listens for second starts from now on. False when the
+    /// channel's module or the channel itself could not be had; the program runs on without it.
+    bool listen();
+
     /// For a copy that did not get the folder: asks the running copy to bring its window to the
     /// front; false when it did not answer within a second.
-    bool activateRunningCopy() const;
+    bool activateRunningCopy();
 
-    /// The local socket's name for the folder.
+    /// The channel's name for the folder.
     QString serverName() const { return m_serverName; }
 
 signals:
@@ -45,10 +55,10 @@ signals:
     void activationRequested();
 
 private:
-    void listen();
-    void acceptKnock();
+    ActivationChannel *channel();
 
     QString m_serverName;
     QLockFile m_lock;
-    QLocalServer *m_server{nullptr};
+    QPluginLoader m_channelLoader;
+    std::unique_ptr<ActivationChannel> m_channel;
 };

@@ -21,8 +21,7 @@ add_library(mirokasa_window STATIC
     watchedsound.h
 )
 set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)
-target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets Qt6::Svg
-    Qt6::Network)
+target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets Qt6::Svg)
 target_compile_definitions(mirokasa_window PRIVATE MIROKASA_VERSION="${PROJECT_VERSION}")
 
 # The title picture, drawn at build time at one and two times its size as bare pixels, so that
@@ -58,8 +57,10 @@ qt_add_resources(mirokasa_window mirokasa_title_pictures
 # The executable goes to the top of the build folder, with a copy of the poem file beside it.
 qt_add_executable(mirokasa main.cpp)
 target_link_libraries(mirokasa PRIVATE mirokasa_window)
-# The history and the statistics window are modules beside the executable, loaded at run time.
-add_dependencies(mirokasa_window mirokasa_history_module mirokasa_stats_module)
+# The history, the statistics window and the activation channel are modules beside the
+# executable, loaded at run time.
+add_dependencies(mirokasa_window mirokasa_history_module mirokasa_stats_module
+    mirokasa_activation_module)
 set_target_properties(mirokasa PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 set(MIROKASA_POEM_SOURCE ${PROJECT_SOURCE_DIR}/data/100all.dat)
