@@ -30,7 +30,8 @@ public:
     void notify(const QString &) override {}
 };
 
-// 100 000 answers over a year of days, in both modes, every fourth one wrong.
+// 100 000 answers over a year of days, in both modes, every fourth one wrong, every third one read
+// at a pace with its reaction.
 bool writeHistory(const QString &path)
 {
     NoNotifier notifier;
@@ -44,7 +45,7 @@ bool writeHistory(const QString &path)
                " (2, '2024-01-01T09:00:00.000', 1, 0, 5, '全札')");
     QSqlQuery insert(db);
     insert.prepare("INSERT INTO answer (drill, answered, poem, typed, result, ticks, weight_before,"
-                   " weight_after) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+                   " weight_after, reaction_ticks) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QDateTime start(QDate(2024, 1, 1), QTime(9, 0));
     for (int i = 0; i < answerCount; ++i) {
         insert.addBindValue(1 + i % 2);
@@ -55,6 +56,7 @@ bool writeHistory(const QString &path)
         insert.addBindValue(100 + (i * 7919) % 900);
         insert.addBindValue(500.0);
         insert.addBindValue(480.0);
+        insert.addBindValue(i % 3 == 0 ? QVariant(20 + (i * 131) % 80) : QVariant());
         if (!insert.exec())
             return false;
     }

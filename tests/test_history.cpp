@@ -304,7 +304,7 @@ protected:
     AnswerFacts facts;
 };
 
-TEST_F(FixtureHistory, EachPoemHasItsLastWeightAndTheMedianOfItsCorrectTimes)
+TEST_F(FixtureHistory, EachPoemHasItsLastWeightTheMediansOfItsCorrectAnswersAndItsOtetsuki)
 {
     const QList<PoemFigures> figures = poemFigures(facts);
     ASSERT_EQ(figures.size(), poemCount);
@@ -315,13 +315,15 @@ TEST_F(FixtureHistory, EachPoemHasItsLastWeightAndTheMedianOfItsCorrectTimes)
         int correct;
         std::optional<double> weight;
         std::optional<double> median;
+        std::optional<double> reaction;
+        int otetsuki;
     };
     const Case cases[] = {
-        {0, 4, 3, 165, 100},          // 60, 100, 300
-        {1, 3, 2, 300, 300},          // 200 and 400 across both modes
-        {2, 1, 0, 120, std::nullopt}, // an お手つき only
-        {6, 1, 1, 40, 80},
-        {3, 0, 0, std::nullopt, std::nullopt}, // never played
+        {0, 4, 3, 165, 100, 30, 0},                    // 60, 100, 300; reactions 40, 20, not 10
+        {1, 3, 2, 300, 300, 80, 0},                    // 200 and 400 across both modes
+        {2, 1, 0, 120, std::nullopt, std::nullopt, 1}, // an お手つき only
+        {6, 1, 1, 40, 80, std::nullopt, 0},            // answered without the reading pace
+        {3, 0, 0, std::nullopt, std::nullopt, std::nullopt, 0}, // never played
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.poem);
@@ -329,10 +331,12 @@ TEST_F(FixtureHistory, EachPoemHasItsLastWeightAndTheMedianOfItsCorrectTimes)
         EXPECT_EQ(figures[c.poem].correct, c.correct);
         EXPECT_EQ(figures[c.poem].weight, c.weight);
         EXPECT_EQ(figures[c.poem].medianTicks, c.median);
+        EXPECT_EQ(figures[c.poem].medianReactionTicks, c.reaction);
+        EXPECT_EQ(figures[c.poem].otetsuki, c.otetsuki);
     }
 }
 
-TEST_F(FixtureHistory, EachDayOfAModeHasItsMedianTimeAndShareCorrect)
+TEST_F(FixtureHistory, EachDayOfAModeHasItsMediansShareCorrectAndOtetsuki)
 {
     struct Case
     {
@@ -341,11 +345,14 @@ TEST_F(FixtureHistory, EachDayOfAModeHasItsMedianTimeAndShareCorrect)
         int answers;
         int correct;
         std::optional<double> median;
+        std::optional<double> reaction;
+        int otetsuki;
     };
+    // Day 1's reactions are 40 and 70; the wrong answer's 10 would make the median 40.
     const Case cases[] = {
-        {Mode::UpperPhrase, QDate(2024, 5, 1), 4, 3, 200}, // 100, 200, 300; 23:59:59 is day 1
-        {Mode::UpperPhrase, QDate(2024, 5, 2), 3, 2, 70},  // 60, 80; the pass counts as asked
-        {Mode::LowerPhrase, QDate(2024, 5, 2), 2, 1, 400},
+        {Mode::UpperPhrase, QDate(2024, 5, 1), 4, 3, 200, 55, 0}, // 100, 200, 300; 23:59 is day 1
+        {Mode::UpperPhrase, QDate(2024, 5, 2), 3, 2, 70, 20, 0},  // 60, 80; the pass is asked
+        {Mode::LowerPhrase, QDate(2024, 5, 2), 2, 1, 400, 90, 1},
     };
     QList<DayFigures> upper = dailyProgress(facts, Mode::UpperPhrase);
     QList<DayFigures> lower = dailyProgress(facts, Mode::LowerPhrase);
@@ -359,6 +366,8 @@ TEST_F(FixtureHistory, EachDayOfAModeHasItsMedianTimeAndShareCorrect)
         EXPECT_EQ(day.answers, c.answers);
         EXPECT_EQ(day.correct, c.correct);
         EXPECT_EQ(day.medianTicks, c.median);
+        EXPECT_EQ(day.medianReactionTicks, c.reaction);
+        EXPECT_EQ(day.otetsuki, c.otetsuki);
     }
     EXPECT_DOUBLE_EQ(dailyProgress(facts, Mode::UpperPhrase)[1].shareCorrect(), 2.0 / 3);
 }
@@ -381,14 +390,16 @@ TEST_F(FixtureHistory, EachKimarijiLengthHasItsFiguresInTheChosenMode)
         int answers;
         int correct;
         std::optional<double> median;
+        std::optional<double> reaction;
+        int otetsuki;
     };
     const Case cases[] = {
-        {Mode::UpperPhrase, 0, 1, 1, 1, 80},
-        {Mode::UpperPhrase, 1, 2, 0, 0, std::nullopt},
-        {Mode::UpperPhrase, 2, 97, 6, 4, 150}, // 60, 100, 200, 300
-        {Mode::LowerPhrase, 1, 2, 1, 0, std::nullopt},
-        {Mode::LowerPhrase, 2, 97, 1, 1, 400},
-        {Mode::LowerPhrase, 5, 0, 0, 0, std::nullopt},
+        {Mode::UpperPhrase, 0, 1, 1, 1, 80, std::nullopt, 0},
+        {Mode::UpperPhrase, 1, 2, 0, 0, std::nullopt, std::nullopt, 0},
+        {Mode::UpperPhrase, 2, 97, 6, 4, 150, 40, 0}, // 60, 100, 200, 300; reactions 20, 40, 70
+        {Mode::LowerPhrase, 1, 2, 1, 0, std::nullopt, std::nullopt, 1},
+        {Mode::LowerPhrase, 2, 97, 1, 1, 400, 90, 0},
+        {Mode::LowerPhrase, 5, 0, 0, 0, std::nullopt, std::nullopt, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.group);
@@ -401,6 +412,8 @@ TEST_F(FixtureHistory, EachKimarijiLengthHasItsFiguresInTheChosenMode)
         EXPECT_EQ(g.answers, c.answers);
         EXPECT_EQ(g.correct, c.correct);
         EXPECT_EQ(g.medianTicks, c.median);
+        EXPECT_EQ(g.medianReactionTicks, c.reaction);
+        EXPECT_EQ(g.otetsuki, c.otetsuki);
     }
 }
 
@@ -417,6 +430,8 @@ TEST_F(FixtureHistory, APoemsHistoryListsEveryAnswerAndItsLastCorrectTimes)
     EXPECT_EQ(answers->at(1).result, AnswerResult::Pass);
     EXPECT_EQ(answers->at(2).mode, Mode::LowerPhrase);
     EXPECT_EQ(answers->at(2).ticks, 400);
+    EXPECT_EQ(answers->at(0).reactionTicks, 70);
+    EXPECT_EQ(answers->at(1).reactionTicks, std::nullopt);
 
     const std::optional<QList<PoemAnswer>> poem0 = readPoemAnswers(reading.database(), 0, &reason);
     ASSERT_TRUE(poem0);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window on the offscreen platform, over the small history whose figures are worked
 // out by hand: the card map's colours read back from a grabbed image, its tooltip and its click,
-// the progress chart's points and the table by group, for each mode.
+// the progress chart's points and the table by group, for each mode, reactions and お手つき
+// included.
 
 #include "stats/cardmap.h"
+#include "stats/poemhistoryview.h"
 #include "stats/progresschart.h"
 #include "stats/statisticswindow.h"
 #include "stats/timesline.h"
@@ -15,6 +17,8 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -129,13 +133,27 @@ TEST_F(StatisticsWindowTest, TheMapIsColouredByWeightOrByMedianTimeOnOneScale)
 
 TEST_F(StatisticsWindowTest, HoveringACellNamesThePoemAndItsFigures)
 {
-    const QPoint at = map->cellRect(0).center();
-    QHelpEvent hover(QEvent::ToolTip, at, map->mapToGlobal(at));
-    QApplication::sendEvent(map, &hover);
-    const QString tip = QToolTip::text();
-    for (const char *part :
-         {"1番　歌1", "重み：165", "時間の中央値：1.00秒", "正解：3 / 4（75.0％）"})
-        EXPECT_TRUE(tip.contains(QString::fromUtf8(part))) << part << " in " << tip.toStdString();
+    struct Case
+    {
+        int poem;
+        QList<const char *> parts;
+    };
+    const Case cases[] = {
+        {0,
+         {"1番　歌1", "重み：165", "時間の中央値：1.00秒", "反応時間の中央値：0.30秒",
+          "正解：3 / 4（75.0％）", "お手つき：0回"}},
+        {2, {"3番　歌3", "時間の中央値：—", "反応時間の中央値：—", "お手つき：1回"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.poem);
+        const QPoint at = map->cellRect(c.poem).center();
+        QHelpEvent hover(QEvent::ToolTip, at, map->mapToGlobal(at));
+        QApplication::sendEvent(map, &hover);
+        const QString tip = QToolTip::text();
+        for (const char *part : c.parts)
+            EXPECT_TRUE(tip.contains(QString::fromUtf8(part)))
+                << part << " in " << tip.toStdString();
+    }
 }
 
 TEST_F(StatisticsWindowTest, ClickingACellShowsEveryAnswerAndTheLastTimes)
@@ -150,6 +168,27 @@ TEST_F(StatisticsWindowTest, ClickingACellShowsEveryAnswerAndTheLastTimes)
     EXPECT_EQ(answers->item(0, 3)->text(), "0.60秒");
     EXPECT_EQ(answers->item(1, 2)->text(), "不正解");
     EXPECT_EQ(window->findChild<TimesLine *>("lastTimes")->times(), QList<qint64>({100, 300, 60}));
+    // Each answer's reaction, the wrong one's too; none for the one not read at a pace.
+    const QStringList reactions{"0.20秒", "0.10秒", "0.40秒", "—"};
+    for (int row = 0; row < answers->rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(answers->item(row, 4)->text(), reactions[row]);
+        EXPECT_NE(answers->item(row, 2)->background().color(), otetsukiRowColour());
+    }
+}
+
+TEST_F(StatisticsWindowTest, AnOtetsukiIsARowOfItsOwnColourWithoutAReaction)
+{
+    QTest::mouseClick(map, Qt::LeftButton, {}, map->cellRect(2).center());
+    auto *answers = window->findChild<QTableWidget *>("poemAnswers");
+    ASSERT_EQ(answers->rowCount(), 1);
+    EXPECT_EQ(answers->item(0, 2)->text(), "お手つき");
+    EXPECT_EQ(answers->item(0, 4)->text(), "—");
+    for (int column = 0; column < answers->columnCount(); ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(answers->item(0, column)->background().color(), otetsukiRowColour());
+    }
+    EXPECT_TRUE(window->findChild<TimesLine *>("lastTimes")->times().isEmpty());
 }
 
 TEST_F(StatisticsWindowTest, TheChartAndTheGroupTableFollowTheChosenMode)
@@ -159,6 +198,7 @@ TEST_F(StatisticsWindowTest, TheChartAndTheGroupTableFollowTheChosenMode)
         int modeIndex;
         QList<double> median; // seconds, one point a day, in order
         QList<double> share;
+        QList<double> reaction;
         QStringList threeSoundRow;
         QStringList twoSoundRow;
         QStringList blueRow; // poems 1 and 2
@@ -167,15 +207,17 @@ TEST_F(StatisticsWindowTest, TheChartAndTheGroupTableFollowTheChosenMode)
         {0,
          {2.0, 0.7},
          {75.0, 200.0 / 3},
-         {"三字決まり", "98", "6", "66.7％", "1.50秒"},
-         {"二字決まり", "1", "0", "—", "—"},
-         {"青", "2", "6", "66.7％", "1.50秒"}},
+         {0.55, 0.2},
+         {"三字決まり", "98", "6", "66.7％", "1.50秒", "0.40秒", "0"},
+         {"二字決まり", "1", "0", "—", "—", "—", "0"},
+         {"青", "2", "6", "66.7％", "1.50秒", "0.40秒", "0"}},
         {1,
          {4.0},
          {50.0},
-         {"三字決まり", "98", "1", "100.0％", "4.00秒"},
-         {"二字決まり", "1", "1", "0.0％", "—"},
-         {"青", "2", "1", "100.0％", "4.00秒"}},
+         {0.9},
+         {"三字決まり", "98", "1", "100.0％", "4.00秒", "0.90秒", "0"},
+         {"二字決まり", "1", "1", "0.0％", "—", "—", "1"},
+         {"青", "2", "1", "100.0％", "4.00秒", "0.90秒", "0"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.modeIndex);
@@ -184,12 +226,17 @@ TEST_F(StatisticsWindowTest, TheChartAndTheGroupTableFollowTheChosenMode)
         ASSERT_TRUE(chart);
         QLineSeries *median = chart->medianSeries();
         QLineSeries *share = chart->shareSeries();
+        QLineSeries *reaction = chart->reactionSeries();
         ASSERT_EQ(median->count(), c.median.size());
         ASSERT_EQ(share->count(), c.share.size());
+        ASSERT_EQ(reaction->count(), c.reaction.size());
         for (int i = 0; i < median->count(); ++i)
             EXPECT_DOUBLE_EQ(median->at(i).y(), c.median[i]);
         for (int i = 0; i < share->count(); ++i)
             EXPECT_DOUBLE_EQ(share->at(i).y(), c.share[i]);
+        for (int i = 0; i < reaction->count(); ++i)
+            EXPECT_DOUBLE_EQ(reaction->at(i).y(), c.reaction[i]);
+        EXPECT_TRUE(chart->chart()->legend()->markers(reaction).value(0)->isVisible());
         // Each day's point is at its noon.
         EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(share->at(0).x())),
                   QDateTime(QDate(2024, 5, c.modeIndex == 0 ? 1 : 2), QTime(12, 0)));
@@ -219,6 +266,9 @@ TEST(StatisticsWindowWithoutHistory, SaysWhyAndDrawsEveryCellGrey)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(window.findChild<QLabel *>("statisticsStatus")->text().contains(u"読めません"));
+    // No reaction to draw: its line is not named in the legend.
+    auto *chart = window.findChild<ProgressChart *>("progressChart");
+    EXPECT_FALSE(chart->chart()->legend()->markers(chart->reactionSeries()).value(0)->isVisible());
     auto *map = window.findChild<CardMap *>("cardMap");
     const QImage image = map->grab().toImage();
     for (int poem : {0, 45, 99})

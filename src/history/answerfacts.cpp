@@ -38,11 +38,12 @@ std::optional<AnswerFacts> readAnswerFacts(QSqlDatabase &db, QString *reason)
         facts.answers.reserve(count.value(0).toLongLong());
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    // A history holds many answers and the window waits for them all, so each comes as two whole
-    // numbers: its ticks, and its day (yyyymmdd of the local time), result, mode and poem packed
-    // as day * 1024 + result * 256 + mode * 128 + poem.
+    // A history holds many answers and the window waits for them all, so each comes as few whole
+    // numbers: its ticks, its reaction (none outside the reading pace), and its day (yyyymmdd of
+    // the local time), result, mode and poem packed as day * 1024 + result * 256 + mode * 128 +
+    // poem.
     if (!query.exec(QStringLiteral(
-            "SELECT a.ticks, ((CAST(substr(a.answered, 1, 4) AS INTEGER) * 10000"
+            "SELECT a.ticks, a.reaction_ticks, ((CAST(substr(a.answered, 1, 4) AS INTEGER) * 10000"
             " + CAST(substr(a.answered, 6, 2) AS INTEGER) * 100"
             " + CAST(substr(a.answered, 9, 2) AS INTEGER)) * 1024)"
             " + (CASE a.result WHEN 'correct' THEN 0 WHEN 'wrong' THEN 1 WHEN 'pass' THEN 2"
@@ -57,7 +58,7 @@ std::optional<AnswerFacts> readAnswerFacts(QSqlDatabase &db, QString *reason)
     qint64 lastDate = -1;
     qint64 lastDay = 0;
     while (query.next()) {
-        const qint64 packed = query.value(1).toLongLong();
+        const qint64 packed = query.value(2).toLongLong();
         // A poem outside the hundred (127) belongs to no figure; it is left out here, since a
         // condition on the poem in the query would have it go through the index and sort.
         if (packed % 128 >= poemCount)
@@ -69,10 +70,10 @@ std::optional<AnswerFacts> readAnswerFacts(QSqlDatabase &db, QString *reason)
             lastDay =
                 QDate(int(date / 10000), int(date / 100 % 100), int(date % 100)).toJulianDay();
         }
-        facts.answers.append(AnswerFact{static_cast<qint16>(packed % 128),
-                                        packed / 128 % 2 ? Mode::LowerPhrase : Mode::UpperPhrase,
-                                        results[packed / 256 % 4], lastDay,
-                                        query.value(0).toLongLong()});
+        facts.answers.append(AnswerFact{
+            static_cast<qint16>(packed % 128),
+            packed / 128 % 2 ? Mode::LowerPhrase : Mode::UpperPhrase, results[packed / 256 % 4],
+            lastDay, query.value(0).toLongLong(), optionalTicks(query.value(1))});
     }
 
     QSqlQuery weights(db);

@@ -22,6 +22,7 @@ struct AnswerFact
     AnswerResult result{AnswerResult::Wrong};
     qint64 day{0}; ///< the local day of the answer, as a Julian day number
     qint64 ticks{0};
+    std::optional<qint64> reactionTicks; ///< reading pace: from the deciding kana to the first key
 };
 
 /// Every answer of the history, oldest first, and the weight each poem's last answer left.

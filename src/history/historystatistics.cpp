@@ -6,6 +6,43 @@
 
 #include <algorithm>
 
+namespace {
+
+// The counts and times of one poem, day or group, gathered answer by answer.
+struct Tally
+{
+    int answers{0};
+    int correct{0};
+    int otetsuki{0};
+    QList<qint64> times;
+    QList<qint64> reactions;
+
+    void add(const AnswerFact &answer)
+    {
+        ++answers;
+        if (answer.result == AnswerResult::Otetsuki)
+            ++otetsuki;
+        if (answer.result != AnswerResult::Correct)
+            return;
+        ++correct;
+        times.append(answer.ticks);
+        if (answer.reactionTicks)
+            reactions.append(*answer.reactionTicks);
+    }
+
+    // Fills the figures' counts and medians, giving up the times.
+    template <typename Figures> void moveInto(Figures &figures)
+    {
+        figures.answers = answers;
+        figures.correct = correct;
+        figures.otetsuki = otetsuki;
+        figures.medianTicks = medianOf(std::move(times));
+        figures.medianReactionTicks = medianOf(std::move(reactions));
+    }
+};
+
+} // namespace
+
 std::optional<double> medianOf(QList<qint64> ticks)
 {
     if (ticks.isEmpty())
@@ -21,42 +58,30 @@ std::optional<double> medianOf(QList<qint64> ticks)
 
 QList<PoemFigures> poemFigures(const AnswerFacts &facts)
 {
+    QList<Tally> tallies(poemCount);
+    for (const AnswerFact &answer : facts.answers)
+        tallies[answer.poem].add(answer);
     QList<PoemFigures> figures(poemCount);
-    QList<QList<qint64>> times(poemCount);
-    for (const AnswerFact &answer : facts.answers) {
-        PoemFigures &poem = figures[answer.poem];
-        ++poem.answers;
-        if (answer.result == AnswerResult::Correct) {
-            ++poem.correct;
-            times[answer.poem].append(answer.ticks);
-        }
-    }
     for (int i = 0; i < poemCount; ++i) {
+        tallies[i].moveInto(figures[i]);
         figures[i].weight = facts.lastWeight[static_cast<size_t>(i)];
-        figures[i].medianTicks = medianOf(std::move(times[i]));
     }
     return figures;
 }
 
 QList<DayFigures> dailyProgress(const AnswerFacts &facts, Mode mode)
 {
-    QMap<qint64, DayFigures> days;
-    QHash<qint64, QList<qint64>> times;
+    QMap<qint64, Tally> days;
     for (const AnswerFact &answer : facts.answers) {
-        if (answer.mode != mode)
-            continue;
-        DayFigures &day = days[answer.day];
-        ++day.answers;
-        if (answer.result == AnswerResult::Correct) {
-            ++day.correct;
-            times[answer.day].append(answer.ticks);
-        }
+        if (answer.mode == mode)
+            days[answer.day].add(answer);
     }
     QList<DayFigures> list;
+    list.reserve(days.size());
     for (auto it = days.begin(); it != days.end(); ++it) {
-        DayFigures day = it.value();
+        DayFigures day;
         day.day = QDate::fromJulianDay(it.key());
-        day.medianTicks = medianOf(times.take(it.key()));
+        it.value().moveInto(day);
         list.append(day);
     }
     return list;
@@ -77,19 +102,14 @@ QList<GroupFigures> groupFigures(const AnswerFacts &facts, Mode mode,
         if (groupIndex[i] >= 0)
             ++groups[groupIndex[i]].poems;
     }
-    QList<QList<qint64>> times(groups.size());
+    QList<Tally> tallies(groups.size());
     for (const AnswerFact &answer : facts.answers) {
         const int g = groupIndex[answer.poem];
-        if (answer.mode != mode || g < 0)
-            continue;
-        ++groups[g].answers;
-        if (answer.result == AnswerResult::Correct) {
-            ++groups[g].correct;
-            times[g].append(answer.ticks);
-        }
+        if (answer.mode == mode && g >= 0)
+            tallies[g].add(answer);
     }
     for (qsizetype g = 0; g < groups.size(); ++g)
-        groups[g].medianTicks = medianOf(std::move(times[g]));
+        tallies[g].moveInto(groups[g]);
     return groups;
 }
 

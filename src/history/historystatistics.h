@@ -2,8 +2,8 @@
 #pragma once
 
 // The figures the statistics window shows, computed from the facts of a history. An answer's time
-// counts only when it was correct; every answer, pass and お手つき included, counts towards the
-// share of correct ones.
+// and its reaction count only when it was correct, as in the review of a run; every answer, pass
+// and お手つき included, counts towards the share of correct ones.
 
 #include "history/answerfacts.h"
 
@@ -22,8 +22,10 @@ struct PoemFigures
 {
     int answers{0};
     int correct{0};
-    std::optional<double> weight;      ///< the weight its last answer left; none if never played
-    std::optional<double> medianTicks; ///< of its correct answers
+    std::optional<double> weight; ///< the weight its last answer left; none if never played
+    int otetsuki{0};
+    std::optional<double> medianTicks;         ///< of its correct answers
+    std::optional<double> medianReactionTicks; ///< of its correct answers read at a pace
 };
 
 /// The hundred poems' figures, in poem order, over both modes.
@@ -35,7 +37,9 @@ struct DayFigures
     QDate day;
     int answers{0};
     int correct{0};
+    int otetsuki{0};
     std::optional<double> medianTicks;
+    std::optional<double> medianReactionTicks;
     double shareCorrect() const { return answers ? double(correct) / answers : 0.0; }
 };
 
@@ -49,7 +53,9 @@ struct GroupFigures
     int poems{0};
     int answers{0};
     int correct{0};
+    int otetsuki{0};
     std::optional<double> medianTicks;
+    std::optional<double> medianReactionTicks;
     double shareCorrect() const { return answers ? double(correct) / answers : 0.0; }
 };
 

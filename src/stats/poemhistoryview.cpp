@@ -14,6 +14,11 @@ QString secondsText(double ticks)
     return QStringLiteral("%1秒").arg(ticks / 100, 0, 'f', 2);
 }
 
+QColor otetsukiRowColour()
+{
+    return QColor(0xfd, 0xdb, 0xc7);
+}
+
 QString resultText(AnswerResult result)
 {
     switch (result) {
@@ -40,11 +45,11 @@ PoemHistoryView::PoemHistoryView(QWidget *parent) : QWidget(parent)
     m_times = new TimesLine(this);
     m_times->setObjectName(QStringLiteral("lastTimes"));
     m_times->setToolTip(QStringLiteral("最近20回の正解の時間"));
-    m_answers = new QTableWidget(0, 5, this);
+    m_answers = new QTableWidget(0, 6, this);
     m_answers->setObjectName(QStringLiteral("poemAnswers"));
     m_answers->setHorizontalHeaderLabels({QStringLiteral("日時"), QStringLiteral("モード"),
                                           QStringLiteral("結果"), QStringLiteral("時間"),
-                                          QStringLiteral("入力")});
+                                          QStringLiteral("反応"), QStringLiteral("入力")});
     m_answers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_answers->verticalHeader()->hide();
     m_answers->horizontalHeader()->setStretchLastSection(true);
@@ -61,12 +66,23 @@ void PoemHistoryView::setPoem(const QString &title, const QList<PoemAnswer> &ans
     // Newest first, as a learner reads a history.
     for (int row = 0; row < answers.size(); ++row) {
         const PoemAnswer &a = answers[answers.size() - 1 - row];
-        const QStringList cells{a.answered.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
-                                a.mode == Mode::UpperPhrase ? QStringLiteral("上の句")
-                                                            : QStringLiteral("下の句"),
-                                resultText(a.result), secondsText(double(a.ticks)), a.typed};
-        for (int column = 0; column < cells.size(); ++column)
-            m_answers->setItem(row, column, new QTableWidgetItem(cells[column]));
+        const QStringList cells{
+            a.answered.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+            a.mode == Mode::UpperPhrase ? QStringLiteral("上の句") : QStringLiteral("下の句"),
+            resultText(a.result),
+            secondsText(double(a.ticks)),
+            a.reactionTicks ? secondsText(double(*a.reactionTicks)) : QStringLiteral("—"),
+            a.typed};
+        const bool early = a.result == AnswerResult::Otetsuki;
+        for (int column = 0; column < cells.size(); ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            // An お手つき stands out from the plain wrong answers around it.
+            if (early) {
+                item->setBackground(otetsukiRowColour());
+                item->setToolTip(QStringLiteral("決まり字が読まれる前に打ち始めました"));
+            }
+            m_answers->setItem(row, column, item);
+        }
     }
     m_answers->resizeColumnsToContents();
 }

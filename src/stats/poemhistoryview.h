@@ -3,13 +3,15 @@
 
 #include "history/answerfacts.h"
 
+#include <QColor>
 #include <QWidget>
 
 class QLabel;
 class QTableWidget;
 class TimesLine;
 
-/// One poem's history: every answer with its time and result, and a line of its last 20 times.
+/// One poem's history: every answer with its time, reaction and result, an お手つき on a row of
+/// its own colour, and a line of its last 20 times.
 class PoemHistoryView : public QWidget
 {
     Q_OBJECT
@@ -28,6 +30,9 @@ private:
 
 /// Ticks as seconds with two decimals: 153 is "1.53秒".
 QString secondsText(double ticks);
+
+/// The background of an お手つき's row in a poem's history.
+QColor otetsukiRowColour();
 
 /// The Japanese name of a result: 正解, 不正解, パス, お手つき.
 QString resultText(AnswerResult result);

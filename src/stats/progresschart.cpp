@@ -3,6 +3,8 @@
 
 #include <QChart>
 #include <QDateTimeAxis>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -30,8 +32,13 @@ ProgressChart::ProgressChart(QWidget *parent) : QChartView(parent)
     m_share->setObjectName(QStringLiteral("shareSeries"));
     m_share->setName(QStringLiteral("正解率（％）"));
     m_share->setPointsVisible(true);
+    m_reaction = new QLineSeries(chart);
+    m_reaction->setObjectName(QStringLiteral("reactionSeries"));
+    m_reaction->setName(QStringLiteral("反応時間の中央値（秒）"));
+    m_reaction->setPointsVisible(true);
     chart->addSeries(m_median);
     chart->addSeries(m_share);
+    chart->addSeries(m_reaction);
 
     auto *days = new QDateTimeAxis(chart);
     days->setFormat(QStringLiteral("M/d"));
@@ -50,6 +57,8 @@ ProgressChart::ProgressChart(QWidget *parent) : QChartView(parent)
     m_median->attachAxis(seconds);
     m_share->attachAxis(days);
     m_share->attachAxis(percent);
+    m_reaction->attachAxis(days);
+    m_reaction->attachAxis(seconds);
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(480, 300);
@@ -59,16 +68,26 @@ void ProgressChart::setDays(const QList<DayFigures> &days)
 {
     QList<QPointF> median;
     QList<QPointF> share;
+    QList<QPointF> reaction;
     double slowest = 0;
     for (const DayFigures &day : days) {
         if (day.medianTicks) {
             median.append(QPointF(dayPosition(day.day), *day.medianTicks / 100));
             slowest = std::max(slowest, *day.medianTicks / 100);
         }
+        if (day.medianReactionTicks) {
+            reaction.append(QPointF(dayPosition(day.day), *day.medianReactionTicks / 100));
+            slowest = std::max(slowest, *day.medianReactionTicks / 100);
+        }
         share.append(QPointF(dayPosition(day.day), day.shareCorrect() * 100));
     }
     m_median->replace(median);
     m_share->replace(share);
+    m_reaction->replace(reaction);
+    // A learner who never drilled at the reading pace is not shown an empty line's name.
+    const auto markers = chart()->legend()->markers(m_reaction);
+    for (QLegendMarker *marker : markers)
+        marker->setVisible(!reaction.isEmpty());
 
     const auto axes = chart()->axes();
     for (QAbstractAxis *axis : axes) {

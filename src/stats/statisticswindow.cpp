@@ -106,11 +106,12 @@ void StatisticsWindow::buildControls()
     m_chart->setObjectName(QStringLiteral("progressChart"));
     tabs->addTab(m_chart, QStringLiteral("上達の推移(&P)"));
 
-    m_groupTable = new QTableWidget(0, 5, tabs);
+    m_groupTable = new QTableWidget(0, 7, tabs);
     m_groupTable->setObjectName(QStringLiteral("groupTable"));
-    m_groupTable->setHorizontalHeaderLabels({QStringLiteral("グループ"), QStringLiteral("札数"),
-                                             QStringLiteral("回答数"), QStringLiteral("正解率"),
-                                             QStringLiteral("時間の中央値")});
+    m_groupTable->setHorizontalHeaderLabels(
+        {QStringLiteral("グループ"), QStringLiteral("札数"), QStringLiteral("回答数"),
+         QStringLiteral("正解率"), QStringLiteral("時間の中央値"),
+         QStringLiteral("反応時間の中央値"), QStringLiteral("お手つき")});
     m_groupTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_groupTable->verticalHeader()->hide();
     tabs->addTab(m_groupTable, QStringLiteral("グループ別(&G)"));
@@ -147,12 +148,14 @@ void StatisticsWindow::reload()
         if (f.answers == 0) {
             tip += QStringLiteral("\nまだ答えていません");
         } else {
-            tip += QStringLiteral("\n重み：%1\n時間の中央値：%2\n正解：%3 / %4（%5）")
+            tip += QStringLiteral("\n重み：%1\n時間の中央値：%2\n反応時間の中央値：%3"
+                                  "\n正解：%4 / %5（%6）\nお手つき：%7回")
                        .arg(f.weight ? weightText(*f.weight) : QStringLiteral("—"),
-                            medianText(f.medianTicks))
+                            medianText(f.medianTicks), medianText(f.medianReactionTicks))
                        .arg(f.correct)
                        .arg(f.answers)
-                       .arg(shareText(f.correct, f.answers));
+                       .arg(shareText(f.correct, f.answers))
+                       .arg(f.otetsuki);
         }
         tips.append(tip);
     }
@@ -194,8 +197,13 @@ void StatisticsWindow::showMode()
     m_groupTable->setRowCount(int(groups.size()));
     for (int row = 0; row < groups.size(); ++row) {
         const GroupFigures &g = groups[row];
-        const QStringList cells{g.name, QString::number(g.poems), QString::number(g.answers),
-                                shareText(g.correct, g.answers), medianText(g.medianTicks)};
+        const QStringList cells{g.name,
+                                QString::number(g.poems),
+                                QString::number(g.answers),
+                                shareText(g.correct, g.answers),
+                                medianText(g.medianTicks),
+                                medianText(g.medianReactionTicks),
+                                QString::number(g.otetsuki)};
         for (int column = 0; column < cells.size(); ++column) {
             auto *item = new QTableWidgetItem(cells[column]);
             if (column > 0)
