@@ -3,10 +3,13 @@
 
 #include "base/facts.h"
 
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,8 +68,23 @@ void CardMap::paintEvent(QPaintEvent *)
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(cell);
         painter.setPen(Qt::black);
-        painter.drawText(cell.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap,
-                         m_labels.value(i, QString::number(i + 1)));
+        // The number above, the kimariji below on one line: a six-kana kimariji is set smaller
+        // rather than wrapped, so no line of the cell is cut off.
+        const QStringList lines = m_labels.value(i, QString::number(i + 1)).split(u'\n');
+        const QRect inner = cell.adjusted(2, 2, -2, -2);
+        const QRect top(inner.left(), inner.top(), inner.width(), inner.height() / 2);
+        const QRect bottom(inner.left(), top.bottom() + 1, inner.width(),
+                           inner.height() - top.height());
+        painter.setFont(font());
+        painter.drawText(top, Qt::AlignHCenter | Qt::AlignBottom, lines.value(0));
+        QFont kimarijiFont = font();
+        const int advance = QFontMetrics(kimarijiFont).horizontalAdvance(lines.value(1));
+        if (advance > inner.width() && advance > 0) {
+            kimarijiFont.setPointSizeF(
+                std::max(5.0, kimarijiFont.pointSizeF() * inner.width() / advance));
+        }
+        painter.setFont(kimarijiFont);
+        painter.drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, lines.value(1));
     }
 }
 
