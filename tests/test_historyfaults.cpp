@@ -47,7 +47,7 @@ TEST(HistoryFaults, AfterEveryKillTheFileIsWholeAndHoldsEveryCommittedAnswer)
     std::uniform_int_distribution<int> delayMicros(0, 20000);
     QHash<qint64, qint64> committed; // answer id -> k, over all runs
     int roundsThatCommitted = 0;
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
         QFile::remove(output);
         const pid_t pid = fork();
@@ -96,7 +96,7 @@ TEST(HistoryFaults, AfterEveryKillTheFileIsWholeAndHoldsEveryCommittedAnswer)
             ASSERT_EQ(stored.value(it.key(), -1), it.value()) << "answer " << it.key();
     }
     // The kills fell while answers were being recorded, not only before the first.
-    EXPECT_GE(roundsThatCommitted, 75);
+    EXPECT_GE(roundsThatCommitted, 150);
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.damaged-*"}).isEmpty());
 }
 
