@@ -988,6 +988,8 @@ TEST_F(WindowTest, HelpNamesTheFilesAndTheLicence)
     ASSERT_EQ(notifier.messages.size(), 2);
     EXPECT_TRUE(notifier.messages[0].contains(u"上の句モード"_qs));
     EXPECT_TRUE(notifier.messages[0].contains(u"score.dat"_qs));
+    EXPECT_TRUE(notifier.messages[0].contains(u"history.sqlite"_qs));
+    EXPECT_TRUE(notifier.messages[0].contains(u"ローマ字入力"_qs));
     EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(programDir.path())));
     EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(workingDir.path())));
     EXPECT_TRUE(notifier.messages[1].contains(u"GPL-3.0-or-later"_qs));
