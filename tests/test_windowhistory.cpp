@@ -92,6 +92,8 @@ TEST_F(WindowHistoryTest, SqlLoadsAfterTheFirstFrameAndChartsWithTheStatisticsWi
     create();
     EXPECT_FALSE(loaded("libQt6Sql"));
     EXPECT_FALSE(loaded("mirokasa_history_module"));
+    // The window reaches a running copy's channel through a module too, never Qt Network itself.
+    EXPECT_FALSE(loaded("libQt6Network"));
     showUntilRecording();
     EXPECT_TRUE(loaded("libQt6Sql"));
     EXPECT_TRUE(loaded("mirokasa_history_module"));
