@@ -400,7 +400,8 @@ class ReadingTest : public DrillEngineTest
 {
 protected:
     // A drill read at a pace whose first question is poem 0, `poem` of the table.
-    std::unique_ptr<DrillEngine> readDrill(const ReadPoem &poem, QuestionLength length)
+    std::unique_ptr<DrillEngine> readDrill(const ReadPoem &poem, QuestionLength length,
+                                           double weight = 500)
     {
         QList<PoemRecord> poems = syntheticPoems();
         poems[0].uta = u"秋の田の"_qs;
@@ -414,7 +415,7 @@ protected:
         drill->setReadingPace(true);
         drill->setTicksPerKana(ticksPerKana);
         drill->addAnswerListener(&listener);
-        drill->startUp(QList<double>(poemCount, 500));
+        drill->startUp(QList<double>(poemCount, weight));
         EXPECT_FALSE(drill->startMode(Mode::UpperPhrase, poemPath()).has_value());
         journal.lines.clear();
         return drill;
@@ -485,6 +486,15 @@ TEST_F(ReadingTest, AKeystrokeBeforeTheDecidingKanaIsOtetsukiAtOrAfterItAReactio
             }
         }
     }
+}
+
+TEST_F(ReadingTest, OtetsukiRaisesAWeightNoFurtherThanTheCap)
+{
+    std::unique_ptr<DrillEngine> drill =
+        readDrill(readPoems[2], QuestionLength::Full, maximumWeight - 1);
+    for (int key = 0; key < 3; ++key)
+        EXPECT_FALSE(drill->firstKeystroke());
+    EXPECT_EQ(drill->weight()[0], maximumWeight);
 }
 
 TEST_F(ReadingTest, TheRevealShowsKanaByKanaAndStopsAtTheEnd)

@@ -124,7 +124,8 @@ void DrillEngine::otetsuki()
     m_out.sound.Beep(350, 400);
     m_out.view.repaintResultLine();
     const double before = m_weight[m_current];
-    m_weight[m_current] = std::floor(1.2 * before);
+    // Raised as for a wrong answer, and capped as one is.
+    m_weight[m_current] = std::min(std::floor(1.2 * before), maximumWeight);
     m_out.view.clearAnswer();
     noteMistake();
     // The answer log has no row for it; the listeners keep it.
