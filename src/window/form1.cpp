@@ -22,6 +22,7 @@
 #include "window/drillsetdialog.h"
 #include "window/helptexts.h"
 #include "window/historyaccess.h"
+#include "window/mainmenus.h"
 #include "window/messageboxnotifier.h"
 #include "window/programfiles.h"
 #include "window/questioner.h"
@@ -30,7 +31,6 @@
 #include "window/terminationwatcher.h"
 #include "window/watchedsound.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -46,7 +46,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -196,16 +195,15 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     m_clientArea = new QWidget(this);
     m_clientArea->setObjectName(QStringLiteral("clientArea"));
     m_clientArea->setFixedSize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    m_preferences = loadPreferences(preferencesFilePath(m_programDirectory));
+    m_menus = new MainMenus(m_preferences, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->setMenuBar(m_menuBar);
+    layout->setMenuBar(m_menus->menuBar());
     layout->addWidget(m_clientArea);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_preferences = loadPreferences(preferencesFilePath(m_programDirectory));
     // The set is worked out from the poem file when a mode starts, so nothing more loads here.
     m_engine->setDrillSet(DrillSetChoice::fromStringList(m_preferences.drillSet),
                           m_preferences.weakCardCount);
@@ -213,9 +211,9 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     applyReadingPreferences();
 
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
-    buildMenus();
     buildControls();
-    addRomajiInputEntry();
+    m_answerBox->setRomajiInput(m_preferences.romajiInput);
+    connectMenus();
     connectControls();
     loadScoreFile();
     placeStartPanel();
@@ -327,6 +325,36 @@ void Form1::buildControls()
     m_tickTimer->setObjectName(QStringLiteral("Timer1"));
     m_tickTimer->setTimerType(Qt::PreciseTimer);
     m_tickTimer->setInterval(timerPeriodMs);
+}
+
+void Form1::connectMenus()
+{
+    connect(m_menus, &MainMenus::quitRequested, this, &QWidget::close);
+    connect(m_menus, &MainMenus::drillSetRequested, this, &Form1::chooseDrillSet);
+    connect(m_menus, &MainMenus::reviewRequested, this, &Form1::showReview);
+    connect(m_menus, &MainMenus::reviewToggleRequested, this, [this] {
+        if (m_reviewPanel && m_reviewPanel->isVisible())
+            closeReview();
+        else if (m_engine->started())
+            showReview();
+    });
+    connect(m_menus, &MainMenus::readingToggled, this, [this](bool on) {
+        m_preferences.readingPace = on;
+        applyReadingPreferences();
+        savePreferences();
+    });
+    connect(m_menus, &MainMenus::readingPaceChosen, this, [this](int index) {
+        m_preferences.readingPaceIndex = index;
+        applyReadingPreferences();
+        savePreferences();
+    });
+    connect(m_menus, &MainMenus::statisticsRequested, this, &Form1::showStatistics);
+    connect(m_menus, &MainMenus::tomofudaJudgingToggled, this, &Form1::setTomofudaJudging);
+    connect(m_menus, &MainMenus::romajiInputToggled, this, &Form1::setRomajiInput);
+    connect(m_menus, &MainMenus::guideRequested, this, &Form1::showGuide);
+    connect(m_menus, &MainMenus::aboutRequested, this, &Form1::showAbout);
+    // Whatever a menu did, the learner goes on typing where they were.
+    connect(m_menus, &MainMenus::menuClosed, this, &Form1::refocusAnswerBox);
 }
 
 void Form1::connectControls()
@@ -599,67 +627,6 @@ void Form1::clearAnswer()
     m_answerBox->clear();
 }
 
-void Form1::buildMenus()
-{
-    m_practiceMenu = m_menuBar->addMenu(QStringLiteral("練習(&P)"));
-    m_practiceMenu->setObjectName(QStringLiteral("practiceMenu"));
-    m_viewMenu = m_menuBar->addMenu(QStringLiteral("表示(&V)"));
-    m_viewMenu->setObjectName(QStringLiteral("viewMenu"));
-    m_settingsMenu = m_menuBar->addMenu(QStringLiteral("設定(&S)"));
-    m_settingsMenu->setObjectName(QStringLiteral("settingsMenu"));
-    m_helpMenu = m_menuBar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
-
-    // 終了 stands last in the first menu, as in every Japanese desktop program; it closes the
-    // window as the close button does, so the log is closed and the scores saved.
-    m_quitAction = new QAction(QStringLiteral("終了(&X)"), this);
-    m_quitAction->setObjectName(QStringLiteral("quitAction"));
-    // Ctrl+Q on every system, also where the platform names no key for quitting (Windows).
-    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
-    if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
-        quitKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    m_quitAction->setShortcuts(quitKeys);
-    m_quitAction->setShortcutContext(Qt::WindowShortcut);
-    connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
-    m_drillSetAction = m_practiceMenu->addAction(QStringLiteral("出題範囲(&R)..."));
-    m_drillSetAction->setObjectName(QStringLiteral("drillSetAction"));
-    connect(m_drillSetAction, &QAction::triggered, this, &Form1::chooseDrillSet);
-    m_practiceMenu->addSeparator();
-    buildTimingActions();
-    m_practiceMenu->addAction(m_quitAction);
-
-    QAction *statistics = m_viewMenu->addAction(QStringLiteral("成績(&R)…"));
-    statistics->setObjectName(QStringLiteral("statisticsAction"));
-    connect(statistics, &QAction::triggered, this, &Form1::showStatistics);
-
-    m_tomofudaAction = m_settingsMenu->addAction(QStringLiteral("友札は決まるまで判定(&T)"));
-    m_tomofudaAction->setObjectName(QStringLiteral("tomofudaJudgingAction"));
-    m_tomofudaAction->setCheckable(true);
-    m_tomofudaAction->setChecked(m_preferences.tomofudaJudging);
-    connect(m_tomofudaAction, &QAction::toggled, this, &Form1::setTomofudaJudging);
-
-    QAction *guide = m_helpMenu->addAction(QStringLiteral("使い方(&U)"));
-    guide->setObjectName(QStringLiteral("guideAction"));
-    connect(guide, &QAction::triggered, this, &Form1::showGuide);
-    QAction *about = m_helpMenu->addAction(QStringLiteral("ミロカサについて(&A)"));
-    about->setObjectName(QStringLiteral("aboutAction"));
-    connect(about, &QAction::triggered, this, &Form1::showAbout);
-
-    // Whatever a menu did, the learner goes on typing where they were.
-    for (QMenu *menu : {m_practiceMenu, m_viewMenu, m_settingsMenu, m_helpMenu})
-        connect(menu, &QMenu::aboutToHide, this, &Form1::refocusAnswerBox, Qt::QueuedConnection);
-}
-
-void Form1::addRomajiInputEntry()
-{
-    m_romajiInputAction = m_settingsMenu->addAction(QStringLiteral("ローマ字入力(&R)"));
-    m_romajiInputAction->setObjectName(QStringLiteral("romajiInputAction"));
-    m_romajiInputAction->setCheckable(true);
-    m_romajiInputAction->setChecked(m_preferences.romajiInput);
-    m_answerBox->setRomajiInput(m_preferences.romajiInput);
-    connect(m_romajiInputAction, &QAction::toggled, this, &Form1::setRomajiInput);
-}
-
 void Form1::setRomajiInput(bool on)
 {
     m_preferences.romajiInput = on;
@@ -739,60 +706,6 @@ void Form1::hideStartPanel()
     m_startPanel->hide();
     m_answerBox->setFocusPolicy(Qt::StrongFocus);
     m_answerBox->setFocus(Qt::OtherFocusReason);
-}
-
-void Form1::buildTimingActions()
-{
-    m_reviewAction = m_practiceMenu->addAction(QStringLiteral("この回の振り返り(&F)"));
-    m_reviewAction->setObjectName(QStringLiteral("reviewAction"));
-    m_reviewAction->setShortcut(QKeySequence(Qt::Key_F2));
-    m_reviewAction->setShortcutContext(Qt::WindowShortcut);
-    connect(m_reviewAction, &QAction::triggered, this, &Form1::showReview);
-    // Esc opens the review during a drill and closes it again; on the start panel it does nothing.
-    m_reviewEscapeAction = new QAction(this);
-    m_reviewEscapeAction->setObjectName(QStringLiteral("reviewEscapeAction"));
-    m_reviewEscapeAction->setShortcut(QKeySequence(Qt::Key_Escape));
-    m_reviewEscapeAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(m_reviewEscapeAction);
-    connect(m_reviewEscapeAction, &QAction::triggered, this, [this] {
-        if (m_reviewPanel && m_reviewPanel->isVisible())
-            closeReview();
-        else if (m_engine->started())
-            showReview();
-    });
-    m_practiceMenu->addSeparator();
-
-    m_readingAction = m_practiceMenu->addAction(QStringLiteral("読み上げ表示(&Y)"));
-    m_readingAction->setObjectName(QStringLiteral("readingAction"));
-    m_readingAction->setCheckable(true);
-    m_readingAction->setChecked(m_preferences.readingPace);
-    connect(m_readingAction, &QAction::toggled, this, [this](bool on) {
-        m_preferences.readingPace = on;
-        applyReadingPreferences();
-        savePreferences();
-    });
-    m_readingPaceMenu = m_practiceMenu->addMenu(QStringLiteral("読み上げの速さ(&E)"));
-    m_readingPaceMenu->setObjectName(QStringLiteral("readingPaceMenu"));
-    m_readingPaces = new QActionGroup(this);
-    m_readingPaces->setExclusive(true);
-    const int chosen =
-        m_preferences.readingPaceIndex >= 0 && m_preferences.readingPaceIndex < readingPaceCount
-            ? m_preferences.readingPaceIndex
-            : defaultReadingPaceIndex;
-    for (int index = 0; index < readingPaceCount; ++index) {
-        QAction *pace = m_readingPaceMenu->addAction(QStringLiteral("&%1 %2").arg(index + 1).arg(
-            QString::fromUtf16(readingPace(index).name)));
-        pace->setObjectName(QStringLiteral("readingPace%1").arg(index));
-        pace->setCheckable(true);
-        pace->setChecked(index == chosen);
-        m_readingPaces->addAction(pace);
-        connect(pace, &QAction::triggered, this, [this, index] {
-            m_preferences.readingPaceIndex = index;
-            applyReadingPreferences();
-            savePreferences();
-        });
-    }
-    m_practiceMenu->addSeparator();
 }
 
 void Form1::applyReadingPreferences()

@@ -19,21 +19,18 @@ struct Scores;
 class AnswerLogFile;
 class DrillEngine;
 class HistoryAccess;
+class MainMenus;
 class MessageBoxNotifier;
 class PulseSound;
 class Questioner;
 class ReviewPanel;
 class RunReview;
-class QAction;
-class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QListWidget;
-class QMenu;
-class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -85,8 +82,8 @@ private:
     void clearAnswer() override;
     void hideStartPanel() override;
 
-    void buildMenus();
     void buildControls();
+    void connectMenus();
     void connectControls();
     void loadScoreFile();
     void placeStartPanel();
@@ -107,8 +104,6 @@ private:
     /// 練習 > 出題範囲: the dialog over the poem file and this run, then its choice applied.
     void chooseDrillSet();
     void setTomofudaJudging(bool on);
-    /// 設定 > ローマ字入力, checked as the preferences say.
-    void addRomajiInputEntry();
     /// Turns romaji input in the answer box on or off, and keeps the choice.
     void setRomajiInput(bool on);
     /// Opens the history and has every answer recorded from now on.
@@ -117,8 +112,6 @@ private:
     DrillRecord drillRecord() const;
     /// 表示 > 成績…: the statistics window over the history.
     void showStatistics();
-    /// 練習's review and reading entries, above 終了.
-    void buildTimingActions();
     /// Hands the reading preferences to the engine, from its next question on.
     void applyReadingPreferences();
     /// Tells the engine of the first keystroke of an answer box event; true when it must not
@@ -154,20 +147,7 @@ private:
     bool m_preferencesFailureShown{false};
 
     QWidget *m_clientArea{nullptr};
-    QMenuBar *m_menuBar{nullptr};
-    QMenu *m_practiceMenu{nullptr};
-    QMenu *m_viewMenu{nullptr};
-    QMenu *m_settingsMenu{nullptr};
-    QMenu *m_helpMenu{nullptr};
-    QAction *m_quitAction{nullptr};
-    QAction *m_drillSetAction{nullptr};
-    QAction *m_tomofudaAction{nullptr};
-    QAction *m_romajiInputAction{nullptr};
-    QAction *m_reviewAction{nullptr};
-    QAction *m_reviewEscapeAction{nullptr};
-    QAction *m_readingAction{nullptr};
-    QMenu *m_readingPaceMenu{nullptr};
-    QActionGroup *m_readingPaces{nullptr};
+    MainMenus *m_menus{nullptr};
     ReviewPanel *m_reviewPanel{nullptr};
 
     QLabel *m_questionLabel{nullptr};

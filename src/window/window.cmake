@@ -10,6 +10,7 @@ add_library(mirokasa_window STATIC
     helptexts.cpp helptexts.h
     historyaccess.cpp historyaccess.h
     lazyiconstyle.cpp lazyiconstyle.h
+    mainmenus.cpp mainmenus.h
     messageboxnotifier.cpp messageboxnotifier.h
     mirokasaapplication.cpp mirokasaapplication.h
     programfiles.cpp programfiles.h

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/mainmenus.h"
+
+#include "drill/readingpace.h"
+#include "store/preferences.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+MainMenus::MainMenus(const Preferences &preferences, QWidget *window) : QObject(window)
+{
+    m_menuBar = new QMenuBar(window);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+
+    buildPracticeMenu(preferences, window);
+
+    QMenu *view = m_menuBar->addMenu(QStringLiteral("表示(&V)"));
+    view->setObjectName(QStringLiteral("viewMenu"));
+    QAction *statistics = view->addAction(QStringLiteral("成績(&R)…"));
+    statistics->setObjectName(QStringLiteral("statisticsAction"));
+    connect(statistics, &QAction::triggered, this, &MainMenus::statisticsRequested);
+
+    QMenu *settings = m_menuBar->addMenu(QStringLiteral("設定(&S)"));
+    settings->setObjectName(QStringLiteral("settingsMenu"));
+    connect(addCheckEntry(settings, QStringLiteral("友札は決まるまで判定(&T)"),
+                          QStringLiteral("tomofudaJudgingAction"), preferences.tomofudaJudging),
+            &QAction::toggled, this, &MainMenus::tomofudaJudgingToggled);
+    connect(addCheckEntry(settings, QStringLiteral("ローマ字入力(&R)"),
+                          QStringLiteral("romajiInputAction"), preferences.romajiInput),
+            &QAction::toggled, this, &MainMenus::romajiInputToggled);
+
+    QMenu *help = m_menuBar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    QAction *guide = help->addAction(QStringLiteral("使い方(&U)"));
+    guide->setObjectName(QStringLiteral("guideAction"));
+    connect(guide, &QAction::triggered, this, &MainMenus::guideRequested);
+    QAction *about = help->addAction(QStringLiteral("ミロカサについて(&A)"));
+    about->setObjectName(QStringLiteral("aboutAction"));
+    connect(about, &QAction::triggered, this, &MainMenus::aboutRequested);
+
+    // Queued: the focus goes back once the menu has let go of it.
+    for (QMenu *menu : m_menuBar->findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToHide, this, &MainMenus::menuClosed, Qt::QueuedConnection);
+}
+
+void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *window)
+{
+    QMenu *practice = m_menuBar->addMenu(QStringLiteral("練習(&P)"));
+    practice->setObjectName(QStringLiteral("practiceMenu"));
+
+    QAction *drillSet = practice->addAction(QStringLiteral("出題範囲(&R)..."));
+    drillSet->setObjectName(QStringLiteral("drillSetAction"));
+    connect(drillSet, &QAction::triggered, this, &MainMenus::drillSetRequested);
+    practice->addSeparator();
+
+    QAction *review = practice->addAction(QStringLiteral("この回の振り返り(&F)"));
+    review->setObjectName(QStringLiteral("reviewAction"));
+    review->setShortcut(QKeySequence(Qt::Key_F2));
+    review->setShortcutContext(Qt::WindowShortcut);
+    connect(review, &QAction::triggered, this, &MainMenus::reviewRequested);
+    // Esc is in no menu: it belongs to the window, which opens or closes the review with it.
+    auto *escape = new QAction(window);
+    escape->setObjectName(QStringLiteral("reviewEscapeAction"));
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(escape);
+    connect(escape, &QAction::triggered, this, &MainMenus::reviewToggleRequested);
+    practice->addSeparator();
+
+    connect(addCheckEntry(practice, QStringLiteral("読み上げ表示(&Y)"),
+                          QStringLiteral("readingAction"), preferences.readingPace),
+            &QAction::toggled, this, &MainMenus::readingToggled);
+    QMenu *paceMenu = practice->addMenu(QStringLiteral("読み上げの速さ(&E)"));
+    paceMenu->setObjectName(QStringLiteral("readingPaceMenu"));
+    auto *paces = new QActionGroup(this);
+    paces->setExclusive(true);
+    const int chosen =
+        preferences.readingPaceIndex >= 0 && preferences.readingPaceIndex < readingPaceCount
+            ? preferences.readingPaceIndex
+            : defaultReadingPaceIndex;
+    for (int index = 0; index < readingPaceCount; ++index) {
+        QAction *pace = addCheckEntry(
+            paceMenu,
+            QStringLiteral("&%1 %2").arg(index + 1).arg(QString::fromUtf16(readingPace(index).name)),
+            QStringLiteral("readingPace%1").arg(index), index == chosen);
+        paces->addAction(pace);
+        connect(pace, &QAction::triggered, this, [this, index] { emit readingPaceChosen(index); });
+    }
+    practice->addSeparator();
+
+    // 終了 stands last in the first menu, as in every Japanese desktop program. Ctrl+Q on every
+    // system, also where the platform names no key for quitting (Windows).
+    QAction *quit = practice->addAction(QStringLiteral("終了(&X)"));
+    quit->setObjectName(QStringLiteral("quitAction"));
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+        quitKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcuts(quitKeys);
+    quit->setShortcutContext(Qt::WindowShortcut);
+    connect(quit, &QAction::triggered, this, &MainMenus::quitRequested);
+}
+
+QAction *MainMenus::addCheckEntry(QMenu *menu, const QString &text, const QString &name,
+                                  bool checked)
+{
+    QAction *entry = menu->addAction(text);
+    entry->setObjectName(name);
+    entry->setCheckable(true);
+    entry->setChecked(checked);
+    return entry;
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+struct Preferences;
+
+/// The window's menu bar: 練習(&P), 表示(&V), 設定(&S) and ヘルプ(&H) with their entries, access
+/// keys and shortcuts. The check entries start as the preferences say; every choice is told by a
+/// signal, and the window applies it and keeps the preferences. The menus know nothing of the
+/// drill.
+class MainMenus : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The menus of `window`, whose window-wide shortcuts (Ctrl+Q, F2, Esc) they take.
+    MainMenus(const Preferences &preferences, QWidget *window);
+
+    /// The bar, for the window's layout.
+    QMenuBar *menuBar() const { return m_menuBar; }
+
+signals:
+    void quitRequested();
+    /// 練習 > 出題範囲….
+    void drillSetRequested();
+    /// 練習 > この回の振り返り, or F2.
+    void reviewRequested();
+    /// Esc anywhere in the window: the review opens during a drill, or closes when it is open.
+    void reviewToggleRequested();
+    void readingToggled(bool on);
+    void readingPaceChosen(int index);
+    /// 表示 > 成績….
+    void statisticsRequested();
+    void tomofudaJudgingToggled(bool on);
+    void romajiInputToggled(bool on);
+    void guideRequested();
+    void aboutRequested();
+    /// A menu closed, whatever it did: the answer box may have the keys again.
+    void menuClosed();
+
+private:
+    QAction *addCheckEntry(QMenu *menu, const QString &text, const QString &name, bool checked);
+    void buildPracticeMenu(const Preferences &preferences, QWidget *window);
+
+    QMenuBar *m_menuBar{nullptr};
+};
