@@ -83,10 +83,10 @@ void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *windo
             ? preferences.readingPaceIndex
             : defaultReadingPaceIndex;
     for (int index = 0; index < readingPaceCount; ++index) {
-        QAction *pace = addCheckEntry(
-            paceMenu,
-            QStringLiteral("&%1 %2").arg(index + 1).arg(QString::fromUtf16(readingPace(index).name)),
-            QStringLiteral("readingPace%1").arg(index), index == chosen);
+        QAction *pace = addCheckEntry(paceMenu,
+                                      QStringLiteral("&%1 %2").arg(index + 1).arg(
+                                          QString::fromUtf16(readingPace(index).name)),
+                                      QStringLiteral("readingPace%1").arg(index), index == chosen);
         paces->addAction(pace);
         connect(pace, &QAction::triggered, this, [this, index] { emit readingPaceChosen(index); });
     }
