@@ -117,16 +117,26 @@ TEST(Faults, AKillDuringASaveLeavesTheOldFileOrTheNewOneWhole)
     ASSERT_TRUE(saveScores(path, first, notifier));
 
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayMicros(1000, 30000);
-    int sawNewer = 0;
+    std::uniform_int_distribution<int> delayMicros(0, 30000);
+    int roundsThatSaved = 0;
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
+        const QByteArray before = readBytes(path);
         const pid_t pid = fork();
         if (pid == 0) {
-            execl(storeTool, storeTool, "saveloop", qPrintable(dir.path()), nullptr);
+            // Each round's weights are its own, so that a file that changed shows a save.
+            const QByteArray first = QByteArray::number(round * 100000 + 1);
+            execl(storeTool, storeTool, "saveloop", qPrintable(dir.path()), first.constData(),
+                  nullptr);
             _exit(127);
         }
         ASSERT_GT(pid, 0);
+        // Most kills fall once the loop has saved at least once, however slowly the tool starts
+        // on a busy machine; every fourth one anywhere from the start.
+        if (round % 4 != 0) {
+            for (int waited = 0; waited < 10000 && readBytes(path) == before; ++waited)
+                usleep(500);
+        }
         usleep(static_cast<useconds_t>(delayMicros(random)));
         kill(pid, SIGKILL);
         int status = 0;
@@ -137,10 +147,10 @@ TEST(Faults, AKillDuringASaveLeavesTheOldFileOrTheNewOneWhole)
         const ParsedScores parsed = parseScores(bytes);
         ASSERT_FALSE(parsed.damaged);
         ASSERT_EQ(bytes, generationBytes(parsed.scores.weights[0]));
-        sawNewer += parsed.scores.weights[0] > 0;
+        roundsThatSaved += bytes != before;
     }
     // The kills fell while saves were going on, not only before the first one.
-    EXPECT_GT(sawNewer, 100);
+    EXPECT_GT(roundsThatSaved, 140) << roundsThatSaved << " of 200 rounds saved before their kill";
 }
 
 class FullDiskTest : public ::testing::Test

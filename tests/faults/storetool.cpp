@@ -3,7 +3,8 @@
 // tests that kill it, fill its disk or take away its folder. Every message the program would show
 // in a box is printed on a line of its own, after "MESSAGE: ".
 //
-//   storetool saveloop DIR         saves score.dat in DIR over and over, each time with new weights
+//   storetool saveloop DIR [FIRST] saves score.dat in DIR over and over, each time with new
+//                                  weights, the first of them FIRST (1 when not given)
 //   storetool save DIR             loads score.dat in DIR and saves it with changed weights
 //   storetool drill DIR POEMFILE   drills 50 wrong answers and 50 passes with the log in DIR
 
@@ -41,10 +42,10 @@ Scores generation(double k)
     return scores;
 }
 
-int saveLoop(const QString &dir)
+int saveLoop(const QString &dir, double first)
 {
     PrintingNotifier notifier;
-    for (double k = 1;; ++k) {
+    for (double k = first;; ++k) {
         if (!saveScores(scoreFilePath(dir), generation(k), notifier))
             return 3;
     }
@@ -90,12 +91,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args[1] == u"saveloop")
-        return saveLoop(args[2]);
+    if ((args.size() == 3 || args.size() == 4) && args[1] == u"saveloop")
+        return saveLoop(args[2], args.size() == 4 ? args[3].toDouble() : 1);
     if (args.size() == 3 && args[1] == u"save")
         return save(args[2]);
     if (args.size() == 4 && args[1] == u"drill")
         return drill(args[2], args[3]);
-    std::fprintf(stderr, "usage: storetool saveloop DIR | save DIR | drill DIR POEMFILE\n");
+    std::fprintf(stderr, "usage: storetool saveloop DIR [FIRST] | save DIR | drill DIR POEMFILE\n");
     return 2;
 }
