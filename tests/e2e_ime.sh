@@ -60,13 +60,6 @@ open_drill() {
     sleep 0.3
 }
 
-close_program() {
-    "$closer" "$wid" || fail "could not send WM_DELETE_WINDOW"
-    ends_within "$pid" 100 || fail "the program did not end after its window was closed"
-    wait "$pid" || fail "the program ended with status $?"
-    pid=
-}
-
 caption() { xdotool getwindowname "$wid"; }
 
 # ---- Compose, cancel, compose again, commit, judge --------------------------------------------
@@ -95,12 +88,7 @@ echo "e2e ime: Esc cancelled the composition, the committing Enter was not judge
 
 # ---- Read at a pace: a composition before the deciding kana is お手つき ----------------------
 
-# Every poem is decided by its sixth kana, after the first space: at 2.5 kana a second that is
-# 2.4 s after the question shows.
-for i in $(seq 1 100); do
-    printf '%d,"歌%d","あいうえお かきくけこ さしすせ%d","あいうえお かきくけこ","詠み人%d","よみびと","あいうえおか"\r\n' \
-        "$i" "$i" "$i" "$i"
-done | iconv -f UTF-8 -t CP932 >"$work/run2/100all.dat"
+write_paced_poem_file "$work/run2/100all.dat"
 rm "$scores"
 printf '[reading]\nenabled=true\npace=0\n' >"$work/program/mirokasa.ini"
 open_drill "$work/run2"

@@ -89,15 +89,7 @@ xdotool key Return
 wait_for "the caption after the right answer" sh -c "[ \"\$(xdotool getwindowname $wid)\" = 'ミロカサ - 1 / 1問' ]"
 
 "$closer" "$wid" || fail "could not send WM_DELETE_WINDOW"
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+ended_well "$pid" 100 "its window was closed"
 
 mapfile -t logRows < <(rows "$log")
 [ "${#logRows[@]}" -eq 4 ] || fail "log has ${#logRows[@]} rows, not 4"

@@ -62,15 +62,6 @@ wait_for_caption() {
     wait_for "the caption $1" sh -c "[ \"\$(xdotool getwindowname $wid)\" = '$1' ]"
 }
 
-close_program() {
-    "$closer" "$wid" || fail "could not send WM_DELETE_WINDOW"
-    ends_within "$pid" 100 || fail "the program did not end after its window was closed"
-    local status=0
-    wait "$pid" || status=$?
-    pid=
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
-}
-
 # ---- A pass, then a correct answer, each timed from its own question ----------------------------
 
 log=$work/run/log_KA.csv
@@ -138,13 +129,8 @@ echo "e2e: pass after $passTicks ticks, poem $poem answered after $ticks ticks, 
 
 # ---- Read at a pace: お手つき, then an answer timed from the deciding kana ----------------------
 
-# Every poem is decided by its sixth kana, after the first space: at the slowest pace of 2.5 kana
-# a second that is 2.4 s after the question shows.
 mkdir "$work/run2"
-for i in $(seq 1 100); do
-    printf '%d,"歌%d","あいうえお かきくけこ さしすせ%d","あいうえお かきくけこ","詠み人%d","よみびと","あいうえおか"\r\n' \
-        "$i" "$i" "$i" "$i"
-done | iconv -f UTF-8 -t CP932 >"$work/run2/100all.dat"
+write_paced_poem_file "$work/run2/100all.dat"
 rm "$scores"
 printf '[reading]\nenabled=true\npace=0\n' >"$work/program/mirokasa.ini"
 log=$work/run2/log_KA.csv

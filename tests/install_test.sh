@@ -104,15 +104,7 @@ click_client "$wid" 334 60
 wait_for "the log header in the working directory" has_rows 2 "$run/log_KA.csv"
 
 kill -TERM "$pid"
-for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end on SIGTERM"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+ended_well "$pid" 200 "SIGTERM"
 
 [ "$(iconv -f CP932 "$program/score.dat" | tr -d '\r' | wc -l)" -eq 102 ] ||
     fail "no whole score file beside the program after close"

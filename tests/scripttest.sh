@@ -56,3 +56,23 @@ copy_program() { # copy_program EXE FOLDER: the executable and the modules it lo
     cp "$(dirname "$1")"/mirokasa_history_module.so "$(dirname "$1")"/mirokasa_stats_module.so \
         "$(dirname "$1")"/mirokasa_activation_module.so "$2/"
 }
+
+# ends_within PID TENTHS: whether PID ends within TENTHS tenths of a second.
+ends_within() {
+    local _
+    for _ in $(seq "$2"); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    ! kill -0 "$1" 2>/dev/null
+}
+
+# ended_well PID TENTHS WHAT: fails unless PID ends within TENTHS tenths of a second after WHAT,
+# with status 0; then `pid` is cleared, so the cleanup kills nothing.
+ended_well() {
+    ends_within "$1" "$2" || fail "the program did not end after $3"
+    local status=0
+    wait "$1" || status=$?
+    pid=
+    [ "$status" -eq 0 ] || fail "the program ended with status $status after $3"
+}

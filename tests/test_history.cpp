@@ -2,6 +2,7 @@
 // The history file: its schema and migration, a damaged file set aside, answers recorded as they
 // happen, and the figures read back from a small history whose numbers are worked out by hand.
 
+#include "drill/median.h"
 #include "history/answerfacts.h"
 #include "history/historydatabase.h"
 #include "history/historyrecorder.h"
@@ -283,7 +284,7 @@ TEST(HistoryFigures, TheMedianIsTheMiddleOrTheMeanOfTheTwoMiddleOnes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.ticks.size());
-        EXPECT_EQ(medianOf(c.ticks), c.median);
+        EXPECT_EQ(median(c.ticks), c.median);
     }
 }
 

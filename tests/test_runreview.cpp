@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/runreview.h"
 
+#include "drill/median.h"
 #include "drill/poemfile.h"
 #include "drill/tickseconds.h"
 
@@ -9,7 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
+
+// The poems of the review's mistakes, by index.
+QList<int> mistakenPoems(const RunSummary &summary)
+{
+    QList<int> poems;
+    for (const MistakenPoem &m : summary.mistakes)
+        poems.append(m.poem);
+    std::sort(poems.begin(), poems.end());
+    return poems;
+}
 
 AnswerEvent correct(int poem, qint64 ticks, std::optional<qint64> firstKey = std::nullopt,
                     std::optional<qint64> reaction = std::nullopt)
@@ -109,7 +122,7 @@ TEST_F(RunReviewTest, PoemsThatWentWrongMostOftenFirst)
     EXPECT_EQ(s.mistakes[2].passes, 1);
     EXPECT_EQ(s.mistakes[3].poem, 7);
     EXPECT_EQ(s.mistakes[3].otetsuki, 1);
-    EXPECT_EQ(s.mistakenPoems(), (QList<int>{1, 3, 5, 7}));
+    EXPECT_EQ(mistakenPoems(s), (QList<int>{1, 3, 5, 7}));
 }
 
 TEST(RunReview, AnEmptyRunHasNoFigures)
@@ -119,7 +132,7 @@ TEST(RunReview, AnEmptyRunHasNoFigures)
     EXPECT_FALSE(s.medianTicks.has_value());
     EXPECT_FALSE(s.medianFirstKeyTicks.has_value());
     EXPECT_TRUE(s.slowest.isEmpty());
-    EXPECT_TRUE(s.mistakenPoems().isEmpty());
+    EXPECT_TRUE(mistakenPoems(s).isEmpty());
 }
 
 TEST(ReviewText, ShowsTheFiguresWithPoemNumbersAndKimariji)

@@ -17,6 +17,17 @@ write_poem_file() {
     done | iconv -f UTF-8 -t CP932 >"$1"
 }
 
+# write_paced_poem_file PATH: 100 poems with the same lower phrase, each decided by its sixth kana,
+# after the first space: read at the slowest pace of 2.5 kana a second, 2.4 s after the question
+# shows.
+write_paced_poem_file() {
+    local i
+    for i in $(seq 1 100); do
+        printf '%d,"歌%d","あいうえお かきくけこ さしすせ%d","あいうえお かきくけこ","詠み人%d","よみびと","あいうえおか"\r\n' \
+            "$i" "$i" "$i" "$i"
+    done | iconv -f UTF-8 -t CP932 >"$1"
+}
+
 # The keys for the answer are on the keyboard map before the program starts. Otherwise xdotool
 # remaps a spare key for each character and maps it back at once, and a program that reads the key
 # after that sees the wrong character. Sets `kana` to the keysyms of あいうえお.
@@ -47,12 +58,8 @@ window_of() {
     [ -n "$id" ] && echo "$id"
 }
 
-# ends_within PID TENTHS: whether PID ends within TENTHS tenths of a second.
-ends_within() {
-    local _
-    for _ in $(seq "$2"); do
-        kill -0 "$1" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    ! kill -0 "$1" 2>/dev/null
+# close_program: closes the window `wid` as a window manager does and waits for `pid` to end well.
+close_program() {
+    "$closer" "$wid" || fail "could not send WM_DELETE_WINDOW"
+    ended_well "$pid" 100 "its window was closed"
 }

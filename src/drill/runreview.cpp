@@ -2,30 +2,11 @@
 #include "drill/runreview.h"
 
 #include "base/recordfile.h"
+#include "drill/median.h"
 #include "drill/poemfile.h"
 #include "drill/tickseconds.h"
 
 #include <algorithm>
-
-QList<int> RunSummary::mistakenPoems() const
-{
-    QList<int> poems;
-    for (const MistakenPoem &m : mistakes)
-        poems.append(m.poem);
-    std::sort(poems.begin(), poems.end());
-    return poems;
-}
-
-std::optional<double> median(QList<qint64> values)
-{
-    if (values.isEmpty())
-        return std::nullopt;
-    std::sort(values.begin(), values.end());
-    const qsizetype middle = values.size() / 2;
-    if (values.size() % 2 == 1)
-        return double(values[middle]);
-    return (double(values[middle - 1]) + double(values[middle])) / 2;
-}
 
 RunSummary RunReview::summary(int askedCount) const
 {

@@ -44,9 +44,6 @@ struct RunSummary
     std::optional<double> medianReactionTicks; ///< of the correct answers read at a pace
     QList<SlowAnswer> slowest;    ///< at most ten correct answers, slowest first, earlier on a tie
     QList<MistakenPoem> mistakes; ///< most often first, lower index on a tie
-
-    /// The poems answered wrong, passed or touched too early: この回の間違い.
-    QList<int> mistakenPoems() const;
 };
 
 /// Keeps every answer of the run as the engine tells it, and works out the review's figures.
@@ -64,9 +61,6 @@ public:
 private:
     QList<AnswerEvent> m_events;
 };
-
-/// The median of `values` (the mean of the middle two for an even count); none for no values.
-std::optional<double> median(QList<qint64> values);
 
 /// The review as text, lines ended by "\n": the counts, the medians in seconds, the slowest
 /// correct answers with poem number and kimariji, and the poems that went wrong. `poems` gives

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/historystatistics.h"
 
+#include "drill/median.h"
+
 #include <QHash>
 #include <QMap>
 
@@ -36,25 +38,12 @@ struct Tally
         figures.answers = answers;
         figures.correct = correct;
         figures.otetsuki = otetsuki;
-        figures.medianTicks = medianOf(std::move(times));
-        figures.medianReactionTicks = medianOf(std::move(reactions));
+        figures.medianTicks = median(std::move(times));
+        figures.medianReactionTicks = median(std::move(reactions));
     }
 };
 
 } // namespace
-
-std::optional<double> medianOf(QList<qint64> ticks)
-{
-    if (ticks.isEmpty())
-        return std::nullopt;
-    const qsizetype middle = ticks.size() / 2;
-    std::nth_element(ticks.begin(), ticks.begin() + middle, ticks.end());
-    const qint64 upper = ticks[middle];
-    if (ticks.size() % 2 == 1)
-        return double(upper);
-    const qint64 lower = *std::max_element(ticks.begin(), ticks.begin() + middle);
-    return (double(lower) + double(upper)) / 2;
-}
 
 QList<PoemFigures> poemFigures(const AnswerFacts &facts)
 {

@@ -14,9 +14,6 @@
 
 #include <optional>
 
-/// The median of `ticks`: the middle value, or the mean of the two middle ones; none when empty.
-std::optional<double> medianOf(QList<qint64> ticks);
-
 /// What the history knows of one poem.
 struct PoemFigures
 {
