@@ -33,7 +33,7 @@ struct Tally
     }
 
     // Fills the figures' counts and medians, giving up the times.
-    template <typename Figures> void moveInto(Figures &figures)
+    void moveInto(AnswerFigures &figures)
     {
         figures.answers = answers;
         figures.correct = correct;

@@ -14,46 +14,40 @@
 
 #include <optional>
 
-/// What the history knows of one poem.
-struct PoemFigures
+/// The counts and times of a set of answers: one poem's, one day's or one group's.
+struct AnswerFigures
 {
     int answers{0};
     int correct{0};
-    std::optional<double> weight; ///< the weight its last answer left; none if never played
     int otetsuki{0};
-    std::optional<double> medianTicks;         ///< of its correct answers
-    std::optional<double> medianReactionTicks; ///< of its correct answers read at a pace
+    std::optional<double> medianTicks;         ///< of the correct answers
+    std::optional<double> medianReactionTicks; ///< of the correct answers read at a pace
+    double shareCorrect() const { return answers ? double(correct) / answers : 0.0; }
+};
+
+/// What the history knows of one poem.
+struct PoemFigures : AnswerFigures
+{
+    std::optional<double> weight; ///< the weight its last answer left; none if never played
 };
 
 /// The hundred poems' figures, in poem order, over both modes.
 QList<PoemFigures> poemFigures(const AnswerFacts &facts);
 
 /// One day of answers in one mode.
-struct DayFigures
+struct DayFigures : AnswerFigures
 {
     QDate day;
-    int answers{0};
-    int correct{0};
-    int otetsuki{0};
-    std::optional<double> medianTicks;
-    std::optional<double> medianReactionTicks;
-    double shareCorrect() const { return answers ? double(correct) / answers : 0.0; }
 };
 
 /// Every day with answers in `mode`, oldest first.
 QList<DayFigures> dailyProgress(const AnswerFacts &facts, Mode mode);
 
 /// One group of poems, such as the one-sound cards, in one mode.
-struct GroupFigures
+struct GroupFigures : AnswerFigures
 {
     QString name;
     int poems{0};
-    int answers{0};
-    int correct{0};
-    int otetsuki{0};
-    std::optional<double> medianTicks;
-    std::optional<double> medianReactionTicks;
-    double shareCorrect() const { return answers ? double(correct) / answers : 0.0; }
 };
 
 /// The figures of each group in `groupNames`, in that order, for `mode`; `groupOfPoem` names
