@@ -80,7 +80,8 @@ most=$(((after - before) / 1000000 / 400 + 2))
 echo "burst: 100 Enters in $(((after - before) / 1000000)) ms judged $judged times"
 
 # ---- Enter held for 3 s: the window system repeats it, and only the first press judges.
-rm -f "$log"
+# Fresh scores: the burst's wrong answers raised a poem that this drill may draw again.
+rm -f "$log" "$scores"
 start_drill hold 1
 xdotool key --delay 50 "${wrong[@]}"
 xdotool keydown Return
