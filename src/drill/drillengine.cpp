@@ -13,6 +13,17 @@
 
 #include <cmath>
 
+namespace {
+
+// A wrong answer's or an お手つき's weight: a fifth more, capped, so that the hundred weights
+// still add up exactly and never to infinity.
+double raisedWeight(double weight)
+{
+    return std::min(std::floor(1.2 * weight), maximumWeight);
+}
+
+} // namespace
+
 void DrillEngine::startUp(const QList<double> &savedWeights)
 {
     Q_ASSERT(savedWeights.size() == poemCount);
@@ -124,8 +135,7 @@ void DrillEngine::otetsuki()
     m_out.sound.Beep(350, 400);
     m_out.view.repaintResultLine();
     const double before = m_weight[m_current];
-    // Raised as for a wrong answer, and capped as one is.
-    m_weight[m_current] = std::min(std::floor(1.2 * before), maximumWeight);
+    m_weight[m_current] = raisedWeight(before);
     m_out.view.clearAnswer();
     noteMistake();
     // The answer log has no row for it; the listeners keep it.
@@ -281,8 +291,7 @@ void DrillEngine::judge(const QString &text)
         m_out.sound.Beep(350, 400);
         m_out.view.repaintResultLine();
         const double before = m_weight[m_current];
-        // Capped, so that the hundred weights still add up exactly and never to infinity.
-        m_weight[m_current] = std::min(std::floor(1.2 * before), maximumWeight);
+        m_weight[m_current] = raisedWeight(before);
         noteMistake();
         tellListeners({m_current, AnswerResult::Wrong, text, m_ticks, m_firstKeyTicks,
                        m_reactionTicks, before, m_weight[m_current]});
