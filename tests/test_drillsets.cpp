@@ -40,6 +40,14 @@ protected:
         return numbers;
     }
 
+    QList<bool> flagsOfIndexes(const QList<int> &indexes) const
+    {
+        QList<bool> flags(context.poems.size(), false);
+        for (int i : indexes)
+            flags[i] = true;
+        return flags;
+    }
+
     QList<int> numbersOf(const DrillSet &set) const { return numbersOf(poemsInSet(set, context)); }
 
     DrillSetContext context;
@@ -99,8 +107,8 @@ TEST_F(DrillSetsTest, TomofudaFamiliesOfThePoemFile)
         {u"あさぼらけ"_qs, {31, 64}},     {u"あさ"_qs, {31, 39, 64}},
         {u"み"_qs, {14, 27, 49, 90, 94}}, {u"みか"_qs, {27, 49}},
         {u"きみがため"_qs, {15, 50}},     {u"わたのはら"_qs, {11, 76}},
-        {u"なには"_qs, {19, 88}},         {u"いま"_qs, {21, 63}},
-        {u"おほ"_qs, {60, 95}},
+        {u"なにわ"_qs, {19, 88}},         {u"いま"_qs, {21, 63}},
+        {u"おお"_qs, {44, 60, 95}},
     };
     const QList<TomofudaFamily> families = tomofudaFamilies(context.poems);
     for (const Case &c : cases) {
@@ -116,6 +124,66 @@ TEST_F(DrillSetsTest, TomofudaFamiliesOfThePoemFile)
         EXPECT_GE(family.poems.size(), 2);
         EXPECT_NE(family.stem, u"む"_qs);
     }
+}
+
+// The whole table, written from the poem file's kimariji: each stem is a kimariji without its last
+// kana as read aloud (あは as あわ, なには as なにわ, おほ and あふ both as おお), with every poem
+// whose kimariji starts with it. The hundred cards make 45 families.
+TEST_F(DrillSetsTest, TheFortyFiveTomofudaFamilies)
+{
+    const QList<std::pair<QString, QList<int>>> expected = {
+        {u"う"_qs, {65, 74}},
+        {u"つ"_qs, {13, 23}},
+        {u"し"_qs, {37, 40}},
+        {u"も"_qs, {66, 100}},
+        {u"ゆ"_qs, {46, 71}},
+        {u"い"_qs, {21, 61, 63}},
+        {u"いま"_qs, {21, 63}},
+        {u"ち"_qs, {17, 42, 75}},
+        {u"ちぎり"_qs, {42, 75}},
+        {u"ひ"_qs, {33, 35, 99}},
+        {u"ひと"_qs, {35, 99}},
+        {u"き"_qs, {15, 50, 91}},
+        {u"きみがため"_qs, {15, 50}},
+        {u"はな"_qs, {9, 96}},
+        {u"はる"_qs, {2, 67}},
+        {u"や"_qs, {28, 32, 47, 59}},
+        {u"やま"_qs, {28, 32}},
+        {u"よ"_qs, {62, 83, 85, 93}},
+        {u"よのなか"_qs, {83, 93}},
+        {u"か"_qs, {6, 48, 51, 98}},
+        {u"かぜ"_qs, {48, 98}},
+        {u"み"_qs, {14, 27, 49, 90, 94}},
+        {u"みか"_qs, {27, 49}},
+        {u"た"_qs, {4, 16, 34, 55, 73, 89}},
+        {u"こ"_qs, {10, 24, 29, 41, 68, 97}},
+        {u"こころ"_qs, {29, 68}},
+        {u"お"_qs, {5, 26, 44, 60, 72, 82, 95}},
+        {u"おお"_qs, {44, 60, 95}},
+        {u"わ"_qs, {8, 11, 20, 38, 54, 76, 92}},
+        {u"わが"_qs, {8, 92}},
+        {u"わす"_qs, {38, 54}},
+        {u"わたのはら"_qs, {11, 76}},
+        {u"な"_qs, {19, 25, 36, 53, 80, 84, 86, 88}},
+        {u"なが"_qs, {80, 84}},
+        {u"なげ"_qs, {53, 86}},
+        {u"なに"_qs, {19, 25, 88}},
+        {u"なにわ"_qs, {19, 88}},
+        {u"あ"_qs, {1, 3, 7, 12, 30, 31, 39, 43, 45, 52, 56, 58, 64, 69, 78, 79}},
+        {u"あき"_qs, {1, 79}},
+        {u"あさ"_qs, {31, 39, 64}},
+        {u"あさぼらけ"_qs, {31, 64}},
+        {u"あま"_qs, {7, 12}},
+        {u"あら"_qs, {56, 69}},
+        {u"あり"_qs, {30, 58}},
+        {u"あわ"_qs, {45, 78}},
+    };
+    const QList<TomofudaFamily> families = tomofudaFamilies(context.poems);
+    QList<std::pair<QString, QList<int>>> found;
+    for (const TomofudaFamily &family : families)
+        found.append({family.stem, numbersOf(flagsOfIndexes(family.poems))});
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(families.size(), 45);
 }
 
 TEST_F(DrillSetsTest, TheGoshikiTableGivesEachColourTwentyPoemsAndCoversAll)

@@ -5,6 +5,7 @@
 #include "drill/chikan.h"
 #include "drill/goshiki.h"
 #include "drill/tomofuda.h"
+#include "drill/upperreading.h"
 
 #include <QHash>
 #include <QMap>
@@ -46,6 +47,15 @@ QList<int> weakest(const DrillSetContext &context)
     return played.first(std::clamp<qsizetype>(context.weakCount, 0, played.size()));
 }
 
+QStringList kimarijiSounds(const PoemRecord &poem)
+{
+    const QString &kimariji = poem.kimariji;
+    const QStringList sounds = printedUpperPhrase(poem.kaminoku).startsWith(kimariji)
+                                   ? upperPhraseSounds(poem.kaminoku)
+                                   : upperPhraseSounds(kimariji);
+    return sounds.first(std::min(sounds.size(), kimariji.size()));
+}
+
 } // namespace
 
 int poemNumber(const PoemRecord &poem, int index)
@@ -53,35 +63,21 @@ int poemNumber(const PoemRecord &poem, int index)
     return poem.id.isNumber() ? static_cast<int>(poem.id.number()) : index + 1;
 }
 
-QString kimarijiReading(const QString &kimariji)
+QString kimarijiReading(const PoemRecord &poem)
 {
-    // Only the opening matters here: it decides which poems sound alike when the reader starts.
-    if (kimariji.startsWith(u"あふ"))
-        return u"おう"_qs + kimariji.mid(2);
-    if (kimariji.isEmpty())
-        return {};
-    switch (kimariji[0].unicode()) {
-    case u'を':
-        return u"お"_qs + kimariji.mid(1);
-    case u'ゐ':
-        return u"い"_qs + kimariji.mid(1);
-    case u'ゑ':
-        return u"え"_qs + kimariji.mid(1);
-    default:
-        return kimariji;
-    }
+    return kimarijiSounds(poem).join(QString());
 }
 
-QString firstSound(const QString &kimariji)
+QString firstSound(const PoemRecord &poem)
 {
-    return kimarijiReading(kimariji).left(1);
+    return kimarijiSounds(poem).value(0);
 }
 
 QStringList firstSounds(const QList<PoemRecord> &poems)
 {
     QHash<QString, int> counts;
     for (const PoemRecord &poem : poems) {
-        const QString sound = firstSound(poem.kimariji);
+        const QString sound = firstSound(poem);
         if (!sound.isEmpty())
             ++counts[sound];
     }
@@ -97,7 +93,7 @@ QList<TomofudaFamily> tomofudaFamilies(const QList<PoemRecord> &poems)
     QMap<QString, QList<int>> byStem;
     QStringList readings;
     for (const PoemRecord &poem : poems) {
-        readings.append(kimarijiReading(poem.kimariji));
+        readings.append(kimarijiReading(poem));
         if (readings.last().size() >= 2)
             byStem.insert(readings.last().chopped(1), {});
     }
@@ -113,10 +109,10 @@ QList<TomofudaFamily> tomofudaFamilies(const QList<PoemRecord> &poems)
         if (it.value().size() >= 2)
             families.append({it.key(), it.value()});
     }
-    std::stable_sort(
-        families.begin(), families.end(), [&](const TomofudaFamily &a, const TomofudaFamily &b) {
-            return sounds.indexOf(firstSound(a.stem)) < sounds.indexOf(firstSound(b.stem));
-        });
+    std::stable_sort(families.begin(), families.end(),
+                     [&](const TomofudaFamily &a, const TomofudaFamily &b) {
+                         return sounds.indexOf(a.stem.left(1)) < sounds.indexOf(b.stem.left(1));
+                     });
     return families;
 }
 
@@ -171,11 +167,11 @@ QList<bool> poemsInSet(const DrillSet &set, const DrillSetContext &context)
         break;
     case Kind::FirstSound:
         for (int i = 0; i < poems.size(); ++i)
-            in[i] = firstSound(poems[i].kimariji) == set.text;
+            in[i] = firstSound(poems[i]) == set.text;
         break;
     case Kind::Tomofuda:
         for (int i = 0; i < poems.size(); ++i)
-            in[i] = !set.text.isEmpty() && kimarijiReading(poems[i].kimariji).startsWith(set.text);
+            in[i] = !set.text.isEmpty() && kimarijiReading(poems[i]).startsWith(set.text);
         break;
     case Kind::Confusable:
         in = confusablePoems(answersOf(poems, static_cast<Mode>(set.number)), context.judgedLength);

@@ -25,12 +25,13 @@ struct DrillSetContext
 /// The poem's number for the number range: its id when that is a number, else its place + 1.
 int poemNumber(const PoemRecord &poem, int index);
 
-/// A kimariji as its opening is read aloud: を as お, ゐ as い, ゑ as え, and あふ as おう
-/// (あふことの is read おうことの); the rest as written.
-QString kimarijiReading(const QString &kimariji);
+/// A poem's kimariji as it is read aloud: the sounds of its upper phrase's opening
+/// (`upperPhraseSounds`), so おほえ, おほけ and あふこ all begin おお. A kimariji that is no
+/// opening of the upper phrase is read alone.
+QString kimarijiReading(const PoemRecord &poem);
 
-/// The first sound of a kimariji as it is read aloud.
-QString firstSound(const QString &kimariji);
+/// The first sound of a poem's kimariji as it is read aloud.
+QString firstSound(const PoemRecord &poem);
 
 /// The first sounds of the poems' kimariji, ordered as players list them: the one-card sounds
 /// むすめふさほせ first, then うつしもゆ, いちひき, はやよか, み, たこ, おわ, な, あ; a sound
