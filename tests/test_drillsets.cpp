@@ -118,6 +118,10 @@ TEST_F(DrillSetsTest, TomofudaFamiliesOfThePoemFile)
         ASSERT_NE(found, families.end());
         EXPECT_EQ(numbersOf(poemsInSet(DrillSet::tomofuda(c.stem), context)), c.numbers);
     }
+    // A stem kept in the preferences as written, before it was read as it sounds, still works.
+    EXPECT_EQ(numbersOf(DrillSet::tomofuda(u"なには"_qs)), (QList<int>{19, 88}));
+    EXPECT_EQ(numbersOf(DrillSet::tomofuda(u"おほ"_qs)), (QList<int>{44, 60, 95}));
+    EXPECT_EQ(numbersOf(DrillSet::tomofuda(u"あは"_qs)), (QList<int>{45, 78}));
     // A one-card sound has no family, and no family holds a single poem.
     for (const TomofudaFamily &family : families) {
         SCOPED_TRACE(family.stem.toStdString());

@@ -169,10 +169,13 @@ QList<bool> poemsInSet(const DrillSet &set, const DrillSetContext &context)
         for (int i = 0; i < poems.size(); ++i)
             in[i] = firstSound(poems[i]) == set.text;
         break;
-    case Kind::Tomofuda:
+    case Kind::Tomofuda: {
+        // A stem saved as written before the reading rule knew it (なには, おほ) reads as now.
+        const QString stem = upperPhraseSounds(set.text).join(QString());
         for (int i = 0; i < poems.size(); ++i)
-            in[i] = !set.text.isEmpty() && kimarijiReading(poems[i]).startsWith(set.text);
+            in[i] = !stem.isEmpty() && kimarijiReading(poems[i]).startsWith(stem);
         break;
+    }
     case Kind::Confusable:
         in = confusablePoems(answersOf(poems, static_cast<Mode>(set.number)), context.judgedLength);
         break;
