@@ -5,6 +5,7 @@
 #include "drill/kimarijidrill.h"
 #include "drill/matchrandom.h"
 
+#include "drillfakes.h"
 #include "qstringprinter.h"
 
 #include <QSet>
@@ -112,6 +113,15 @@ TEST(MatchDeal, SeedsAsTyped)
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(parseMatchSeed(c.text), c.seed);
     }
+}
+
+TEST(MatchDeal, ANewSeedHasAtMostNineDigits)
+{
+    ScriptedRandom random;
+    random.fractions = {0.0, 0.5, 0.9999999999999999, 1.0, -0.25};
+    const quint64 seeds[] = {0, 500000000, 999999999, 999999999, 0};
+    for (quint64 seed : seeds)
+        EXPECT_EQ(newMatchSeed(random), seed);
 }
 
 } // namespace
