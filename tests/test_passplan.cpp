@@ -108,12 +108,12 @@ TEST(PassPlan, CardsGoOnAfterACorrectAnswerOrAPassAndWrongOnesComeBackWhenAsked)
     // Cards 4, 7, 9. Card 7 right after a wrong answer, card 9 passed: both come back. Card 7
     // then right at once stays away; card 9 after an お手つき comes back once more.
     const QList<Step> again = {
-        {R::Correct, 7, "2 / 3"},  {R::Wrong, 7, "2 / 3"},    {R::Correct, 9, "3 / 4"},
-        {R::Pass, 7, "4 / 5"},     {R::Correct, 9, "5 / 5"},  {R::Otetsuki, 9, "5 / 5"},
-        {R::Correct, 9, "6 / 6"},  {R::Correct, -1, "6 / 6"}, {R::Correct, -1, "6 / 6"},
+        {R::Correct, 7, "2 / 3"}, {R::Wrong, 7, "2 / 3"},    {R::Correct, 9, "3 / 4"},
+        {R::Pass, 7, "4 / 5"},    {R::Correct, 9, "5 / 5"},  {R::Otetsuki, 9, "5 / 5"},
+        {R::Correct, 9, "6 / 6"}, {R::Correct, -1, "6 / 6"}, {R::Correct, -1, "6 / 6"},
     };
     const QList<Step> once = {
-        {R::Correct, 7, "2 / 3"}, {R::Wrong, 7, "2 / 3"}, {R::Correct, 9, "3 / 3"},
+        {R::Correct, 7, "2 / 3"}, {R::Wrong, 7, "2 / 3"},    {R::Correct, 9, "3 / 3"},
         {R::Pass, -1, "3 / 3"},   {R::Correct, -1, "3 / 3"},
     };
     for (const bool repeat : {true, false}) {

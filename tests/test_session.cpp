@@ -17,8 +17,9 @@ namespace {
 
 AnswerEvent answer(int poem, AnswerResult result, qint64 ticks)
 {
-    return {poem, result, result == AnswerResult::Pass ? QString() : u"こたえ"_qs, ticks, ticks / 2,
-            std::nullopt, 500, 500};
+    return {poem,  result,    result == AnswerResult::Pass ? QString() : u"こたえ"_qs,
+            ticks, ticks / 2, std::nullopt,
+            500,   500};
 }
 
 // A 札流し stopped on its fifth card: poem 1 right at once; poem 4 right after two wrong answers;
@@ -26,8 +27,8 @@ AnswerEvent answer(int poem, AnswerResult result, qint64 ticks)
 QList<AnswerEvent> stoppedPass()
 {
     using R = AnswerResult;
-    return {answer(1, R::Correct, 120), answer(4, R::Wrong, 50),   answer(4, R::Wrong, 80),
-            answer(4, R::Correct, 300), answer(7, R::Pass, 700),   answer(10, R::Otetsuki, 10),
+    return {answer(1, R::Correct, 120), answer(4, R::Wrong, 50), answer(4, R::Wrong, 80),
+            answer(4, R::Correct, 300), answer(7, R::Pass, 700), answer(10, R::Otetsuki, 10),
             answer(10, R::Correct, 90), answer(13, R::Wrong, 60)};
 }
 
@@ -139,8 +140,8 @@ TEST(SessionResultTexts, TheLabelsSayTheFiguresAndShowEachCardThatWentWrong)
     EXPECT_EQ(t.totalTime, u"解答時間の合計 12.70秒"_qs);
     EXPECT_EQ(t.meanTime, u"平均 1.70秒"_qs);
     EXPECT_EQ(t.medianTime, u"中央値 1.20秒"_qs);
-    EXPECT_EQ(t.slowest,
-              QStringList({u"3.00秒　5番 かみ"_qs, u"1.20秒　2番 かみ"_qs, u"0.90秒　11番 かみ"_qs}));
+    EXPECT_EQ(t.slowest, QStringList({u"3.00秒　5番 かみ"_qs, u"1.20秒　2番 かみ"_qs,
+                                      u"0.90秒　11番 かみ"_qs}));
     ASSERT_EQ(t.missed.size(), 4);
     const MissedCardText expected{4,
                                   u"5番"_qs,

@@ -135,8 +135,8 @@ TEST_F(SessionHistoryTest, AVersionTwoFileGetsSessionsWithEveryRowKept)
     EXPECT_EQ(migrated.value("SELECT count(*) FROM session"), "0");
     EXPECT_EQ(migrated.rows("SELECT name FROM pragma_table_info('session')"),
               QStringList({"id", "started", "ended", "mode", "kind", "drill_set", "set_name",
-                           "planned", "finished", "asked", "correct", "wrong", "passes",
-                           "otetsuki", "total_ticks", "mean_ticks", "median_ticks"}));
+                           "planned", "finished", "asked", "correct", "wrong", "passes", "otetsuki",
+                           "total_ticks", "mean_ticks", "median_ticks"}));
 }
 
 TEST_F(SessionHistoryTest, AStepThatFailsLeavesTheFileAtItsVersionWithItsRows)

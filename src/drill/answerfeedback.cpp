@@ -8,23 +8,20 @@
 AnswerCheck checkAnswer(const QString &typed, const QString &expected, int judgedLength)
 {
     const TrackedText tracked = kanashoriTracked(typed);
-    const QString given = readingEquivalent(tracked.text);
-    const QString wanted = readingEquivalent(expected);
-    const qsizetype needed = std::min<qsizetype>(std::max(judgedLength, 0), wanted.size());
+    const QString &given = tracked.text;
+    const qsizetype needed = std::min<qsizetype>(std::max(judgedLength, 0), expected.size());
 
     AnswerCheck check;
-    const qsizetype compared = std::min(needed, given.size());
-    qsizetype k = 0;
-    while (k < compared && given[k] == wanted[k])
-        ++k;
-    check.firstWrong = k < given.size() ? tracked.source[k] : typed.size();
-    if (given.size() < needed) {
+    const qsizetype agreed = agreedLength(given, expected, judgedLength);
+    check.firstWrong = agreed < given.size() ? tracked.source[agreed] : typed.size();
+    if (answerMatches(given, expected, judgedLength)) {
+        check.verdict = AnswerCheck::Verdict::Right;
+        check.firstWrong = typed.size();
+    } else if (given.size() < needed) {
         check.verdict = AnswerCheck::Verdict::Short;
         check.missing = int(needed - given.size());
     } else {
-        check.verdict = k == needed ? AnswerCheck::Verdict::Right : AnswerCheck::Verdict::Wrong;
-        if (check.verdict == AnswerCheck::Verdict::Right)
-            check.firstWrong = typed.size();
+        check.verdict = AnswerCheck::Verdict::Wrong;
     }
     return check;
 }

@@ -22,9 +22,9 @@ struct AnswerCheck
 };
 
 /// Checks `typed` as the learner typed it against `expected`, an answer the drill holds
-/// normalized, over `judgedLength` characters (all of `expected` when it is shorter), both in
-/// their judged form. The first wrong character is found after the normalization and given as its
-/// place in the typed text.
+/// normalized, over `judgedLength` characters (all of `expected` when it is shorter), both
+/// as the judge compares them (`answerMatches`). The first wrong character is found after the
+/// normalization and given as its place in the typed text.
 AnswerCheck checkAnswer(const QString &typed, const QString &expected, int judgedLength);
 
 /// The message for an answer that is too short: 「あと N 文字」.

@@ -3,6 +3,7 @@
 
 #include "drill/chikan.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -34,25 +35,35 @@ constexpr std::array<Replacement, 17> kanaRules{{
     {u" ", u""},
 }};
 
-// Spellings of one sound, each as long as its replacement.
-constexpr std::array<Replacement, 2> equivalences{{
-    {u"あう", u"おう"},
-    {u"おお", u"おう"},
-}};
-
 } // namespace
 
-QString readingEquivalent(const QString &normalized)
+qsizetype agreedLength(QStringView typed, QStringView expected, int length)
 {
-    QString text = normalized;
-    for (const Replacement &rule : equivalences)
-        text = Chikan(text, QString::fromUtf16(rule.mae), QString::fromUtf16(rule.ato));
-    return text;
+    const qsizetype n = std::min({qsizetype(std::max(length, 0)), typed.size(), expected.size()});
+    qsizetype k = 0;
+    while (k < n) {
+        // あう read as おう: the first kana may be typed お, and then the second お as well.
+        if (expected[k] == u'あ' && k + 1 < expected.size() && expected[k + 1] == u'う' &&
+            typed[k] == u'お') {
+            ++k;
+            if (k < n && (typed[k] == u'う' || typed[k] == u'お'))
+                ++k;
+            else if (k < n)
+                break;
+            continue;
+        }
+        if (typed[k] != expected[k])
+            break;
+        ++k;
+    }
+    return k;
 }
 
-QString judgedForm(const QString &text, Notifier *notifier)
+bool answerMatches(QStringView typed, QStringView expected, int length)
 {
-    return readingEquivalent(kanashori(text, notifier));
+    const qsizetype t = std::min<qsizetype>(typed.size(), length);
+    const qsizetype e = std::min<qsizetype>(expected.size(), length);
+    return t == e && agreedLength(typed, expected, length) == e;
 }
 
 TrackedText kanashoriTracked(const QString &typed)

@@ -3,18 +3,19 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
-class Notifier;
+/// How many of the first `length` characters of `typed` agree with `expected`, both normalized
+/// by `kanashori`, counting one reading spelled as it sounds as agreeing: where the expected
+/// answer has あう (classical あふ, as in あふことの and あふこともがな, read おう), the learner
+/// may type あう, おう or おお. Every spelling has the expected one's length, so judged lengths
+/// count as before. Stops at the first character that does not agree, or at the end of either text.
+qsizetype agreedLength(QStringView typed, QStringView expected, int length);
 
-/// `normalized`, a text `kanashori` has normalized, with the spellings of one sound made one:
-/// あう as おう and おお as おう, as classical あふ in あふことの is read おうことの and a long o
-/// is written either way. Each replacement keeps the length, so positions and judged lengths
-/// stay as they were.
-QString readingEquivalent(const QString &normalized);
-
-/// What the judge compares of a typed or an expected answer: `kanashori`, then the reading
-/// equivalence.
-QString judgedForm(const QString &text, Notifier *notifier = nullptr);
+/// The judge: `typed` and `expected`, both normalized, agree over their first `length`
+/// characters as `kanashori` leaves them or spelled as they sound; a text shorter than `length`
+/// takes part whole, so a shorter typed answer is wrong.
+bool answerMatches(QStringView typed, QStringView expected, int length);
 
 /// The normalized form of a typed text, the same as `kanashori` gives, with the place in the
 /// typed text that each of its characters came from.

@@ -16,8 +16,8 @@ inline constexpr std::array<int, 4> passCountChoices{10, 20, 50, 0};
 /// How a 札流し is set up.
 struct PassSettings
 {
-    int count{0};                ///< cards in the pass; 0, or more than the set holds, is all
-    bool repeatMistakes{false};  ///< 間違えた札をもう一度
+    int count{0};               ///< cards in the pass; 0, or more than the set holds, is all
+    bool repeatMistakes{false}; ///< 間違えた札をもう一度
 
     bool operator==(const PassSettings &) const = default;
 };

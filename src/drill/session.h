@@ -28,11 +28,11 @@ struct Session
 {
     QDateTime started;
     std::optional<QDateTime> ended; ///< none while it runs
-    QString setKey;                 ///< the 出題範囲 as the preferences keep it; empty for 全札
-    QString setName;                ///< the 出題範囲 as the learner reads it
+    QString setKey;  ///< the 出題範囲 as the preferences keep it; empty for 全札
+    QString setName; ///< the 出題範囲 as the learner reads it
     Mode mode{Mode::UpperPhrase};
     SessionKind kind{SessionKind::OpenEnded};
-    int planned{0};      ///< cards a 札流し drew; 0 for an open-ended drill
+    int planned{0};       ///< cards a 札流し drew; 0 for an open-ended drill
     bool finished{false}; ///< a 札流し that came to its end; an ended drill that was stopped is not
     QList<AnswerEvent> answers;
 };

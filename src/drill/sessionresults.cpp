@@ -50,7 +50,8 @@ QString headingOf(const Session &session)
 {
     QString what;
     if (session.kind == SessionKind::Pass)
-        what = session.finished ? QStringLiteral("札流し 終了") : QStringLiteral("札流し 途中で終了");
+        what =
+            session.finished ? QStringLiteral("札流し 終了") : QStringLiteral("札流し 途中で終了");
     else
         what = QStringLiteral("練習 終了");
     const QString set = session.setName.isEmpty() ? QStringLiteral("全札") : session.setName;
@@ -61,8 +62,7 @@ QString headingOf(const Session &session)
 
 QStringList writtenPhrases(const QString &uta)
 {
-    const QStringList parts =
-        uta.split(partSeparator(), Qt::SkipEmptyParts);
+    const QStringList parts = uta.split(partSeparator(), Qt::SkipEmptyParts);
     if (parts.size() != poemParts)
         return {uta, QString()};
     return {parts.first(upperParts).join(u'\u3000'), parts.sliced(upperParts).join(u'\u3000')};
@@ -76,7 +76,8 @@ SessionResultTexts sessionResultTexts(const Session &session, const SessionSumma
     t.score = QStringLiteral("正解 %1 / %2").arg(s.right).arg(s.asked);
     t.misses = QStringLiteral("不正解 %1　パス %2").arg(s.wrong).arg(s.passes);
     t.otetsuki = QStringLiteral("お手つき %1").arg(s.otetsuki);
-    t.totalTime = QStringLiteral("解答時間の合計 ") + tickSeconds(s.totalTicks) + QStringLiteral("秒");
+    t.totalTime =
+        QStringLiteral("解答時間の合計 ") + tickSeconds(s.totalTicks) + QStringLiteral("秒");
     t.meanTime = QStringLiteral("平均 ") + seconds(s.meanTicks);
     t.medianTime = QStringLiteral("中央値 ") + seconds(s.medianTicks);
     for (const SlowAnswer &a : s.slowest) {

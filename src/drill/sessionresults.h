@@ -27,13 +27,13 @@ struct MissedCardText
 /// The texts of the results screen's labels.
 struct SessionResultTexts
 {
-    QString heading;    ///< e.g. 「札流し 終了（一字決まり）」
-    QString score;      ///< 「正解 18 / 20」
-    QString misses;     ///< 「不正解 3　パス 1」
-    QString otetsuki;   ///< 「お手つき 2」
-    QString totalTime;  ///< 「解答時間の合計 83.45秒」
-    QString meanTime;   ///< 「平均 1.23秒」, ― without a correct answer
-    QString medianTime; ///< 「中央値 1.10秒」
+    QString heading;     ///< e.g. 「札流し 終了（一字決まり）」
+    QString score;       ///< 「正解 18 / 20」
+    QString misses;      ///< 「不正解 3　パス 1」
+    QString otetsuki;    ///< 「お手つき 2」
+    QString totalTime;   ///< 「解答時間の合計 83.45秒」
+    QString meanTime;    ///< 「平均 1.23秒」, ― without a correct answer
+    QString medianTime;  ///< 「中央値 1.10秒」
     QStringList slowest; ///< one line per card, e.g. 「3.21秒　17番 ちは」
     QList<MissedCardText> missed;
 };

@@ -50,7 +50,8 @@ SessionSummary summarizeSession(const QList<AnswerEvent> &answers)
     s.medianTicks = review.medianTicks;
     if (correct > 0)
         s.meanTicks = double(correctTicks) / correct;
-    s.slowest = review.slowest.first(std::min<qsizetype>(review.slowest.size(), resultsSlowestCount));
+    s.slowest =
+        review.slowest.first(std::min<qsizetype>(review.slowest.size(), resultsSlowestCount));
     s.mistakes = review.mistakes;
     return s;
 }

@@ -19,15 +19,15 @@ inline constexpr int resultsSlowestCount = 5;
 struct SessionSummary
 {
     int asked{0};
-    int right{0};    ///< showings answered right at the first try
-    int wrong{0};    ///< wrong answers, each Enter counted
+    int right{0}; ///< showings answered right at the first try
+    int wrong{0}; ///< wrong answers, each Enter counted
     int passes{0};
     int otetsuki{0};
-    qint64 totalTicks{0};                ///< the time of every showing, to its last answer
-    std::optional<double> meanTicks;     ///< of the correct answers
-    std::optional<double> medianTicks;   ///< of the correct answers
-    QList<SlowAnswer> slowest;           ///< at most five correct answers, slowest first
-    QList<MistakenPoem> mistakes;        ///< every card that went wrong, most often first
+    qint64 totalTicks{0};              ///< the time of every showing, to its last answer
+    std::optional<double> meanTicks;   ///< of the correct answers
+    std::optional<double> medianTicks; ///< of the correct answers
+    QList<SlowAnswer> slowest;         ///< at most five correct answers, slowest first
+    QList<MistakenPoem> mistakes;      ///< every card that went wrong, most often first
 
     bool operator==(const SessionSummary &) const = default;
 };

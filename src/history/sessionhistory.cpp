@@ -33,13 +33,12 @@ bool fail(const QSqlQuery &query, QString *reason)
 
 } // namespace
 
-std::optional<qint64> recordSessionStart(QSqlDatabase &db, const Session &session,
-                                         QString *reason)
+std::optional<qint64> recordSessionStart(QSqlDatabase &db, const Session &session, QString *reason)
 {
     QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral(
-            "INSERT INTO session (started, mode, kind, drill_set, set_name, planned)"
-            " VALUES (:started, :mode, :kind, :drill_set, :set_name, :planned)"))) {
+    if (!insert.prepare(
+            QStringLiteral("INSERT INTO session (started, mode, kind, drill_set, set_name, planned)"
+                           " VALUES (:started, :mode, :kind, :drill_set, :set_name, :planned)"))) {
         fail(insert, reason);
         return std::nullopt;
     }

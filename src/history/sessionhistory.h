@@ -18,8 +18,7 @@ class QSqlDatabase;
 
 /// Records that `session` has started: its start, set, mode and kind. Returns the row's id, or
 /// nothing with the reason set.
-std::optional<qint64> recordSessionStart(QSqlDatabase &db, const Session &session,
-                                         QString *reason);
+std::optional<qint64> recordSessionStart(QSqlDatabase &db, const Session &session, QString *reason);
 
 /// Records the end of the session of row `id`: `session`'s end and whether it was finished, and
 /// the figures `summary`. False with the reason set when it fails or there is no such row.
