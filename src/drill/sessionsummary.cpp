@@ -3,6 +3,8 @@
 
 #include "drill/session.h"
 
+#include <algorithm>
+
 SessionSummary summarizeSession(const QList<AnswerEvent> &answers)
 {
     SessionSummary s;

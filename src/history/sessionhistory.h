@@ -20,8 +20,9 @@ class QSqlDatabase;
 /// nothing with the reason set.
 std::optional<qint64> recordSessionStart(QSqlDatabase &db, const Session &session, QString *reason);
 
-/// Records the end of the session of row `id`: `session`'s end and whether it was finished, and
-/// the figures `summary`. False with the reason set when it fails or there is no such row.
+/// Records the end of the session of row `id`: `session`'s end (now, when it has none) and whether
+/// it was finished, and the figures `summary`. False with the reason set when it fails or there is
+/// no such row.
 bool recordSessionEnd(QSqlDatabase &db, qint64 id, const Session &session,
                       const SessionSummary &summary, QString *reason);
 
