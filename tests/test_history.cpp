@@ -88,12 +88,12 @@ TEST_F(HistoryTest, AVersionOneFileIsMigratedWithItsAnswersKept)
     EXPECT_TRUE(notifier.messages.isEmpty());
     EXPECT_TRUE(asideFiles().isEmpty());
     PlainConnection plain(path());
-    EXPECT_EQ(plain.value("PRAGMA user_version"), "2");
+    EXPECT_EQ(plain.value("PRAGMA user_version"), QString::number(historySchemaVersion));
     EXPECT_EQ(plain.rows("SELECT poem, typed, ticks, first_key_ticks, reaction_ticks FROM answer"
                          " ORDER BY id"),
               QStringList({"7|こたえ|321|40|NULL", "8|あ|90|NULL|12"}));
-    EXPECT_EQ(plain.rows("SELECT name FROM sqlite_master WHERE type = 'index'"),
-              QStringList{"answer_by_poem"});
+    EXPECT_EQ(plain.rows("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"),
+              QStringList({"answer_by_poem", "session_by_start"}));
 }
 
 // A history with a few answers, closed, so that its pages are all in the main file.

@@ -19,6 +19,10 @@ Preferences changedPreferences()
     p.tomofudaJudging = true;
     p.readingPace = true;
     p.readingPaceIndex = 3;
+    p.nextQuestionPause = 3000;
+    p.enterForNext = true;
+    p.passCount = 20;
+    p.passRepeatMistakes = true;
     return p;
 }
 
@@ -45,6 +49,26 @@ TEST_F(PreferencesTest, WhatIsWrittenIsReadBack)
     EXPECT_EQ(loadPreferences(path()), Preferences{});
 }
 
+TEST_F(PreferencesTest, ThePauseIsAsItWasUntilTheLearnerChangesIt)
+{
+    const Preferences p;
+    EXPECT_EQ(p.nextQuestionPause, 1500);
+    EXPECT_FALSE(p.enterForNext);
+    EXPECT_EQ(p.passCount, 0);
+    EXPECT_FALSE(p.passRepeatMistakes);
+    // Every choice of the menus reads back as itself.
+    for (int pause : nextQuestionPauses) {
+        for (int count : passCountChoices) {
+            SCOPED_TRACE(pause * 100 + count);
+            Preferences chosen;
+            chosen.nextQuestionPause = pause;
+            chosen.passCount = count;
+            ASSERT_TRUE(savePreferences(path(), chosen));
+            EXPECT_EQ(loadPreferences(path()), chosen);
+        }
+    }
+}
+
 TEST_F(PreferencesTest, AFileThatCannotBeUsedGivesTheDefaults)
 {
     struct Case
@@ -55,6 +79,9 @@ TEST_F(PreferencesTest, AFileThatCannotBeUsedGivesTheDefaults)
     };
     Preferences someKept;
     someKept.weakCardCount = 30;
+    Preferences pauseKept;
+    pauseKept.nextQuestionPause = 500;
+    pauseKept.passCount = 50;
     const Case cases[] = {
         {"missing", {}, Preferences{}},
         {"binary garbage", QByteArray("\x00\xff\xfe[[[=\x01\r\n\x85", 11), Preferences{}},
@@ -63,6 +90,12 @@ TEST_F(PreferencesTest, AFileThatCannotBeUsedGivesTheDefaults)
          Preferences{}},
         {"each good value is kept on its own", "[drill]\nweakCardCount=30\n[reading]\npace=-1\n",
          someKept},
+        {"a pause or a count that is not one of the choices",
+         "[drill]\nnextQuestionPause=1234\nenterForNext=maybe\n[pass]\ncount=30\n"
+         "repeatMistakes=yes\n",
+         Preferences{}},
+        {"each choice is kept on its own",
+         "[drill]\nnextQuestionPause=500\nenterForNext=2\n[pass]\ncount=50\n", pauseKept},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-RunSummary RunReview::summary(int askedCount) const
+RunSummary summarizeAnswers(const QList<AnswerEvent> &events, int askedCount)
 {
     RunSummary s;
     s.asked = askedCount;
@@ -25,7 +25,7 @@ RunSummary RunReview::summary(int askedCount) const
         return byPoem.last();
     };
 
-    for (const AnswerEvent &e : m_events) {
+    for (const AnswerEvent &e : events) {
         switch (e.result) {
         case AnswerResult::Correct:
             ++s.correct;

@@ -18,6 +18,8 @@ struct SlowAnswer
 {
     int poem{0};     ///< index of the poem, 0..99
     qint64 ticks{0}; ///< the answer's time
+
+    bool operator==(const SlowAnswer &) const = default;
 };
 
 /// A poem that went wrong in a run, and how often each way.
@@ -29,6 +31,7 @@ struct MistakenPoem
     int otetsuki{0};
 
     int total() const { return wrong + passes + otetsuki; }
+    bool operator==(const MistakenPoem &) const = default;
 };
 
 /// The figures of one run, as the review shows them.
@@ -46,6 +49,9 @@ struct RunSummary
     QList<MistakenPoem> mistakes; ///< most often first, lower index on a tie
 };
 
+/// The review's figures of `events`, in their order; `askedCount` is the count of questions shown.
+RunSummary summarizeAnswers(const QList<AnswerEvent> &events, int askedCount);
+
 /// Keeps every answer of the run as the engine tells it, and works out the review's figures.
 class RunReview : public AnswerListener
 {
@@ -56,7 +62,7 @@ public:
     const QList<AnswerEvent> &events() const { return m_events; }
 
     /// The figures of the answers so far; `askedCount` is the engine's count of questions shown.
-    RunSummary summary(int askedCount) const;
+    RunSummary summary(int askedCount) const { return summarizeAnswers(m_events, askedCount); }
 
 private:
     QList<AnswerEvent> m_events;

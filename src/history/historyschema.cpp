@@ -56,6 +56,34 @@ bool toVersion2(QSqlDatabase &db, QString *reason)
            run(db, QStringLiteral("CREATE INDEX answer_by_poem ON answer (poem, id)"), reason);
 }
 
+// Version 3: each drill or 札流し as a session, with its figures once it has ended. The rows
+// before it stay as they are; they belong to no session.
+bool toVersion3(QSqlDatabase &db, QString *reason)
+{
+    return run(db,
+               QStringLiteral("CREATE TABLE session ("
+                              " id INTEGER PRIMARY KEY,"
+                              " started TEXT NOT NULL,"
+                              " ended TEXT,"
+                              " mode INTEGER NOT NULL,"
+                              " kind TEXT NOT NULL CHECK (kind IN ('open', 'pass')),"
+                              " drill_set TEXT NOT NULL,"
+                              " set_name TEXT NOT NULL,"
+                              " planned INTEGER NOT NULL,"
+                              " finished INTEGER NOT NULL DEFAULT 0 CHECK (finished IN (0, 1)),"
+                              " asked INTEGER,"
+                              " correct INTEGER,"
+                              " wrong INTEGER,"
+                              " passes INTEGER,"
+                              " otetsuki INTEGER,"
+                              " total_ticks INTEGER,"
+                              " mean_ticks REAL,"
+                              " median_ticks REAL)"),
+               reason) &&
+           run(db, QStringLiteral("CREATE INDEX session_by_start ON session (started, id)"),
+               reason);
+}
+
 } // namespace
 
 int historyVersion(QSqlDatabase &db)
@@ -70,7 +98,7 @@ bool migrateHistory(QSqlDatabase &db, QString *reason, int target)
 {
     using Step = std::function<bool(QSqlDatabase &, QString *)>;
     // steps[k] takes the database from version k to version k + 1.
-    const Step steps[] = {toVersion1, toVersion2};
+    const Step steps[] = {toVersion1, toVersion2, toVersion3};
     static_assert(std::size(steps) == historySchemaVersion);
 
     int version = historyVersion(db);

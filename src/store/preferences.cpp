@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 bool readBool(const QSettings &settings, const QString &key, bool fallback)
@@ -24,6 +26,17 @@ int readInt(const QSettings &settings, const QString &key, int fallback, int low
     bool ok = false;
     const int value = settings.value(key).toString().trimmed().toInt(&ok);
     return ok && value >= low && value <= high ? value : fallback;
+}
+
+// A value that must be one of `choices`.
+template <std::size_t n>
+int readChoice(const QSettings &settings, const QString &key, int fallback,
+               const std::array<int, n> &choices)
+{
+    bool ok = false;
+    const int value = settings.value(key).toString().trimmed().toInt(&ok);
+    return ok && std::find(choices.begin(), choices.end(), value) != choices.end() ? value
+                                                                                   : fallback;
 }
 
 } // namespace
@@ -50,6 +63,14 @@ Preferences loadPreferences(const QString &path)
     p.readingPace = readBool(settings, QStringLiteral("reading/enabled"), defaults.readingPace);
     p.readingPaceIndex =
         readInt(settings, QStringLiteral("reading/pace"), defaults.readingPaceIndex, 0, 9);
+    p.nextQuestionPause = readChoice(settings, QStringLiteral("drill/nextQuestionPause"),
+                                     defaults.nextQuestionPause, nextQuestionPauses);
+    p.enterForNext =
+        readBool(settings, QStringLiteral("drill/enterForNext"), defaults.enterForNext);
+    p.passCount =
+        readChoice(settings, QStringLiteral("pass/count"), defaults.passCount, passCountChoices);
+    p.passRepeatMistakes =
+        readBool(settings, QStringLiteral("pass/repeatMistakes"), defaults.passRepeatMistakes);
     return p;
 }
 
@@ -62,6 +83,10 @@ bool savePreferences(const QString &path, const Preferences &p)
     settings.setValue(QStringLiteral("judging/tomofuda"), p.tomofudaJudging);
     settings.setValue(QStringLiteral("reading/enabled"), p.readingPace);
     settings.setValue(QStringLiteral("reading/pace"), p.readingPaceIndex);
+    settings.setValue(QStringLiteral("drill/nextQuestionPause"), p.nextQuestionPause);
+    settings.setValue(QStringLiteral("drill/enterForNext"), p.enterForNext);
+    settings.setValue(QStringLiteral("pass/count"), p.passCount);
+    settings.setValue(QStringLiteral("pass/repeatMistakes"), p.passRepeatMistakes);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drill/nextquestionpause.h"
+#include "drill/passplan.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +20,11 @@ struct Preferences
     bool tomofudaJudging{false}; ///< 設定 > 友札は決まるまで判定
     bool readingPace{false};     ///< 練習 > 読み上げ表示
     int readingPaceIndex{1};     ///< 練習 > 読み上げの速さ, an index into the paces
+    /// 設定 > 次の問題までの間, in milliseconds: one of `nextQuestionPauses`
+    int nextQuestionPause{defaultNextQuestionPause};
+    bool enterForNext{false}; ///< 設定 > Enterで次へ: the next question waits for a key
+    int passCount{0};         ///< 札流し: cards in a pass, one of `passCountChoices` (0 is all)
+    bool passRepeatMistakes{false}; ///< 札流し > 間違えた札をもう一度
 
     bool operator==(const Preferences &) const = default;
 };
