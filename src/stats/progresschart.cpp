@@ -44,10 +44,10 @@ ProgressChart::ProgressChart(QWidget *parent) : QChartView(parent)
     days->setFormat(QStringLiteral("M/d"));
     days->setTitleText(QStringLiteral("日付"));
     auto *seconds = new QValueAxis(chart);
-    seconds->setTitleText(QStringLiteral("秒"));
+    seconds->setTitleText(QStringLiteral("時間（秒）"));
     seconds->setLabelFormat(QStringLiteral("%.1f"));
     auto *percent = new QValueAxis(chart);
-    percent->setTitleText(QStringLiteral("％"));
+    percent->setTitleText(QStringLiteral("正解率（％）"));
     percent->setRange(0, 100);
     percent->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(days, Qt::AlignBottom);
@@ -62,6 +62,7 @@ ProgressChart::ProgressChart(QWidget *parent) : QChartView(parent)
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(480, 300);
+    setAccessibleName(QStringLiteral("上達の推移のグラフ"));
 }
 
 void ProgressChart::setDays(const QList<DayFigures> &days)
