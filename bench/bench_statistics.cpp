@@ -2,7 +2,9 @@
 // Opening the statistics window over a history of 100 000 answers, on the offscreen platform: the
 // history read, the figures worked out, the window built, shown and painted. The first run goes
 // through the module as the program does, so it also pays for loading Qt Charts once; the second
-// opens the window again and again with everything loaded.
+// opens the window again and again with everything loaded. Then the refresh after one more
+// answer, while the window is open: from the call that the history holds it to the new figures
+// drawn, with the longest time the window's thread was held meanwhile (longest_hold_ms).
 
 #include "drill/notifier.h"
 #include "history/historydatabase.h"
@@ -11,13 +13,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
 #include <QPluginLoader>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariant>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -88,9 +95,13 @@ Fixture &fixture()
     return f;
 }
 
+// Shows the window and waits until it has drawn the history's figures, read on its worker.
 void open(QWidget *window)
 {
     window->show();
+    auto *status = window->findChild<QLabel *>(QStringLiteral("statisticsStatus"));
+    while (status && status->text().isEmpty())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window->repaint();
     QApplication::processEvents();
 }
@@ -126,6 +137,60 @@ void BM_openStatistics(benchmark::State &state)
     }
 }
 BENCHMARK(BM_openStatistics)->Unit(benchmark::kMillisecond);
+
+void BM_refreshAfterOneAnswer(benchmark::State &state)
+{
+    if (!fixture().ready) {
+        state.SkipWithError("no history");
+        return;
+    }
+    StatisticsWindow window(fixture().source);
+    open(&window);
+    // The recorder's part is not the window's: each answer is written outside the timing.
+    QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bench writer");
+    writer.setDatabaseName(fixture().source.historyPath);
+    if (!writer.open()) {
+        state.SkipWithError("no writer");
+        return;
+    }
+    double longestHold = 0;
+    int written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QSqlQuery insert(writer);
+        insert.exec(
+            QStringLiteral("INSERT INTO answer (drill, answered, poem, typed, result, ticks,"
+                           " weight_before, weight_after) VALUES (1,"
+                           " '2024-12-31T20:00:00.000', %1, 'a', 'correct', 150, 480, 315)")
+                .arg(written++ % 100));
+        state.ResumeTiming();
+
+        QEventLoop loop;
+        QObject::connect(&window, &StatisticsWindow::figuresShown, &loop, &QEventLoop::quit);
+        // A beat on every turn of the event loop: the gaps between beats are the times the
+        // window's thread was held.
+        QElapsedTimer sinceBeat;
+        QTimer beat;
+        beat.setInterval(0);
+        QObject::connect(&beat, &QTimer::timeout, &loop, [&] {
+            longestHold = std::max(longestHold, double(sinceBeat.nsecsElapsed()) / 1e6);
+            sinceBeat.restart();
+        });
+        sinceBeat.start();
+        beat.start();
+        window.answerRecorded();
+        loop.exec();
+        window.repaint();
+        longestHold = std::max(longestHold, double(sinceBeat.nsecsElapsed()) / 1e6);
+    }
+    state.counters["longest_hold_ms"] = longestHold;
+    QSqlQuery(writer).exec(
+        QStringLiteral("DELETE FROM answer WHERE answered = '2024-12-31T20:00:00.000'"));
+    writer.close();
+    writer = QSqlDatabase();
+    QSqlDatabase::removeDatabase("bench writer");
+}
+BENCHMARK(BM_refreshAfterOneAnswer)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

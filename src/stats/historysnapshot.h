@@ -21,8 +21,10 @@ struct ModeWeights
     }
 };
 
-/// Reads the weights from an open history; on failure sets the reason and returns nothing.
-std::optional<ModeWeights> readModeWeights(QSqlDatabase &db, QString *reason);
+/// Reads the weights from an open history for the poems that `facts`, read from it, has played in
+/// each mode; on failure sets the reason and returns nothing.
+std::optional<ModeWeights> readModeWeights(QSqlDatabase &db, const AnswerFacts &facts,
+                                           QString *reason);
 
 /// What the statistics window draws from, read in one go through a connection of its own, so
 /// that it can be read on any thread.
