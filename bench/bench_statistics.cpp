@@ -3,8 +3,10 @@
 // history read, the figures worked out, the window built, shown and painted. The first run goes
 // through the module as the program does, so it also pays for loading Qt Charts once; the second
 // opens the window again and again with everything loaded. Then the refresh after one more
-// answer, while the window is open: from the call that the history holds it to the new figures
-// drawn, with the longest time the window's thread was held meanwhile (longest_hold_ms).
+// answer, while the window is open on its card map (/0) or on its chart (/1): from the call that
+// the history holds it to the new figures drawn, with the longest time the window's thread was held
+// meanwhile (longest_hold_ms), the longest turn that put the figures into the widgets (draw_ms) and
+// the longest painting of what they changed (repaint_ms).
 
 #include "drill/notifier.h"
 #include "history/historydatabase.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QPluginLoader>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVariant>
@@ -146,6 +149,10 @@ void BM_refreshAfterOneAnswer(benchmark::State &state)
     }
     StatisticsWindow window(fixture().source);
     open(&window);
+    // Page 0 is the card map, page 1 the chart by day.
+    window.findChild<QTabWidget *>(QStringLiteral("statisticsTabs"))
+        ->setCurrentIndex(int(state.range(0)));
+    QApplication::processEvents();
     // The recorder's part is not the window's: each answer is written outside the timing.
     QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bench writer");
     writer.setDatabaseName(fixture().source.historyPath);
@@ -154,6 +161,8 @@ void BM_refreshAfterOneAnswer(benchmark::State &state)
         return;
     }
     double longestHold = 0;
+    double longestDraw = 0;
+    double longestRepaint = 0;
     int written = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -166,10 +175,14 @@ void BM_refreshAfterOneAnswer(benchmark::State &state)
         state.ResumeTiming();
 
         QEventLoop loop;
-        QObject::connect(&window, &StatisticsWindow::figuresShown, &loop, &QEventLoop::quit);
+        QElapsedTimer sinceBeat;
+        // The turn that puts the new figures into the widgets ends with this signal.
+        QObject::connect(&window, &StatisticsWindow::figuresShown, &loop, [&] {
+            longestDraw = std::max(longestDraw, double(sinceBeat.nsecsElapsed()) / 1e6);
+            loop.quit();
+        });
         // A beat on every turn of the event loop: the gaps between beats are the times the
         // window's thread was held.
-        QElapsedTimer sinceBeat;
         QTimer beat;
         beat.setInterval(0);
         QObject::connect(&beat, &QTimer::timeout, &loop, [&] {
@@ -180,17 +193,23 @@ void BM_refreshAfterOneAnswer(benchmark::State &state)
         beat.start();
         window.answerRecorded();
         loop.exec();
-        window.repaint();
+        QElapsedTimer painting;
+        painting.start();
+        // What the new figures changed is painted, as the next turn of the event loop would.
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+        longestRepaint = std::max(longestRepaint, double(painting.nsecsElapsed()) / 1e6);
         longestHold = std::max(longestHold, double(sinceBeat.nsecsElapsed()) / 1e6);
     }
     state.counters["longest_hold_ms"] = longestHold;
+    state.counters["draw_ms"] = longestDraw;
+    state.counters["repaint_ms"] = longestRepaint;
     QSqlQuery(writer).exec(
         QStringLiteral("DELETE FROM answer WHERE answered = '2024-12-31T20:00:00.000'"));
     writer.close();
     writer = QSqlDatabase();
     QSqlDatabase::removeDatabase("bench writer");
 }
-BENCHMARK(BM_refreshAfterOneAnswer)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_refreshAfterOneAnswer)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -343,6 +343,8 @@ TEST_F(StatisticsWindowTest, TheChartAndTheGroupTableFollowTheChosenMode)
          {"二字決まり", "1", "1", "0.0％", "—", "—", "1"},
          {"青", "2", "1", "100.0％", "4.00秒", "0.90秒", "0"}},
     };
+    // The chart is drawn once its page shows.
+    window->findChild<QTabWidget *>("statisticsTabs")->setCurrentIndex(1);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.modeIndex);
         ASSERT_TRUE(chooseMode(c.modeIndex));

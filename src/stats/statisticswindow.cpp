@@ -136,6 +136,7 @@ void StatisticsWindow::buildControls()
 
     m_chart = new ProgressChart(tabs);
     m_chart->setObjectName(QStringLiteral("progressChart"));
+    m_chart->setDays({});
     tabs->addTab(m_chart, QStringLiteral("上達の推移(&P)"));
 
     m_groupTable = new QTableWidget(0, 7, tabs);
@@ -162,6 +163,7 @@ void StatisticsWindow::buildControls()
     connect(m_setList, &QComboBox::currentIndexChanged, this, &StatisticsWindow::figure);
     connect(m_map, &CardMap::poemClicked, this, &StatisticsWindow::showPoem);
     connect(m_export, &QPushButton::clicked, this, &StatisticsWindow::chooseExportFile);
+    connect(tabs, &QTabWidget::currentChanged, this, &StatisticsWindow::showChart);
 
     resize(sizeHint().expandedTo(QSize(760, 680)));
 }
@@ -295,8 +297,19 @@ void StatisticsWindow::showFigures()
     }
     showTips();
     showMap();
-    m_chart->setDays(m_figures.days);
+    // The chart is the dearest to redraw; behind another page it waits until it is shown.
+    m_chartStale = true;
+    if (m_chart->isVisible())
+        showChart();
     showGroups();
+}
+
+void StatisticsWindow::showChart()
+{
+    if (!m_chartStale)
+        return;
+    m_chartStale = false;
+    m_chart->setDays(m_figures.days);
 }
 
 void StatisticsWindow::showTips()

@@ -60,6 +60,7 @@ private:
     void poemRead();
     void showFigures();
     void showMap();
+    void showChart();
     void showTips();
     void showGroups();
     void fillSetList();
@@ -84,6 +85,7 @@ private:
     bool m_readAgain{false};
     bool m_figureAgain{false};
     int m_poemAgain{-1};
+    bool m_chartStale{false};
     QString m_exportPath;
 
     QLabel *m_status{nullptr};
