@@ -301,6 +301,19 @@ TEST_F(StatisticsWindowTest, ClickingACellShowsEveryAnswerAndTheLastTimes)
     }
 }
 
+TEST_F(StatisticsWindowTest, TheOpenPoemsHistoryFollowsTheMode)
+{
+    // Poem 2: two answers in 上の句モード, one in 下の句モード.
+    ASSERT_TRUE(clickPoem(1));
+    auto *answers = window->findChild<QTableWidget *>("poemAnswers");
+    const std::pair<int, int> rowsByMode[] = {{bothModes, 3}, {upperMode, 2}, {lowerMode, 1}};
+    for (const auto &[mode, rows] : rowsByMode) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(chooseMode(mode));
+        EXPECT_EQ(answers->rowCount(), rows);
+    }
+}
+
 TEST_F(StatisticsWindowTest, AnOtetsukiIsARowOfItsOwnColourWithoutAReaction)
 {
     ASSERT_TRUE(clickPoem(2));
@@ -614,6 +627,7 @@ TEST(StatisticsWindowFonts, NoTextIsCutAtTheDefaultOrALargeFont)
     const QFont original = QApplication::font();
     for (const qreal points : {original.pointSizeF(), 16.0}) {
         SCOPED_TRACE(points);
+        ASSERT_GT(points, 0);
         QFont font = original;
         font.setPointSizeF(points);
         QApplication::setFont(font);

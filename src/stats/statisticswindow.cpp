@@ -297,6 +297,7 @@ void StatisticsWindow::showFigures()
     }
     showTips();
     showMap();
+    showPoemAnswers();
     // The chart is the dearest to redraw; behind another page it waits until it is shown.
     m_chartStale = true;
     if (m_chart->isVisible())
@@ -424,6 +425,14 @@ void StatisticsWindow::poemRead()
         return;
     }
     m_poem = m_poemReading.result();
+    showPoemAnswers();
+    emit poemShown(m_poem.poem);
+}
+
+void StatisticsWindow::showPoemAnswers()
+{
+    if (m_poem.poem < 0)
+        return;
     const std::optional<Mode> mode = filter().mode;
     QList<PoemAnswer> answers;
     for (const PoemAnswer &answer : std::as_const(m_poem.answers)) {
@@ -431,7 +440,6 @@ void StatisticsWindow::poemRead()
             answers.append(answer);
     }
     m_poemHistory->setPoem(poemTitle(m_poem.poem), answers);
-    emit poemShown(m_poem.poem);
 }
 
 void StatisticsWindow::chooseExportFile()

@@ -58,6 +58,7 @@ private:
     void figure();
     void figuresReady();
     void poemRead();
+    void showPoemAnswers();
     void showFigures();
     void showMap();
     void showChart();
