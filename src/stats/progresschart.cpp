@@ -3,6 +3,7 @@
 
 #include <QChart>
 #include <QDateTimeAxis>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -87,8 +88,15 @@ void ProgressChart::setDays(const QList<DayFigures> &days)
     m_reaction->replace(reaction);
     // A learner who never drilled at the reading pace is not shown an empty line's name.
     const auto markers = chart()->legend()->markers(m_reaction);
-    for (QLegendMarker *marker : markers)
+    bool changed = false;
+    for (QLegendMarker *marker : markers) {
+        changed = changed || marker->isVisible() != !reaction.isEmpty();
         marker->setVisible(!reaction.isEmpty());
+    }
+    // The legend does not lay itself out again when a marker shows or hides: the names would
+    // overlap.
+    if (changed && chart()->legend()->layout())
+        chart()->legend()->layout()->invalidate();
 
     const auto axes = chart()->axes();
     for (QAbstractAxis *axis : axes) {
