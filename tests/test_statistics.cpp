@@ -645,6 +645,32 @@ TEST(StatisticsWindowFonts, NoTextIsCutAtTheDefaultOrALargeFont)
     QApplication::setFont(original);
 }
 
+TEST(StatisticsWindowOverALockedHistory, LeavesTheWindowFreeAndDrawsOnceTheLockGoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("history.sqlite");
+    ASSERT_TRUE(writeFixtureHistory(path));
+    // Without the write-ahead journal, a writer's exclusive lock keeps every reader waiting.
+    PlainConnection locker(path, QStringLiteral("locker"));
+    ASSERT_EQ(locker.value("PRAGMA journal_mode = DELETE"), "delete");
+    ASSERT_EQ(locker.rows("BEGIN EXCLUSIVE"), QStringList());
+    ASSERT_EQ(locker.rows("UPDATE answer SET ticks = ticks WHERE id = 1"), QStringList());
+
+    StatisticsWindow window(fixtureSource(path));
+    QSignalSpy drawn(&window, &StatisticsWindow::figuresShown);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The window is up and painted while its read waits on the lock.
+    QTest::qWait(200);
+    EXPECT_EQ(drawn.count(), 0);
+    EXPECT_EQ(window.findChild<QLabel *>("statisticsStatus")->text(), "");
+
+    ASSERT_EQ(locker.rows("COMMIT"), QStringList());
+    ASSERT_TRUE(drawn.count() > 0 || drawn.wait(10000));
+    EXPECT_EQ(window.findChild<QLabel *>("statisticsStatus")->text(), "答えの数：9");
+}
+
 TEST(StatisticsWindowWithoutHistory, SaysWhyAndDrawsEveryCellGrey)
 {
     QTemporaryDir dir;
