@@ -2,7 +2,11 @@
 // Opening the statistics window over a history of 100 000 answers, on the offscreen platform: the
 // history read, the figures worked out, the window built, shown and painted. The first run goes
 // through the module as the program does, so it also pays for loading Qt Charts once; the second
-// opens the window again and again with everything loaded.
+// opens the window again and again with everything loaded. Then the refresh after one more
+// answer, while the window is open on its card map (/0) or on its chart (/1): from the call that
+// the history holds it to the new figures drawn, with the longest time the window's thread was held
+// meanwhile (longest_hold_ms), the longest turn that put the figures into the widgets (draw_ms) and
+// the longest painting of what they changed (repaint_ms).
 
 #include "drill/notifier.h"
 #include "history/historydatabase.h"
@@ -11,13 +15,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
 #include <QPluginLoader>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariant>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -88,9 +98,13 @@ Fixture &fixture()
     return f;
 }
 
+// Shows the window and waits until it has drawn the history's figures, read on its worker.
 void open(QWidget *window)
 {
     window->show();
+    auto *status = window->findChild<QLabel *>(QStringLiteral("statisticsStatus"));
+    while (status && status->text().isEmpty())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window->repaint();
     QApplication::processEvents();
 }
@@ -126,6 +140,76 @@ void BM_openStatistics(benchmark::State &state)
     }
 }
 BENCHMARK(BM_openStatistics)->Unit(benchmark::kMillisecond);
+
+void BM_refreshAfterOneAnswer(benchmark::State &state)
+{
+    if (!fixture().ready) {
+        state.SkipWithError("no history");
+        return;
+    }
+    StatisticsWindow window(fixture().source);
+    open(&window);
+    // Page 0 is the card map, page 1 the chart by day.
+    window.findChild<QTabWidget *>(QStringLiteral("statisticsTabs"))
+        ->setCurrentIndex(int(state.range(0)));
+    QApplication::processEvents();
+    // The recorder's part is not the window's: each answer is written outside the timing.
+    QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bench writer");
+    writer.setDatabaseName(fixture().source.historyPath);
+    if (!writer.open()) {
+        state.SkipWithError("no writer");
+        return;
+    }
+    double longestHold = 0;
+    double longestDraw = 0;
+    double longestRepaint = 0;
+    int written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QSqlQuery insert(writer);
+        insert.exec(
+            QStringLiteral("INSERT INTO answer (drill, answered, poem, typed, result, ticks,"
+                           " weight_before, weight_after) VALUES (1,"
+                           " '2024-12-31T20:00:00.000', %1, 'a', 'correct', 150, 480, 315)")
+                .arg(written++ % 100));
+        state.ResumeTiming();
+
+        QEventLoop loop;
+        QElapsedTimer sinceBeat;
+        // The turn that puts the new figures into the widgets ends with this signal.
+        QObject::connect(&window, &StatisticsWindow::figuresShown, &loop, [&] {
+            longestDraw = std::max(longestDraw, double(sinceBeat.nsecsElapsed()) / 1e6);
+            loop.quit();
+        });
+        // A beat on every turn of the event loop: the gaps between beats are the times the
+        // window's thread was held.
+        QTimer beat;
+        beat.setInterval(0);
+        QObject::connect(&beat, &QTimer::timeout, &loop, [&] {
+            longestHold = std::max(longestHold, double(sinceBeat.nsecsElapsed()) / 1e6);
+            sinceBeat.restart();
+        });
+        sinceBeat.start();
+        beat.start();
+        window.answerRecorded();
+        loop.exec();
+        QElapsedTimer painting;
+        painting.start();
+        // What the new figures changed is painted, as the next turn of the event loop would.
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+        longestRepaint = std::max(longestRepaint, double(painting.nsecsElapsed()) / 1e6);
+        longestHold = std::max(longestHold, double(sinceBeat.nsecsElapsed()) / 1e6);
+    }
+    state.counters["longest_hold_ms"] = longestHold;
+    state.counters["draw_ms"] = longestDraw;
+    state.counters["repaint_ms"] = longestRepaint;
+    QSqlQuery(writer).exec(
+        QStringLiteral("DELETE FROM answer WHERE answered = '2024-12-31T20:00:00.000'"));
+    writer.close();
+    writer = QSqlDatabase();
+    QSqlDatabase::removeDatabase("bench writer");
+}
+BENCHMARK(BM_refreshAfterOneAnswer)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

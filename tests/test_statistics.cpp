@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window on the offscreen platform, over the small history whose figures are worked
-// out by hand: the card map's colours read back from a grabbed image, its tooltip and its click,
-// the progress chart's points and the table by group, for each mode, reactions and お手つき
-// included.
+// out by hand: the card map's colours read back from a grabbed image, its tooltip, its click and
+// its keys, the progress chart's points and the table by group, for each mode and set, reactions
+// and お手つき included; the refresh after an answer, the keys that close the window, the CSV
+// export, and the texts that must fit at every font size.
 
 #include "stats/cardmap.h"
+#include "stats/historycsv.h"
+#include "stats/mapcolours.h"
 #include "stats/poemhistoryview.h"
 #include "stats/progresschart.h"
 #include "stats/statisticswindow.h"
 #include "stats/timesline.h"
 
+#include "filebytes.h"
 #include "historyfixture.h"
 #include "poemfixture.h"
+#include "textfit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,10 +25,15 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -46,10 +56,40 @@ private:
 [[maybe_unused]] ::testing::Environment *const applicationEnvironment =
     ::testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment);
 
-// The scale's ends and middle, and grey for a poem never played.
-const QColor strong(0x1a, 0x98, 0x50);
-const QColor weak(0xd7, 0x30, 0x27);
+// The scale's ends, blue and orange, and grey for a poem never played.
+const QColor strong(0x21, 0x66, 0xac);
+const QColor weak(0xe6, 0x61, 0x01);
 const QColor grey(0xbd, 0xbd, 0xbd);
+
+// The mode list's entries.
+constexpr int bothModes = 0;
+constexpr int upperMode = 1;
+constexpr int lowerMode = 2;
+
+// Waits until `window` has drawn its figures after `change`.
+template <typename Change> bool figuresAfter(StatisticsWindow &window, Change change)
+{
+    QSignalSpy drawn(&window, &StatisticsWindow::figuresShown);
+    change();
+    return drawn.wait(10000);
+}
+
+StatisticsSource fixtureSource(const QString &historyPath)
+{
+    StatisticsSource source;
+    source.historyPath = historyPath;
+    source.poems = syntheticPoems();
+    for (PoemRecord &poem : source.poems)
+        poem.kimariji = QStringLiteral("あいう");
+    source.poems[6].kimariji = QStringLiteral("む");
+    source.poems[2].kimariji = QStringLiteral("あし");
+    // Three colours are enough to show the rows that follow the kimariji lengths.
+    source.colourNames = {QStringLiteral("青"), QStringLiteral("桃"), QStringLiteral("黄")};
+    source.colourOfPoem = QStringList(poemCount, QStringLiteral("黄"));
+    source.colourOfPoem[0] = source.colourOfPoem[1] = QStringLiteral("青");
+    source.colourOfPoem[6] = QStringLiteral("桃");
+    return source;
+}
 
 class StatisticsWindowTest : public ::testing::Test
 {
@@ -58,23 +98,34 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(writeFixtureHistory(dir.filePath("history.sqlite")));
-        StatisticsSource source;
-        source.historyPath = dir.filePath("history.sqlite");
-        source.poems = syntheticPoems();
-        for (PoemRecord &poem : source.poems)
-            poem.kimariji = QStringLiteral("あいう");
-        source.poems[6].kimariji = QStringLiteral("む");
-        source.poems[2].kimariji = QStringLiteral("あし");
-        // Three colours are enough to show the rows that follow the kimariji lengths.
-        source.colourNames = {QStringLiteral("青"), QStringLiteral("桃"), QStringLiteral("黄")};
-        source.colourOfPoem = QStringList(poemCount, QStringLiteral("黄"));
-        source.colourOfPoem[0] = source.colourOfPoem[1] = QStringLiteral("青");
-        source.colourOfPoem[6] = QStringLiteral("桃");
-        window = std::make_unique<StatisticsWindow>(source);
-        window->show();
+        window = std::make_unique<StatisticsWindow>(fixtureSource(dir.filePath("history.sqlite")));
+        ASSERT_TRUE(figuresAfter(*window, [this] { window->show(); }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         map = window->findChild<CardMap *>("cardMap");
         ASSERT_TRUE(map);
+    }
+
+    // Each choice waits for its figures; choosing what is already chosen changes nothing.
+    bool chooseMode(int index)
+    {
+        auto *modes = window->findChild<QComboBox *>("statisticsMode");
+        return modes->currentIndex() == index ||
+               figuresAfter(*window, [&] { modes->setCurrentIndex(index); });
+    }
+
+    bool chooseSet(const QString &name)
+    {
+        auto *sets = window->findChild<QComboBox *>("statisticsSet");
+        const int index = sets->findText(name);
+        return index >= 0 && (sets->currentIndex() == index ||
+                              figuresAfter(*window, [&] { sets->setCurrentIndex(index); }));
+    }
+
+    bool clickPoem(int poem)
+    {
+        QSignalSpy shown(window.get(), &StatisticsWindow::poemShown);
+        QTest::mouseClick(map, Qt::LeftButton, {}, map->cellRect(poem).center());
+        return shown.wait(10000) && shown.last().value(0).toInt() == poem;
     }
 
     // The colour in the corner of a poem's cell, away from its label, in a grab of the map.
@@ -97,25 +148,21 @@ TEST_F(StatisticsWindowTest, TheMapIsColouredByWeightOrByMedianTimeOnOneScale)
         const char *switchName;
         QList<std::pair<int, QColor>> cells;
     };
-    // By weight, over the logarithms of the last weights 40 (poem 7) to 300 (poem 2):
-    //   poem 1, 165: t = ln(165/40) / ln(300/40) = 0.703, 0.406 of the way from yellow
-    //   (fe e0 8b) to red (d7 30 27): ee 98 62.
-    //   poem 3, 120: t = 0.545, 0.090 of the way: fa d0 82.
+    // Both modes. By weight, over the logarithms of the last weights 40 (poem 7) to 300
+    // (poem 2):
+    //   poem 1, 165: t = ln(165/40) / ln(300/40) = 0.703, 0.406 of the way from the pale middle
+    //   (f7 f7 f7) to orange (e6 61 01): f0 ba 93.
     // By median time, over the correct answers' medians 80 (poem 7) to 300 (poem 2):
-    //   poem 1, 100: t = ln(100/80) / ln(300/80) = 0.169, 0.338 of the way from green
-    //   (1a 98 50) to yellow: 67 b0 64. Poem 3 has no correct answer: grey.
+    //   poem 1, 100: t = ln(100/80) / ln(300/80) = 0.169, 0.338 of the way from blue
+    //   (21 66 ac) to the middle: 69 97 c5.
+    // Poem 3, only an お手つき, is not yet answered right under either: a colour of its own.
     const Case cases[] = {
         {"by weight",
          "colourByWeight",
-         {{6, strong},
-          {1, weak},
-          {0, QColor(0xee, 0x98, 0x62)},
-          {2, QColor(0xfa, 0xd0, 0x82)},
-          {3, grey},
-          {99, grey}}},
+         {{6, strong}, {1, weak}, {0, QColor(0xf0, 0xba, 0x93)}, {3, grey}, {99, grey}}},
         {"by median time",
          "colourByTime",
-         {{6, strong}, {1, weak}, {0, QColor(0x67, 0xb0, 0x64)}, {2, grey}, {3, grey}}},
+         {{6, strong}, {1, weak}, {0, QColor(0x69, 0x97, 0xc5)}, {3, grey}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,8 +174,85 @@ TEST_F(StatisticsWindowTest, TheMapIsColouredByWeightOrByMedianTimeOnOneScale)
         for (const auto &[poem, colour] : c.cells) {
             SCOPED_TRACE(poem);
             EXPECT_EQ(drawnColour(image, poem).name(), colour.name());
+            EXPECT_FALSE(map->hatched().value(poem));
         }
+        EXPECT_EQ(map->colours().value(2).name(), notYetRightColour().name());
+        EXPECT_TRUE(map->hatched().value(2));
     }
+}
+
+TEST_F(StatisticsWindowTest, TheMapAndItsCountsFollowTheModeAndTheSet)
+{
+    struct Cell
+    {
+        int poem;
+        QColor colour; // invalid for a cell outside the set
+        bool hatched;
+    };
+    struct Case
+    {
+        const char *name;
+        int mode;
+        const char *set;
+        const char *status;
+        QList<Cell> cells;
+        QList<const char *> tips; // poem 2's tooltip holds each
+    };
+    // 上の句 alone: poem 2's weight is 200 from its pass, poem 7's 40, poem 1's 165, so poem 2 is
+    // the weakest; poem 3 was answered only in 下の句モード, unplayed here. 下の句 alone: poem 2
+    // is the only one answered right, in the middle; poem 1 unplayed; poem 3 not yet right.
+    // 一字決まり holds poem 7 alone (む): every other cell is empty and counts nothing.
+    const Case cases[] = {
+        {"upper",
+         upperMode,
+         "全札",
+         "答えの数：7",
+         {{6, strong, false}, {1, weak, false}, {2, grey, false}},
+         {"重み：200", "正解：1 / 2（50.0％）"}},
+        {"lower",
+         lowerMode,
+         "全札",
+         "答えの数：2",
+         {{1, QColor(0xf7, 0xf7, 0xf7), false},
+          {0, grey, false},
+          {6, grey, false},
+          {2, notYetRightColour(), true}},
+         {"重み：300", "正解：1 / 1（100.0％）"}},
+        {"one-sound cards",
+         bothModes,
+         "一字決まり",
+         "答えの数：1",
+         {{6, QColor(0xf7, 0xf7, 0xf7), false}, {0, QColor(), false}, {1, QColor(), false}},
+         {"選んだ範囲の外です"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(chooseSet(QString::fromUtf8(c.set)));
+        ASSERT_TRUE(chooseMode(c.mode));
+        EXPECT_EQ(window->findChild<QLabel *>("statisticsStatus")->text(),
+                  QString::fromUtf8(c.status));
+        const QImage image = map->grab().toImage();
+        for (const Cell &cell : c.cells) {
+            SCOPED_TRACE(cell.poem);
+            EXPECT_EQ(map->colours().value(cell.poem).isValid(), cell.colour.isValid());
+            if (cell.colour.isValid() && !cell.hatched) {
+                EXPECT_EQ(drawnColour(image, cell.poem).name(), cell.colour.name());
+            }
+            EXPECT_EQ(map->hatched().value(cell.poem), cell.hatched);
+        }
+        const QPoint at = map->cellRect(1).center();
+        QHelpEvent hover(QEvent::ToolTip, at, map->mapToGlobal(at));
+        QApplication::sendEvent(map, &hover);
+        for (const char *part : c.tips)
+            EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8(part)))
+                << part << " in " << QToolTip::text().toStdString();
+    }
+    // The set also limits the table by group: no three-sound card is among the one-sound ones.
+    auto *table = window->findChild<QTableWidget *>("groupTable");
+    ASSERT_GE(table->rowCount(), 3);
+    EXPECT_EQ(table->item(0, 1)->text(), "1");
+    EXPECT_EQ(table->item(2, 1)->text(), "0");
+    EXPECT_EQ(table->item(2, 2)->text(), "0");
 }
 
 TEST_F(StatisticsWindowTest, HoveringACellNamesThePoemAndItsFigures)
@@ -158,7 +282,7 @@ TEST_F(StatisticsWindowTest, HoveringACellNamesThePoemAndItsFigures)
 
 TEST_F(StatisticsWindowTest, ClickingACellShowsEveryAnswerAndTheLastTimes)
 {
-    QTest::mouseClick(map, Qt::LeftButton, {}, map->cellRect(0).center());
+    ASSERT_TRUE(clickPoem(0));
     auto *answers = window->findChild<QTableWidget *>("poemAnswers");
     ASSERT_TRUE(answers);
     ASSERT_EQ(answers->rowCount(), 4);
@@ -177,9 +301,22 @@ TEST_F(StatisticsWindowTest, ClickingACellShowsEveryAnswerAndTheLastTimes)
     }
 }
 
+TEST_F(StatisticsWindowTest, TheOpenPoemsHistoryFollowsTheMode)
+{
+    // Poem 2: two answers in 上の句モード, one in 下の句モード.
+    ASSERT_TRUE(clickPoem(1));
+    auto *answers = window->findChild<QTableWidget *>("poemAnswers");
+    const std::pair<int, int> rowsByMode[] = {{bothModes, 3}, {upperMode, 2}, {lowerMode, 1}};
+    for (const auto &[mode, rows] : rowsByMode) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(chooseMode(mode));
+        EXPECT_EQ(answers->rowCount(), rows);
+    }
+}
+
 TEST_F(StatisticsWindowTest, AnOtetsukiIsARowOfItsOwnColourWithoutAReaction)
 {
-    QTest::mouseClick(map, Qt::LeftButton, {}, map->cellRect(2).center());
+    ASSERT_TRUE(clickPoem(2));
     auto *answers = window->findChild<QTableWidget *>("poemAnswers");
     ASSERT_EQ(answers->rowCount(), 1);
     EXPECT_EQ(answers->item(0, 2)->text(), "お手つき");
@@ -204,14 +341,14 @@ TEST_F(StatisticsWindowTest, TheChartAndTheGroupTableFollowTheChosenMode)
         QStringList blueRow; // poems 1 and 2
     };
     const Case cases[] = {
-        {0,
+        {upperMode,
          {2.0, 0.7},
          {75.0, 200.0 / 3},
          {0.55, 0.2},
          {"三字決まり", "98", "6", "66.7％", "1.50秒", "0.40秒", "0"},
          {"二字決まり", "1", "0", "—", "—", "—", "0"},
          {"青", "2", "6", "66.7％", "1.50秒", "0.40秒", "0"}},
-        {1,
+        {lowerMode,
          {4.0},
          {50.0},
          {0.9},
@@ -219,9 +356,11 @@ TEST_F(StatisticsWindowTest, TheChartAndTheGroupTableFollowTheChosenMode)
          {"二字決まり", "1", "1", "0.0％", "—", "—", "1"},
          {"青", "2", "1", "100.0％", "4.00秒", "0.90秒", "0"}},
     };
+    // The chart is drawn once its page shows.
+    window->findChild<QTabWidget *>("statisticsTabs")->setCurrentIndex(1);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.modeIndex);
-        window->findChild<QComboBox *>("statisticsMode")->setCurrentIndex(c.modeIndex);
+        ASSERT_TRUE(chooseMode(c.modeIndex));
         auto *chart = window->findChild<ProgressChart *>("progressChart");
         ASSERT_TRUE(chart);
         QLineSeries *median = chart->medianSeries();
@@ -239,7 +378,7 @@ TEST_F(StatisticsWindowTest, TheChartAndTheGroupTableFollowTheChosenMode)
         EXPECT_TRUE(chart->chart()->legend()->markers(reaction).value(0)->isVisible());
         // Each day's point is at its noon.
         EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(share->at(0).x())),
-                  QDateTime(QDate(2024, 5, c.modeIndex == 0 ? 1 : 2), QTime(12, 0)));
+                  QDateTime(QDate(2024, 5, c.modeIndex == upperMode ? 1 : 2), QTime(12, 0)));
 
         auto *table = window->findChild<QTableWidget *>("groupTable");
         ASSERT_TRUE(table);
@@ -256,6 +395,282 @@ TEST_F(StatisticsWindowTest, TheChartAndTheGroupTableFollowTheChosenMode)
     }
 }
 
+TEST_F(StatisticsWindowTest, TheArrowKeysWalkTheMapAndEnterOpensThePoem)
+{
+    map->setFocus();
+    ASSERT_TRUE(map->hasFocus());
+    EXPECT_EQ(map->currentPoem(), 0);
+    struct Step
+    {
+        Qt::Key key;
+        int current;
+    };
+    // Right and Down move; Left at the first column and Up at the top row stay.
+    const Step steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 11},  {Qt::Key_Left, 10},
+                          {Qt::Key_Left, 10}, {Qt::Key_Up, 0},     {Qt::Key_Up, 0},
+                          {Qt::Key_End, 99},  {Qt::Key_Right, 99}, {Qt::Key_Down, 99},
+                          {Qt::Key_Home, 0},  {Qt::Key_Right, 1},  {Qt::Key_Right, 2}};
+    for (const Step &step : steps) {
+        QTest::keyClick(map, step.key);
+        EXPECT_EQ(map->currentPoem(), step.current) << step.key;
+    }
+    // The current cell's figures are its accessible description, as its tooltip shows them.
+    EXPECT_TRUE(map->accessibleDescription().contains(u"お手つき：1回"));
+    QSignalSpy shown(window.get(), &StatisticsWindow::poemShown);
+    QTest::keyClick(map, Qt::Key_Return);
+    ASSERT_TRUE(shown.wait(10000));
+    EXPECT_EQ(shown.last().value(0).toInt(), 2);
+    EXPECT_EQ(window->findChild<QTableWidget *>("poemAnswers")->item(0, 2)->text(), "お手つき");
+}
+
+TEST_F(StatisticsWindowTest, TabReachesEveryControlAndEachHasAName)
+{
+    // Tab from the first control round to it again, on each page of the tabs.
+    auto *tabs = window->findChild<QTabWidget *>("statisticsTabs");
+    ASSERT_TRUE(tabs);
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    const QStringList wanted[] = {
+        {"statisticsMode", "statisticsSet", "exportCsv", "colourByWeight", "cardMap",
+         "poemAnswers"},
+        {"statisticsMode", "statisticsSet", "exportCsv", "progressChart"},
+        {"statisticsMode", "statisticsSet", "exportCsv", "groupTable"},
+    };
+    for (int page = 0; page < tabs->count(); ++page) {
+        SCOPED_TRACE(page);
+        tabs->setCurrentIndex(page);
+        QWidget *first = window->findChild<QComboBox *>("statisticsMode");
+        first->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([first] { return first->hasFocus(); }));
+        QStringList reached;
+        for (int step = 0; step < 40; ++step) {
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus);
+            reached.append(focus->objectName());
+            EXPECT_FALSE(focus->accessibleName().isEmpty()) << focus->objectName().toStdString();
+            QTest::keyClick(focus, Qt::Key_Tab);
+            if (QApplication::focusWidget() == first)
+                break;
+        }
+        for (const QString &name : wanted[page])
+            EXPECT_TRUE(reached.contains(name))
+                << name.toStdString() << " not in " << reached.join(u' ').toStdString();
+    }
+}
+
+TEST_F(StatisticsWindowTest, EscAndCtrlWCloseTheWindow)
+{
+    const QKeyCombination keys[] = {Qt::Key_Escape, Qt::CTRL | Qt::Key_W};
+    for (const QKeyCombination key : keys) {
+        SCOPED_TRACE(key.key());
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        map->setFocus();
+        QTest::keyClick(map, key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 2000));
+    }
+}
+
+TEST_F(StatisticsWindowTest, ANewAnswerIsShownOnceTheHistoryHasIt)
+{
+    ASSERT_TRUE(clickPoem(2));
+    // A second right answer of poem 3 in 下の句モード, as the recorder would add it.
+    {
+        PlainConnection writer(dir.filePath("history.sqlite"), QStringLiteral("new answer"));
+        writer.rows("INSERT INTO answer (id, drill, answered, poem, typed, result, ticks,"
+                    " weight_before, weight_after) VALUES"
+                    " (10, 2, '2024-05-02T09:02:00.000', 2, 'a', 'correct', 70, 120, 95)");
+    }
+    QSignalSpy poem(window.get(), &StatisticsWindow::poemShown);
+    ASSERT_TRUE(figuresAfter(*window, [this] { window->answerRecorded(); }));
+    EXPECT_EQ(window->findChild<QLabel *>("statisticsStatus")->text(), "答えの数：10");
+    // No longer only an お手つき: on the scale now, and the open poem's history has both rows.
+    EXPECT_FALSE(map->hatched().value(2));
+    EXPECT_NE(map->colours().value(2), notYetRightColour());
+    ASSERT_TRUE(poem.count() > 0 || poem.wait(10000));
+    EXPECT_EQ(window->findChild<QTableWidget *>("poemAnswers")->rowCount(), 2);
+    EXPECT_EQ(window->findChild<TimesLine *>("lastTimes")->times(), QList<qint64>({70}));
+}
+
+TEST_F(StatisticsWindowTest, ChartsNameTheirAxesAndUnits)
+{
+    auto *chart = window->findChild<ProgressChart *>("progressChart");
+    QStringList titles;
+    const auto axes = chart->chart()->axes();
+    for (const QAbstractAxis *axis : axes)
+        titles.append(axis->titleText());
+    QStringList wanted{"日付", "時間（秒）", "正解率（％）"};
+    titles.sort();
+    wanted.sort();
+    EXPECT_EQ(titles, wanted);
+    EXPECT_EQ(TimesLine::timeAxisTitle(), "秒");
+    EXPECT_EQ(TimesLine::numberAxisTitle(), "回答番号");
+}
+
+class StatisticsExportTest : public StatisticsWindowTest
+{
+protected:
+    QString exportTo(const QString &path)
+    {
+        QSignalSpy finished(window.get(), &StatisticsWindow::exportFinished);
+        window->exportTo(path);
+        if (!finished.wait(10000))
+            return QStringLiteral("no end");
+        return finished.last().value(0).toString();
+    }
+
+    // Answers the overwrite question with `button` once it shows; whether it had いいえ first.
+    void answerQuestionWith(QMessageBox::StandardButton button, bool *defaultNo)
+    {
+        QTimer::singleShot(0, window.get(), [this, button, defaultNo] {
+            auto *question = window->findChild<QMessageBox *>("overwriteQuestion");
+            ASSERT_TRUE(question);
+            *defaultNo = question->defaultButton() == question->button(QMessageBox::No) &&
+                         question->button(QMessageBox::No)->text() == "いいえ(&N)" &&
+                         question->button(QMessageBox::Yes)->text() == "はい(&Y)";
+            question->button(button)->click();
+        });
+    }
+};
+
+TEST_F(StatisticsExportTest, TheWholeHistoryIsOneUtf8RowPerAnswerUnderAHeader)
+{
+    const QString path = dir.filePath("history.csv");
+    EXPECT_EQ(exportTo(path), "");
+    const QByteArray bytes = readBytes(path);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList rows = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(rows.size(), 1 + 9 + 1); // the header, the answers, and the end of the last row
+    EXPECT_EQ(rows[0], historyCsvHeader().join(u','));
+    EXPECT_EQ(rows[0].split(u',').value(0), "日時");
+    EXPECT_EQ(rows[1], "2024-05-01 10:00:00.000,上の句モード,全札,1,正解,a,1.00,,,200,150");
+    EXPECT_EQ(rows[2], "2024-05-01 10:01:00.000,上の句モード,全札,1,正解,a,3.00,,0.40,150,225");
+    EXPECT_EQ(rows[6], "2024-05-02 08:00:00.000,上の句モード,全札,2,パス,,0.00,,,200,200");
+    EXPECT_EQ(rows[9], "2024-05-02 09:01:00.000,下の句モード,全札,3,お手つき,c,0.50,,,100,120");
+    EXPECT_EQ(rows[10], "");
+}
+
+TEST_F(StatisticsExportTest, ATypedCommaOrQuoteIsQuoted)
+{
+    {
+        PlainConnection writer(dir.filePath("history.sqlite"), QStringLiteral("odd typing"));
+        writer.rows("UPDATE answer SET typed = 'は,\"る' WHERE id = 3");
+    }
+    const QString path = dir.filePath("odd.csv");
+    EXPECT_EQ(exportTo(path), "");
+    const QStringList rows =
+        QString::fromUtf8(readBytes(path).mid(3)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(
+        rows.value(3),
+        "2024-05-01 10:02:00.000,上の句モード,全札,1,不正解,\"は,\"\"る\",5.00,,0.10,225,270");
+}
+
+TEST_F(StatisticsExportTest, AFileThereIsReplacedOnlyAfterはい)
+{
+    const QString path = dir.filePath("kept.csv");
+    ASSERT_TRUE(writeBytes(path, "mine"));
+    bool defaultNo = false;
+    answerQuestionWith(QMessageBox::No, &defaultNo);
+    EXPECT_EQ(exportTo(path), "置き換えませんでした");
+    EXPECT_TRUE(defaultNo);
+    EXPECT_EQ(readBytes(path), "mine");
+
+    answerQuestionWith(QMessageBox::Yes, &defaultNo);
+    EXPECT_EQ(exportTo(path), "");
+    EXPECT_TRUE(readBytes(path).startsWith("\xEF\xBB\xBF日時"));
+}
+
+TEST_F(StatisticsExportTest, AFailureNamesTheFileAndTheReason)
+{
+    const QString path = dir.filePath("no such folder/history.csv");
+    const QString message = exportTo(path);
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"理由：")) << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    // The learner is told in a box of the program's own.
+    auto *box = window->findChild<QMessageBox *>("exportError");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), message);
+    box->close();
+}
+
+TEST(TextFit, NamesATextTooWideForItsWidgetAndNoneThatFits)
+{
+    QWidget window;
+    auto *label = new QLabel(QStringLiteral("まだ正解していない"), &window);
+    label->setObjectName("narrowLabel");
+    auto *button = new QPushButton(QStringLiteral("CSVに書き出す(&E)…"), &window);
+    button->setObjectName("narrowButton");
+    auto *hidden = new QLabel(QStringLiteral("見えない長い長い文字列"), &window);
+    hidden->setFixedWidth(4);
+    hidden->hide();
+    window.show();
+    label->setFixedSize(label->sizeHint());
+    button->setFixedSize(button->sizeHint());
+    EXPECT_EQ(cutTexts(window), QStringList());
+    label->setFixedWidth(label->width() / 2);
+    button->setFixedWidth(button->width() / 2);
+    const QStringList cut = cutTexts(window);
+    ASSERT_EQ(cut.size(), 2) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(cut[0].startsWith(u"narrow"));
+    EXPECT_TRUE(cut.join(u' ').contains(u"「CSVに書き出す(E)…」")) << cut.join(u' ').toStdString();
+}
+
+// Every label, button, list and tab of each page fits its text, at the default font and at 16 pt.
+TEST(StatisticsWindowFonts, NoTextIsCutAtTheDefaultOrALargeFont)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(writeFixtureHistory(dir.filePath("history.sqlite")));
+    const QFont original = QApplication::font();
+    for (const qreal points : {original.pointSizeF(), 16.0}) {
+        SCOPED_TRACE(points);
+        ASSERT_GT(points, 0);
+        QFont font = original;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        StatisticsWindow window(fixtureSource(dir.filePath("history.sqlite")));
+        ASSERT_TRUE(figuresAfter(window, [&] { window.show(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto *tabs = window.findChild<QTabWidget *>("statisticsTabs");
+        for (int page = 0; page < tabs->count(); ++page) {
+            SCOPED_TRACE(page);
+            tabs->setCurrentIndex(page);
+            QTest::qWait(0);
+            EXPECT_EQ(cutTexts(window), QStringList());
+        }
+    }
+    QApplication::setFont(original);
+}
+
+TEST(StatisticsWindowOverALockedHistory, LeavesTheWindowFreeAndDrawsOnceTheLockGoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("history.sqlite");
+    ASSERT_TRUE(writeFixtureHistory(path));
+    // Without the write-ahead journal, a writer's exclusive lock keeps every reader waiting.
+    PlainConnection locker(path, QStringLiteral("locker"));
+    ASSERT_EQ(locker.value("PRAGMA journal_mode = DELETE"), "delete");
+    ASSERT_EQ(locker.rows("BEGIN EXCLUSIVE"), QStringList());
+    ASSERT_EQ(locker.rows("UPDATE answer SET ticks = ticks WHERE id = 1"), QStringList());
+
+    StatisticsWindow window(fixtureSource(path));
+    QSignalSpy drawn(&window, &StatisticsWindow::figuresShown);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The window is up and painted while its read waits on the lock.
+    QTest::qWait(200);
+    EXPECT_EQ(drawn.count(), 0);
+    EXPECT_EQ(window.findChild<QLabel *>("statisticsStatus")->text(), "");
+
+    ASSERT_EQ(locker.rows("COMMIT"), QStringList());
+    ASSERT_TRUE(drawn.count() > 0 || drawn.wait(10000));
+    EXPECT_EQ(window.findChild<QLabel *>("statisticsStatus")->text(), "答えの数：9");
+}
+
 TEST(StatisticsWindowWithoutHistory, SaysWhyAndDrawsEveryCellGrey)
 {
     QTemporaryDir dir;
@@ -263,7 +678,7 @@ TEST(StatisticsWindowWithoutHistory, SaysWhyAndDrawsEveryCellGrey)
     StatisticsSource source;
     source.historyPath = dir.filePath("history.sqlite");
     StatisticsWindow window(source);
-    window.show();
+    ASSERT_TRUE(figuresAfter(window, [&] { window.show(); }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(window.findChild<QLabel *>("statisticsStatus")->text().contains(u"読めません"));
     // No reaction to draw: its line is not named in the legend.

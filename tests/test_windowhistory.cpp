@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window with its history, in process on the offscreen platform with the real modules: what
-// loads when, and a short drill found in the history file with its results and ticks.
+// loads when, a short drill found in the history file with its results and ticks, and the
+// statistics window as the learner reaches it: following the answers while open, its mode filter
+// over the card map, and Esc.
 
 #include "window/form1.h"
 
@@ -12,7 +14,9 @@
 #include "windowtesting.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -66,6 +70,33 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         ASSERT_TRUE(QTest::qWaitFor([this] { return QFileInfo::exists(historyPath()); }, 5000));
     }
+    // Opens 表示 > 成績… and waits until it has drawn the history; the window, or null.
+    QWidget *openStatistics()
+    {
+        form->findChild<QAction *>(QStringLiteral("statisticsAction"))->trigger();
+        QWidget *window = form->statisticsWindow();
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        return QTest::qWaitFor([this] { return statisticsStatus().startsWith(u"答えの数"); }, 5000)
+                   ? window
+                   : nullptr;
+    }
+    QString statisticsStatus() const
+    {
+        QWidget *window = form->statisticsWindow();
+        auto *status =
+            window ? window->findChild<QLabel *>(QStringLiteral("statisticsStatus")) : nullptr;
+        return status ? status->text() : QString();
+    }
+    // Starts the upper-phrase drill and answers poem 0 right once it is recorded.
+    void answerRightOnce()
+    {
+        QTest::mouseClick(modeButtonOf(*form, 0), Qt::LeftButton);
+        ASSERT_TRUE(form->engine().started());
+        QTest::qWait(30);
+        answer(u"しものく1"_qs);
+    }
+
     // Types `text` and presses Enter; the ticks the engine had counted at that moment.
     qint64 answer(const QString &text)
     {
@@ -152,6 +183,79 @@ TEST_F(WindowHistoryTest, EachAnswerOfADrillIsInTheHistoryWithItsResultAndTicks)
                        .arg(weight(afterWrong), weight(afterCorrect)),
                    QStringLiteral("1|0|pass|%1||%2|%2").arg(passTicks).arg(weight(afterCorrect))}));
     EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join(u'\n').toStdString();
+}
+
+TEST_F(WindowHistoryTest, TheOpenStatisticsWindowFollowsEachAnswer)
+{
+    create();
+    showUntilRecording();
+    ASSERT_TRUE(openStatistics());
+    EXPECT_EQ(statisticsStatus(), "答えの数：0");
+    answerRightOnce();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return statisticsStatus() == u"答えの数：1"; }, 5000))
+        << statisticsStatus().toStdString();
+    EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join(u'\n').toStdString();
+}
+
+TEST_F(WindowHistoryTest, TheCardMapFollowsTheModeFilter)
+{
+    create();
+    showUntilRecording();
+    answerRightOnce();
+    QWidget *window = openStatistics();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return statisticsStatus() == u"答えの数：1"; }, 5000));
+    auto *modes = window->findChild<QComboBox *>(QStringLiteral("statisticsMode"));
+    auto *map = window->findChild<QWidget *>(QStringLiteral("cardMap"));
+    ASSERT_TRUE(modes && map);
+    // The colour in the corner of a cell of the ten-by-ten map, as drawn.
+    const auto cellColour = [map](int poem) {
+        const QImage image = map->grab().toImage();
+        const int w = map->width() / 10;
+        const int h = map->height() / 10;
+        return image.pixelColor((poem % 10) * w + 3, (poem / 10) * h + 3).name();
+    };
+    const QString unplayed = cellColour(99);
+    struct Case
+    {
+        const char *mode;
+        const char *status;
+        bool played;
+    };
+    // Poem 1 was answered in 上の句モード only: 下の句モード shows it as never played.
+    const Case cases[] = {{"上の句モード", "答えの数：1", true},
+                          {"下の句モード", "答えの数：0", false},
+                          {"両方のモード", "答えの数：1", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        modes->setCurrentIndex(modes->findText(QString::fromUtf8(c.mode)));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return statisticsStatus() == QString::fromUtf8(c.status); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (cellColour(0) != unplayed) == c.played; }, 5000))
+            << cellColour(0).toStdString();
+    }
+}
+
+TEST_F(WindowHistoryTest, EscClosesTheStatisticsWindow)
+{
+    create();
+    showUntilRecording();
+    QWidget *window = openStatistics();
+    ASSERT_TRUE(window);
+    // Under a virtual display a lone key now and then goes astray: pressed again until closed.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            QWidget *open = form->statisticsWindow();
+            if (!open)
+                return true;
+            open->activateWindow();
+            QWidget *focus = open->focusWidget() ? open->focusWidget() : open;
+            QTest::keyClick(focus, Qt::Key_Escape);
+            return form->statisticsWindow() == nullptr;
+        },
+        5000));
+    // The drill's window stays.
+    EXPECT_TRUE(form->isVisible());
 }
 
 } // namespace

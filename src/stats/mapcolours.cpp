@@ -6,9 +6,10 @@
 
 namespace {
 
-const QColor strong(0x1a, 0x98, 0x50);
-const QColor middle(0xfe, 0xe0, 0x8b);
-const QColor weak(0xd7, 0x30, 0x27);
+// Blue through a pale middle to orange, as the colour-blind-safe diverging scales are made.
+const QColor strong(0x21, 0x66, 0xac);
+const QColor middle(0xf7, 0xf7, 0xf7);
+const QColor weak(0xe6, 0x61, 0x01);
 
 QColor mix(const QColor &a, const QColor &b, double t)
 {
@@ -22,6 +23,25 @@ QColor mix(const QColor &a, const QColor &b, double t)
 QColor unplayedColour()
 {
     return QColor(0xbd, 0xbd, 0xbd);
+}
+
+QColor notYetRightColour()
+{
+    return QColor(0xb2, 0xab, 0xd2);
+}
+
+QColor textColourOn(const QColor &background)
+{
+    // The relative luminance of the background, by the sRGB weights; light enough for black text
+    // where black contrasts more than white.
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * linear(background.red()) +
+                             0.7152 * linear(background.green()) +
+                             0.0722 * linear(background.blue());
+    return luminance > 0.179 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 QColor scaleColour(double t)

@@ -38,8 +38,12 @@ PoemHistoryView::PoemHistoryView(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_title = new QLabel(QStringLiteral("札をクリックすると、その札の答えの履歴が出ます。"), this);
+    m_title = new QLabel(
+        QStringLiteral(
+            "札をクリックするか、矢印キーで選んで Enter を押すと、その札の答えの履歴が出ます。"),
+        this);
     m_title->setObjectName(QStringLiteral("poemTitle"));
+    m_title->setAccessibleName(QStringLiteral("選んだ札"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_times = new TimesLine(this);
@@ -47,6 +51,7 @@ PoemHistoryView::PoemHistoryView(QWidget *parent) : QWidget(parent)
     m_times->setToolTip(QStringLiteral("最近20回の正解の時間"));
     m_answers = new QTableWidget(0, 6, this);
     m_answers->setObjectName(QStringLiteral("poemAnswers"));
+    m_answers->setAccessibleName(QStringLiteral("札の答えの履歴"));
     m_answers->setHorizontalHeaderLabels({QStringLiteral("日時"), QStringLiteral("モード"),
                                           QStringLiteral("結果"), QStringLiteral("時間"),
                                           QStringLiteral("反応"), QStringLiteral("入力")});

@@ -3,6 +3,7 @@
 
 #include <QChart>
 #include <QDateTimeAxis>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -44,10 +45,10 @@ ProgressChart::ProgressChart(QWidget *parent) : QChartView(parent)
     days->setFormat(QStringLiteral("M/d"));
     days->setTitleText(QStringLiteral("日付"));
     auto *seconds = new QValueAxis(chart);
-    seconds->setTitleText(QStringLiteral("秒"));
+    seconds->setTitleText(QStringLiteral("時間（秒）"));
     seconds->setLabelFormat(QStringLiteral("%.1f"));
     auto *percent = new QValueAxis(chart);
-    percent->setTitleText(QStringLiteral("％"));
+    percent->setTitleText(QStringLiteral("正解率（％）"));
     percent->setRange(0, 100);
     percent->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(days, Qt::AlignBottom);
@@ -62,6 +63,7 @@ ProgressChart::ProgressChart(QWidget *parent) : QChartView(parent)
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(480, 300);
+    setAccessibleName(QStringLiteral("上達の推移のグラフ"));
 }
 
 void ProgressChart::setDays(const QList<DayFigures> &days)
@@ -86,8 +88,15 @@ void ProgressChart::setDays(const QList<DayFigures> &days)
     m_reaction->replace(reaction);
     // A learner who never drilled at the reading pace is not shown an empty line's name.
     const auto markers = chart()->legend()->markers(m_reaction);
-    for (QLegendMarker *marker : markers)
+    bool changed = false;
+    for (QLegendMarker *marker : markers) {
+        changed = changed || marker->isVisible() != !reaction.isEmpty();
         marker->setVisible(!reaction.isEmpty());
+    }
+    // The legend does not lay itself out again when a marker shows or hides: the names would
+    // overlap.
+    if (changed && chart()->legend()->layout())
+        chart()->legend()->layout()->invalidate();
 
     const auto axes = chart()->axes();
     for (QAbstractAxis *axis : axes) {

@@ -26,7 +26,10 @@ public:
     virtual ~StatisticsModule() = default;
     /// A new, not yet shown, non-modal statistics window over `source`, owned by `parent`.
     virtual QWidget *createWindow(const StatisticsSource &source, QWidget *parent) = 0;
+    /// Tells `window`, made by `createWindow`, that the history has recorded one more answer;
+    /// it reads the history again off the caller's thread and redraws once the figures are ready.
+    virtual void answerRecorded(QWidget *window) = 0;
 };
 
-#define MIROKASA_STATISTICS_MODULE_IID "io.github.mirokasa.StatisticsModule/1"
+#define MIROKASA_STATISTICS_MODULE_IID "io.github.mirokasa.StatisticsModule/2"
 Q_DECLARE_INTERFACE(StatisticsModule, MIROKASA_STATISTICS_MODULE_IID)

@@ -7,3 +7,9 @@ QWidget *StatisticsModulePlugin::createWindow(const StatisticsSource &source, QW
 {
     return new StatisticsWindow(source, parent);
 }
+
+void StatisticsModulePlugin::answerRecorded(QWidget *window)
+{
+    if (auto *statistics = qobject_cast<StatisticsWindow *>(window))
+        statistics->answerRecorded();
+}

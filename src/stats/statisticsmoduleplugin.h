@@ -14,4 +14,5 @@ class StatisticsModulePlugin : public QObject, public StatisticsModule
 
 public:
     QWidget *createWindow(const StatisticsSource &source, QWidget *parent) override;
+    void answerRecorded(QWidget *window) override;
 };

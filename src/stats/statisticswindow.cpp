@@ -1,22 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/statisticswindow.h"
 
+#include "drill/drillsets.h"
 #include "stats/cardmap.h"
+#include "stats/historycsv.h"
 #include "stats/mapcolours.h"
+#include "stats/maplegend.h"
 #include "stats/poemhistoryview.h"
 #include "stats/progresschart.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -37,59 +47,149 @@ QString medianText(const std::optional<double> &ticks)
     return ticks ? secondsText(*ticks) : QStringLiteral("—");
 }
 
+QString programName()
+{
+    return QString::fromUtf16(programTitle);
+}
+
+// The mode list's entries, in order: both modes first, as the window opens.
+enum ModeEntry
+{
+    BothModes,
+    UpperMode,
+    LowerMode,
+};
+
 } // namespace
 
 StatisticsWindow::StatisticsWindow(const StatisticsSource &source, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_source(source),
-      m_history(std::make_unique<HistoryDatabase>(source.historyPath))
+    : QWidget(parent, Qt::Window), m_source(source)
 {
     setObjectName(QStringLiteral("statisticsWindow"));
-    setWindowTitle(QStringLiteral("成績 - %1").arg(QString::fromUtf16(programTitle)));
+    setWindowTitle(QStringLiteral("成績 - %1").arg(programName()));
+    setAccessibleName(QStringLiteral("成績"));
+
+    QStringList kimariji;
+    for (const PoemRecord &poem : std::as_const(m_source.poems))
+        kimariji.append(poem.kimariji);
+    m_groupings.append({kimarijiLengthGroups(kimariji), kimarijiLengthNames()});
+    // The 五色 rows, once the program has the table of colours.
+    if (!m_source.colourOfPoem.isEmpty())
+        m_groupings.append({m_source.colourOfPoem, m_source.colourNames});
+
     buildControls();
+    connect(&m_reading, &QFutureWatcher<HistorySnapshot>::finished, this,
+            &StatisticsWindow::snapshotRead);
+    connect(&m_figuring, &QFutureWatcher<StatisticsFigures>::finished, this,
+            &StatisticsWindow::figuresReady);
+    connect(&m_poemReading, &QFutureWatcher<PoemRead>::finished, this, &StatisticsWindow::poemRead);
+    connect(&m_exporting, &QFutureWatcher<QString>::finished, this, &StatisticsWindow::exportDone);
     reload();
 }
 
+// A read still running finishes on its worker, its result dropped with the watcher.
 StatisticsWindow::~StatisticsWindow() = default;
 
 void StatisticsWindow::buildControls()
 {
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("モード(&M):"), this));
+    auto *modeLabel = new QLabel(QStringLiteral("モード(&M):"), this);
+    top->addWidget(modeLabel);
     m_modeList = new QComboBox(this);
     m_modeList->setObjectName(QStringLiteral("statisticsMode"));
-    m_modeList->addItems({QStringLiteral("上の句モード"), QStringLiteral("下の句モード")});
-    static_cast<QLabel *>(top->itemAt(0)->widget())->setBuddy(m_modeList);
+    m_modeList->setAccessibleName(QStringLiteral("モード"));
+    m_modeList->addItems({QStringLiteral("両方のモード"), QStringLiteral("上の句モード"),
+                          QStringLiteral("下の句モード")});
+    modeLabel->setBuddy(m_modeList);
     top->addWidget(m_modeList);
+    auto *setLabel = new QLabel(QStringLiteral("範囲(&R):"), this);
+    top->addWidget(setLabel);
+    m_setList = new QComboBox(this);
+    m_setList->setObjectName(QStringLiteral("statisticsSet"));
+    m_setList->setAccessibleName(QStringLiteral("範囲"));
+    m_setList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setLabel->setBuddy(m_setList);
+    fillSetList();
+    top->addWidget(m_setList);
     top->addStretch(1);
+    m_export = new QPushButton(QStringLiteral("CSVに書き出す(&E)…"), this);
+    m_export->setObjectName(QStringLiteral("exportCsv"));
+    m_export->setAccessibleName(QStringLiteral("CSVに書き出す"));
+    top->addWidget(m_export);
+    layout->addLayout(top);
+
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statisticsStatus"));
+    m_status->setAccessibleName(QStringLiteral("状態"));
     m_status->setTextFormat(Qt::PlainText);
-    top->addWidget(m_status);
-    layout->addLayout(top);
+    m_status->setWordWrap(true);
+    layout->addWidget(m_status);
 
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("statisticsTabs"));
+    tabs->setAccessibleName(QStringLiteral("成績の表示"));
+    tabs->tabBar()->setAccessibleName(QStringLiteral("表示の切り替え"));
     layout->addWidget(tabs, 1);
 
-    auto *mapPage = new QWidget(tabs);
+    tabs->addTab(buildMapPage(tabs), QStringLiteral("札の一覧(&C)"));
+
+    m_chart = new ProgressChart(tabs);
+    m_chart->setObjectName(QStringLiteral("progressChart"));
+    m_chart->setDays({});
+    tabs->addTab(m_chart, QStringLiteral("上達の推移(&P)"));
+
+    m_groupTable = new QTableWidget(0, 7, tabs);
+    m_groupTable->setObjectName(QStringLiteral("groupTable"));
+    m_groupTable->setAccessibleName(QStringLiteral("グループ別の成績"));
+    m_groupTable->setHorizontalHeaderLabels(
+        {QStringLiteral("グループ"), QStringLiteral("札数"), QStringLiteral("回答数"),
+         QStringLiteral("正解率"), QStringLiteral("時間の中央値"),
+         QStringLiteral("反応時間の中央値"), QStringLiteral("お手つき")});
+    m_groupTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_groupTable->verticalHeader()->hide();
+    tabs->addTab(m_groupTable, QStringLiteral("グループ別(&G)"));
+
+    // Esc, and Ctrl+W as in other windows of the desktop, close it.
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
+
+    connect(m_byWeight, &QRadioButton::toggled, this, &StatisticsWindow::showMap);
+    connect(m_modeList, &QComboBox::currentIndexChanged, this, &StatisticsWindow::figure);
+    connect(m_setList, &QComboBox::currentIndexChanged, this, &StatisticsWindow::figure);
+    connect(m_map, &CardMap::poemClicked, this, &StatisticsWindow::showPoem);
+    connect(m_export, &QPushButton::clicked, this, &StatisticsWindow::chooseExportFile);
+    connect(tabs, &QTabWidget::currentChanged, this, &StatisticsWindow::showChart);
+
+    resize(sizeHint().expandedTo(QSize(760, 680)));
+}
+
+QWidget *StatisticsWindow::buildMapPage(QWidget *parent)
+{
+    auto *mapPage = new QWidget(parent);
     auto *mapLayout = new QVBoxLayout(mapPage);
     auto *switches = new QHBoxLayout;
     m_byWeight = new QRadioButton(QStringLiteral("重みで色分け(&W)"), mapPage);
     m_byWeight->setObjectName(QStringLiteral("colourByWeight"));
+    m_byWeight->setAccessibleName(QStringLiteral("重みで色分け"));
     m_byWeight->setChecked(true);
     m_byTime = new QRadioButton(QStringLiteral("答えの時間で色分け(&T)"), mapPage);
     m_byTime->setObjectName(QStringLiteral("colourByTime"));
+    m_byTime->setAccessibleName(QStringLiteral("答えの時間で色分け"));
     auto *group = new QButtonGroup(mapPage);
     group->addButton(m_byWeight);
     group->addButton(m_byTime);
     switches->addWidget(m_byWeight);
     switches->addWidget(m_byTime);
     switches->addStretch(1);
-    auto *legend =
-        new QLabel(QStringLiteral("緑：強い　黄：中ほど　赤：弱い　灰色：未回答"), mapPage);
-    switches->addWidget(legend);
     mapLayout->addLayout(switches);
+    m_legend = new MapLegend(mapPage);
+    m_legend->setObjectName(QStringLiteral("mapLegend"));
+    mapLayout->addWidget(m_legend);
     auto *splitter = new QSplitter(Qt::Vertical, mapPage);
     m_map = new CardMap(splitter);
     m_map->setObjectName(QStringLiteral("cardMap"));
@@ -99,53 +199,133 @@ void StatisticsWindow::buildControls()
     splitter->addWidget(m_poemHistory);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    splitter->setChildrenCollapsible(false);
     mapLayout->addWidget(splitter, 1);
-    tabs->addTab(mapPage, QStringLiteral("札の一覧(&C)"));
+    return mapPage;
+}
 
-    m_chart = new ProgressChart(tabs);
-    m_chart->setObjectName(QStringLiteral("progressChart"));
-    tabs->addTab(m_chart, QStringLiteral("上達の推移(&P)"));
+void StatisticsWindow::fillSetList()
+{
+    // The sets the drill offers, but この回の間違い: 成績 belongs to no run.
+    m_sets.clear();
+    m_sets.append(DrillSet::all());
+    const QList<DrillSet> offered = offeredSets(m_source.poems);
+    for (const DrillSet &set : offered) {
+        if (set.kind != DrillSet::Kind::All && set.kind != DrillSet::Kind::Mistakes)
+            m_sets.append(set);
+    }
+    for (const DrillSet &set : std::as_const(m_sets))
+        m_setList->addItem(set.name());
+}
 
-    m_groupTable = new QTableWidget(0, 7, tabs);
-    m_groupTable->setObjectName(QStringLiteral("groupTable"));
-    m_groupTable->setHorizontalHeaderLabels(
-        {QStringLiteral("グループ"), QStringLiteral("札数"), QStringLiteral("回答数"),
-         QStringLiteral("正解率"), QStringLiteral("時間の中央値"),
-         QStringLiteral("反応時間の中央値"), QStringLiteral("お手つき")});
-    m_groupTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_groupTable->verticalHeader()->hide();
-    tabs->addTab(m_groupTable, QStringLiteral("グループ別(&G)"));
-
-    connect(m_byWeight, &QRadioButton::toggled, this, &StatisticsWindow::showMap);
-    connect(m_modeList, &QComboBox::currentIndexChanged, this, &StatisticsWindow::showMode);
-    connect(m_map, &CardMap::poemClicked, this, &StatisticsWindow::showPoem);
-    resize(760, 680);
+StatisticsFilter StatisticsWindow::filter() const
+{
+    StatisticsFilter filter;
+    switch (m_modeList->currentIndex()) {
+    case UpperMode:
+        filter.mode = Mode::UpperPhrase;
+        break;
+    case LowerMode:
+        filter.mode = Mode::LowerPhrase;
+        break;
+    default:
+        break;
+    }
+    const DrillSet set = m_sets.value(m_setList->currentIndex());
+    if (set.kind != DrillSet::Kind::All && m_source.poems.size() == poemCount) {
+        DrillSetContext context;
+        context.poems = m_source.poems;
+        // 苦手札 by the weights the history last recorded; a poem never played weighs most.
+        for (const std::optional<double> &weight : m_snapshot.facts.lastWeight)
+            context.weights.append(weight.value_or(unplayedWeight));
+        filter.poems = poemsInSet(set, context);
+    }
+    return filter;
 }
 
 void StatisticsWindow::reload()
 {
-    QString reason;
-    m_facts = AnswerFacts{};
-    if (!m_history->openForReading(&reason)) {
-        m_status->setText(QStringLiteral("履歴ファイル「%1」を読めません（%2）")
-                              .arg(QDir::toNativeSeparators(m_source.historyPath), reason));
-    } else if (std::optional<AnswerFacts> facts = readAnswerFacts(m_history->database(), &reason)) {
-        m_facts = std::move(*facts);
-        m_status->setText(QStringLiteral("答えの数：%1").arg(m_facts.answers.size()));
-    } else {
-        m_status->setText(QStringLiteral("履歴ファイル「%1」を読めません（%2）")
-                              .arg(QDir::toNativeSeparators(m_source.historyPath), reason));
+    if (m_reading.isRunning()) {
+        m_readAgain = true;
+        return;
     }
-    m_poemFigures = poemFigures(m_facts);
+    m_reading.setFuture(QtConcurrent::run(readHistorySnapshot, m_source.historyPath));
+}
 
+void StatisticsWindow::snapshotRead()
+{
+    m_snapshot = m_reading.result();
+    if (m_readAgain) {
+        m_readAgain = false;
+        reload();
+    }
+    figure();
+    if (m_shownPoem >= 0)
+        showPoem(m_shownPoem);
+}
+
+void StatisticsWindow::figure()
+{
+    if (m_figuring.isRunning()) {
+        m_figureAgain = true;
+        return;
+    }
+    m_figuring.setFuture(QtConcurrent::run(statisticsFigures, m_snapshot, filter(), m_groupings));
+}
+
+void StatisticsWindow::figuresReady()
+{
+    if (m_figureAgain) {
+        // The filter or the history changed meanwhile: these figures are already old.
+        m_figureAgain = false;
+        figure();
+        return;
+    }
+    m_figures = m_figuring.result();
+    showFigures();
+    emit figuresShown();
+}
+
+void StatisticsWindow::showFigures()
+{
+    if (!m_snapshot.error.isEmpty()) {
+        m_status->setText(
+            QStringLiteral("履歴ファイル「%1」を読めません（%2）")
+                .arg(QDir::toNativeSeparators(m_source.historyPath), m_snapshot.error));
+    } else {
+        m_status->setText(QStringLiteral("答えの数：%1").arg(m_figures.answers));
+    }
+    showTips();
+    showMap();
+    showPoemAnswers();
+    // The chart is the dearest to redraw; behind another page it waits until it is shown.
+    m_chartStale = true;
+    if (m_chart->isVisible())
+        showChart();
+    showGroups();
+}
+
+void StatisticsWindow::showChart()
+{
+    if (!m_chartStale)
+        return;
+    m_chartStale = false;
+    m_chart->setDays(m_figures.days);
+}
+
+void StatisticsWindow::showTips()
+{
+    const StatisticsFilter shown = filter();
     QStringList labels;
     QStringList tips;
     for (int i = 0; i < poemCount; ++i) {
         const QString kimariji = m_source.poems.value(i).kimariji;
         labels.append(QStringLiteral("%1\n%2").arg(i + 1).arg(kimariji));
-        const PoemFigures &f = m_poemFigures[i];
+        const PoemFigures &f = m_figures.poems.value(i);
         QString tip = poemTitle(i);
-        if (f.answers == 0) {
+        if (!shown.holds(i)) {
+            tip += QStringLiteral("\n選んだ範囲の外です");
+        } else if (f.answers == 0) {
             tip += QStringLiteral("\nまだ答えていません");
         } else {
             tip += QStringLiteral("\n重み：%1\n時間の中央値：%2\n反応時間の中央値：%3"
@@ -156,44 +336,45 @@ void StatisticsWindow::reload()
                        .arg(f.answers)
                        .arg(shareText(f.correct, f.answers))
                        .arg(f.otetsuki);
+            if (f.correct == 0)
+                tip += QStringLiteral("\nまだ正解していません");
         }
         tips.append(tip);
     }
-    m_map->setCells(labels, tips, {});
-    showMap();
-    showMode();
-}
-
-QString StatisticsWindow::poemTitle(int poem) const
-{
-    const QString uta = m_source.poems.value(poem).uta;
-    return uta.isEmpty() ? QStringLiteral("%1番").arg(poem + 1)
-                         : QStringLiteral("%1番　%2").arg(poem + 1).arg(uta);
+    const QList<QColor> colours = m_map->colours();
+    m_map->setCells(labels, tips, colours);
 }
 
 void StatisticsWindow::showMap()
 {
+    const StatisticsFilter shown = filter();
     QList<std::optional<double>> values;
     const bool byWeight = m_byWeight->isChecked();
-    for (const PoemFigures &f : std::as_const(m_poemFigures))
-        values.append(f.answers == 0 ? std::nullopt : byWeight ? f.weight : f.medianTicks);
-    m_map->setColours(cellColours(values));
+    m_legend->setByWeight(byWeight);
+    // A poem played but never answered right has no place on the scale; one only its passes
+    // weigh is not slow, it is not yet known.
+    QList<bool> notYetRight;
+    for (int i = 0; i < poemCount; ++i) {
+        const PoemFigures &f = m_figures.poems.value(i);
+        const bool played = f.answers > 0;
+        notYetRight.append(played && f.correct == 0);
+        values.append(!played || f.correct == 0 ? std::nullopt
+                      : byWeight                ? f.weight
+                                                : f.medianTicks);
+    }
+    QList<QColor> colours = cellColours(values);
+    for (int i = 0; i < poemCount; ++i) {
+        if (!shown.holds(i))
+            colours[i] = QColor();
+        else if (notYetRight[i])
+            colours[i] = notYetRightColour();
+    }
+    m_map->setColours(colours, notYetRight);
 }
 
-void StatisticsWindow::showMode()
+void StatisticsWindow::showGroups()
 {
-    const Mode mode = m_modeList->currentIndex() == 1 ? Mode::LowerPhrase : Mode::UpperPhrase;
-    m_chart->setDays(dailyProgress(m_facts, mode));
-
-    QStringList kimariji;
-    for (const PoemRecord &poem : std::as_const(m_source.poems))
-        kimariji.append(poem.kimariji);
-    QList<GroupFigures> groups =
-        groupFigures(m_facts, mode, kimarijiLengthGroups(kimariji), kimarijiLengthNames());
-    // The 五色 rows, once the program has the table of colours.
-    if (!m_source.colourOfPoem.isEmpty())
-        groups += groupFigures(m_facts, mode, m_source.colourOfPoem, m_source.colourNames);
-
+    const QList<GroupFigures> &groups = m_figures.groups;
     m_groupTable->setRowCount(int(groups.size()));
     for (int row = 0; row < groups.size(); ++row) {
         const GroupFigures &g = groups[row];
@@ -205,20 +386,124 @@ void StatisticsWindow::showMode()
                                 medianText(g.medianReactionTicks),
                                 QString::number(g.otetsuki)};
         for (int column = 0; column < cells.size(); ++column) {
-            auto *item = new QTableWidgetItem(cells[column]);
-            if (column > 0)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_groupTable->setItem(row, column, item);
+            QTableWidgetItem *item = m_groupTable->item(row, column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                if (column > 0)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                m_groupTable->setItem(row, column, item);
+            }
+            item->setText(cells[column]);
         }
     }
     m_groupTable->resizeColumnsToContents();
 }
 
+QString StatisticsWindow::poemTitle(int poem) const
+{
+    const QString uta = m_source.poems.value(poem).uta;
+    return uta.isEmpty() ? QStringLiteral("%1番").arg(poem + 1)
+                         : QStringLiteral("%1番　%2").arg(poem + 1).arg(uta);
+}
+
 void StatisticsWindow::showPoem(int poem)
 {
-    QString reason;
-    std::optional<QList<PoemAnswer>> answers;
-    if (m_history->isOpen())
-        answers = readPoemAnswers(m_history->database(), poem, &reason);
-    m_poemHistory->setPoem(poemTitle(poem), answers.value_or(QList<PoemAnswer>{}));
+    m_shownPoem = poem;
+    if (m_poemReading.isRunning()) {
+        m_poemAgain = poem;
+        return;
+    }
+    m_poemReading.setFuture(QtConcurrent::run(readPoemHistory, m_source.historyPath, poem));
+}
+
+void StatisticsWindow::poemRead()
+{
+    if (m_poemAgain >= 0) {
+        const int poem = m_poemAgain;
+        m_poemAgain = -1;
+        showPoem(poem);
+        return;
+    }
+    m_poem = m_poemReading.result();
+    showPoemAnswers();
+    emit poemShown(m_poem.poem);
+}
+
+void StatisticsWindow::showPoemAnswers()
+{
+    if (m_poem.poem < 0)
+        return;
+    const std::optional<Mode> mode = filter().mode;
+    QList<PoemAnswer> answers;
+    for (const PoemAnswer &answer : std::as_const(m_poem.answers)) {
+        if (!mode || answer.mode == *mode)
+            answers.append(answer);
+    }
+    m_poemHistory->setPoem(poemTitle(m_poem.poem), answers);
+}
+
+void StatisticsWindow::chooseExportFile()
+{
+    auto *dialog = new QFileDialog(this, QStringLiteral("CSVに書き出す - %1").arg(programName()),
+                                   QDir::home().filePath(QStringLiteral("mirokasa-history.csv")),
+                                   QStringLiteral("CSV ファイル (*.csv)"));
+    dialog->setObjectName(QStringLiteral("exportFileDialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    // The question of replacing a file is asked in the program's own words, with いいえ first.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, &StatisticsWindow::exportTo);
+    dialog->open();
+}
+
+void StatisticsWindow::exportTo(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        startExport(path);
+        return;
+    }
+    auto *question = new QMessageBox(QMessageBox::Question, programName(),
+                                     QStringLiteral("「%1」はすでにあります。置き換えますか？")
+                                         .arg(QDir::toNativeSeparators(path)),
+                                     QMessageBox::Yes | QMessageBox::No, this);
+    question->setObjectName(QStringLiteral("overwriteQuestion"));
+    question->button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+    question->button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    question->setDefaultButton(QMessageBox::No);
+    question->setEscapeButton(QMessageBox::No);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    connect(question, &QMessageBox::finished, this, [this, question, path](int) {
+        if (question->clickedButton() == question->button(QMessageBox::Yes))
+            startExport(path);
+        else
+            emit exportFinished(QStringLiteral("置き換えませんでした"));
+    });
+    question->open();
+}
+
+void StatisticsWindow::startExport(const QString &path)
+{
+    if (m_exporting.isRunning())
+        return;
+    m_exportPath = path;
+    m_export->setEnabled(false);
+    m_exporting.setFuture(QtConcurrent::run(exportHistoryCsv, m_source.historyPath, path));
+}
+
+void StatisticsWindow::exportDone()
+{
+    m_export->setEnabled(true);
+    const QString message = m_exporting.result();
+    if (message.isEmpty()) {
+        m_status->setText(
+            QStringLiteral("「%1」に書き出しました").arg(QDir::toNativeSeparators(m_exportPath)));
+    } else {
+        auto *box =
+            new QMessageBox(QMessageBox::Warning, programName(), message, QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("exportError"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    emit exportFinished(message);
 }

@@ -4,7 +4,8 @@
 #include <QList>
 #include <QWidget>
 
-/// A small line of answer times, oldest on the left, the fastest at the bottom.
+/// A small chart of answer times: the answer's number along the bottom (回答番号, oldest on the
+/// left), its time in seconds up the left side (秒), the fastest at the bottom.
 class TimesLine : public QWidget
 {
     Q_OBJECT
@@ -16,7 +17,12 @@ public:
     void setTimes(const QList<qint64> &ticks);
     const QList<qint64> &times() const { return m_ticks; }
 
-    QSize sizeHint() const override { return QSize(240, 48); }
+    /// The axes' titles, as drawn.
+    static QString timeAxisTitle();
+    static QString numberAxisTitle();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

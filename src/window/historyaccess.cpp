@@ -10,6 +10,31 @@
 #include <QPluginLoader>
 #include <QWidget>
 
+#include <functional>
+
+namespace {
+
+// Records each answer, then has whoever follows the history told that it is there.
+class RecordThenTell : public AnswerListener
+{
+public:
+    RecordThenTell(AnswerListener &recording, std::function<void()> recorded)
+        : m_recording(recording), m_recorded(std::move(recorded))
+    {
+    }
+    void answered(const AnswerEvent &event) override
+    {
+        m_recording.answered(event);
+        m_recorded();
+    }
+
+private:
+    AnswerListener &m_recording;
+    std::function<void()> m_recorded;
+};
+
+} // namespace
+
 HistoryAccess::HistoryAccess(const QString &moduleDirectory, const QString &historyPath,
                              Notifier &notifier)
     : m_moduleDirectory(moduleDirectory), m_historyPath(historyPath), m_notifier(notifier)
@@ -20,6 +45,7 @@ HistoryAccess::~HistoryAccess()
 {
     // The window and the recording are the modules' code; they go while it is still loaded.
     delete m_statisticsWindow.data();
+    m_recordingThenStatistics.reset();
     m_recording.reset();
 }
 
@@ -46,7 +72,19 @@ AnswerListener *HistoryAccess::startRecording()
                                  QStringLiteral("履歴"));
     if (auto *history = qobject_cast<HistoryModule *>(module))
         m_recording = history->openRecording(m_historyPath, m_notifier);
-    return m_recording.get();
+    if (m_recording) {
+        m_recordingThenStatistics =
+            std::make_unique<RecordThenTell>(*m_recording, [this] { answerRecorded(); });
+    }
+    return m_recordingThenStatistics.get();
+}
+
+void HistoryAccess::answerRecorded()
+{
+    if (!m_statisticsWindow || !m_statisticsLoader)
+        return;
+    if (auto *module = qobject_cast<StatisticsModule *>(m_statisticsLoader->instance()))
+        module->answerRecorded(m_statisticsWindow);
 }
 
 void HistoryAccess::drillStarted(const DrillRecord &drill)

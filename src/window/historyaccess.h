@@ -27,7 +27,8 @@ public:
     ~HistoryAccess();
 
     /// Loads the recording module and opens the history; who is to be told of every answer,
-    /// or none when there is no history in this run. Once.
+    /// or none when there is no history in this run. Once. Each answer it is told of is passed
+    /// on to the recording and then, once recorded, to the statistics window while it is open.
     AnswerListener *startRecording();
     /// The drill that the answers from now on belong to.
     void drillStarted(const DrillRecord &drill);
@@ -38,6 +39,8 @@ public:
                         const QStringList &colourNames, QWidget *parent);
     /// The statistics window while it is open.
     QWidget *statisticsWindow() const { return m_statisticsWindow; }
+    /// The history holds one more answer: the statistics window, when open, follows it.
+    void answerRecorded();
 
 private:
     QObject *loadModule(QPluginLoader &loader, const QString &fileName, const QString &what);
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<QPluginLoader> m_recordingLoader;
     std::unique_ptr<QPluginLoader> m_statisticsLoader;
     std::unique_ptr<HistoryRecording> m_recording;
+    std::unique_ptr<AnswerListener> m_recordingThenStatistics;
     QPointer<QWidget> m_statisticsWindow;
     bool m_recordingStarted{false};
 };

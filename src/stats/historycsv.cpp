@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stats/historycsv.h"
+
+#include "history/historydatabase.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+
+QString quoted(const QString &field)
+{
+    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') &&
+        !field.contains(u'\r'))
+        return field;
+    return u'"' + QString(field).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString seconds(const QVariant &ticks)
+{
+    return ticks.isNull() ? QString() : QString::number(ticks.toLongLong() / 100.0, 'f', 2);
+}
+
+QString resultName(const QString &stored)
+{
+    if (stored == u"correct")
+        return QStringLiteral("正解");
+    if (stored == u"wrong")
+        return QStringLiteral("不正解");
+    if (stored == u"pass")
+        return QStringLiteral("パス");
+    if (stored == u"otetsuki")
+        return QStringLiteral("お手つき");
+    return stored;
+}
+
+QString weight(const QVariant &value)
+{
+    return QString::number(value.toDouble(), 'g', 15);
+}
+
+// The file's own errors in the learner's words, with the system's text after them.
+QString fileReason(const QSaveFile &file)
+{
+    QString words;
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        words = QStringLiteral("書き込む権限がありません");
+        break;
+    case QFileDevice::OpenError:
+        words = QStringLiteral("ファイルを作れません");
+        break;
+    case QFileDevice::WriteError:
+    case QFileDevice::ResourceError:
+        words = QStringLiteral("書き込めません。ディスクがいっぱいかもしれません");
+        break;
+    default:
+        words = QStringLiteral("書き込めません");
+        break;
+    }
+    return QStringLiteral("%1（%2）").arg(words, file.errorString());
+}
+
+} // namespace
+
+QStringList historyCsvHeader()
+{
+    return {QStringLiteral("日時"),       QStringLiteral("モード"),
+            QStringLiteral("出題範囲"),   QStringLiteral("札番号"),
+            QStringLiteral("結果"),       QStringLiteral("入力"),
+            QStringLiteral("時間（秒）"), QStringLiteral("最初のキーまで（秒）"),
+            QStringLiteral("反応（秒）"), QStringLiteral("重み（前）"),
+            QStringLiteral("重み（後）")};
+}
+
+bool writeHistoryCsv(QSqlDatabase &db, QIODevice &out, QString *reason)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral(
+            "SELECT a.answered, d.mode, d.drill_set, a.poem, a.result, a.typed, a.ticks,"
+            " a.first_key_ticks, a.reaction_ticks, a.weight_before, a.weight_after"
+            " FROM answer a JOIN drill d ON d.id = a.drill ORDER BY a.id"))) {
+        *reason = query.lastError().text();
+        return false;
+    }
+    // Rows are gathered in blocks, so that a long history costs few writes.
+    QByteArray block("\xEF\xBB\xBF");
+    block += historyCsvHeader().join(u',').toUtf8() + "\r\n";
+    const auto flush = [&]() {
+        if (out.write(block) != block.size()) {
+            *reason = out.errorString();
+            return false;
+        }
+        block.clear();
+        return true;
+    };
+    while (query.next()) {
+        const QStringList fields{quoted(query.value(0).toString().replace(u'T', u' ')),
+                                 query.value(1).toInt() == 1 ? QStringLiteral("下の句モード")
+                                                             : QStringLiteral("上の句モード"),
+                                 quoted(query.value(2).toString()),
+                                 QString::number(query.value(3).toInt() + 1),
+                                 resultName(query.value(4).toString()),
+                                 quoted(query.value(5).toString()),
+                                 seconds(query.value(6)),
+                                 seconds(query.value(7)),
+                                 seconds(query.value(8)),
+                                 weight(query.value(9)),
+                                 weight(query.value(10))};
+        block += fields.join(u',').toUtf8() + "\r\n";
+        if (block.size() > (1 << 16) && !flush())
+            return false;
+    }
+    if (query.lastError().isValid()) {
+        *reason = query.lastError().text();
+        return false;
+    }
+    return flush();
+}
+
+QString exportHistoryCsv(const QString &historyPath, const QString &csvPath)
+{
+    const QString shown = QDir::toNativeSeparators(csvPath);
+    QString reason;
+    HistoryDatabase history(historyPath);
+    if (!history.openForReading(&reason)) {
+        return QStringLiteral("履歴ファイル「%1」を読めないため、「%2」に書き出せませんでした。\n"
+                              "理由：%3")
+            .arg(QDir::toNativeSeparators(historyPath), shown, reason);
+    }
+    QSaveFile file(csvPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("「%1」に書き出せませんでした。\n理由：%2")
+            .arg(shown, fileReason(file));
+    if (!writeHistoryCsv(history.database(), file, &reason)) {
+        file.cancelWriting();
+        if (file.error() != QFileDevice::NoError)
+            reason = fileReason(file);
+        return QStringLiteral("「%1」に書き出せませんでした。\n理由：%2").arg(shown, reason);
+    }
+    if (!file.commit())
+        return QStringLiteral("「%1」に書き出せませんでした。\n理由：%2")
+            .arg(shown, fileReason(file));
+    return QString();
+}

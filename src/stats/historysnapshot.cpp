@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stats/historysnapshot.h"
+
+#include "history/historydatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+std::optional<ModeWeights> readModeWeights(QSqlDatabase &db, const AnswerFacts &facts,
+                                           QString *reason)
+{
+    // Only the poems played in a mode are asked for, each through the index by poem, newest
+    // first: the first answer in the mode is the newest or close to it. One query grouping the
+    // whole table would read all of it, and a poem never played in the mode would have its every
+    // answer read.
+    std::array<std::array<bool, poemCount>, 2> played{};
+    for (const AnswerFact &answer : facts.answers) {
+        if (answer.poem >= 0 && answer.poem < poemCount)
+            played[answer.mode == Mode::LowerPhrase][static_cast<size_t>(answer.poem)] = true;
+    }
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral(
+            "SELECT a.weight_after FROM answer a JOIN drill d ON d.id = a.drill"
+            " WHERE a.poem = :poem AND (d.mode = 1) = :lower ORDER BY a.id DESC LIMIT 1"))) {
+        *reason = query.lastError().text();
+        return std::nullopt;
+    }
+    ModeWeights weights;
+    for (const Mode mode : {Mode::UpperPhrase, Mode::LowerPhrase}) {
+        auto &modeWeights = mode == Mode::LowerPhrase ? weights.lower : weights.upper;
+        for (int poem = 0; poem < poemCount; ++poem) {
+            if (!played[mode == Mode::LowerPhrase][static_cast<size_t>(poem)])
+                continue;
+            query.bindValue(QStringLiteral(":poem"), poem);
+            query.bindValue(QStringLiteral(":lower"), mode == Mode::LowerPhrase ? 1 : 0);
+            if (!query.exec()) {
+                *reason = query.lastError().text();
+                return std::nullopt;
+            }
+            if (query.next())
+                modeWeights[static_cast<size_t>(poem)] = query.value(0).toDouble();
+            query.finish();
+        }
+    }
+    return weights;
+}
+
+HistorySnapshot readHistorySnapshot(const QString &path)
+{
+    HistorySnapshot snapshot;
+    HistoryDatabase history(path);
+    if (!history.openForReading(&snapshot.error))
+        return snapshot;
+    std::optional<AnswerFacts> facts = readAnswerFacts(history.database(), &snapshot.error);
+    if (!facts)
+        return snapshot;
+    std::optional<ModeWeights> weights =
+        readModeWeights(history.database(), *facts, &snapshot.error);
+    if (!weights)
+        return snapshot;
+    snapshot.facts = std::move(*facts);
+    snapshot.modeWeights = *weights;
+    return snapshot;
+}
+
+PoemRead readPoemHistory(const QString &path, int poem)
+{
+    PoemRead read;
+    read.poem = poem;
+    HistoryDatabase history(path);
+    if (!history.openForReading(&read.error))
+        return read;
+    if (std::optional<QList<PoemAnswer>> answers =
+            readPoemAnswers(history.database(), poem, &read.error))
+        read.answers = std::move(*answers);
+    return read;
+}

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "history/answerfacts.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+/// The weight each poem's last answer in each mode left; none for a poem not played in the mode.
+struct ModeWeights
+{
+    std::array<std::optional<double>, poemCount> upper{};
+    std::array<std::optional<double>, poemCount> lower{};
+
+    const std::array<std::optional<double>, poemCount> &of(Mode mode) const
+    {
+        return mode == Mode::LowerPhrase ? lower : upper;
+    }
+};
+
+/// Reads the weights from an open history for the poems that `facts`, read from it, has played in
+/// each mode; on failure sets the reason and returns nothing.
+std::optional<ModeWeights> readModeWeights(QSqlDatabase &db, const AnswerFacts &facts,
+                                           QString *reason);
+
+/// What the statistics window draws from, read in one go through a connection of its own, so
+/// that it can be read on any thread.
+struct HistorySnapshot
+{
+    AnswerFacts facts;
+    ModeWeights modeWeights;
+    QString error; ///< why the history could not be read; empty when it was
+};
+
+/// Reads the history at `path`. The connection is opened and closed on the calling thread.
+HistorySnapshot readHistorySnapshot(const QString &path);
+
+/// One poem's answers, read the same way.
+struct PoemRead
+{
+    int poem{-1};
+    QList<PoemAnswer> answers;
+    QString error;
+};
+
+/// Reads every answer of poem `poem` from the history at `path`, on the calling thread.
+PoemRead readPoemHistory(const QString &path, int poem);
