@@ -440,4 +440,72 @@ TEST_F(FixtureHistory, APoemsHistoryListsEveryAnswerAndItsLastCorrectTimes)
     EXPECT_EQ(lastCorrectTimes(*poem0, 2), QList<qint64>({300, 60}));
 }
 
+TEST_F(FixtureHistory, ARowThatIsNotAsWrittenIsCountedAndLeftOutOfEveryFigure)
+{
+    // Each case spoils answer 3 (poem 0, a wrong answer of day 1) in a way a damaged,
+    // hand-edited or newer file could.
+    struct Case
+    {
+        const char *name;
+        const char *change;
+    };
+    const Case cases[] = {
+        {"negative year", "answered = '-001' || substr(answered, 5), poem = 5"},
+        {"year zero", "answered = '0000' || substr(answered, 5)"},
+        {"month 13", "answered = '2024-13-01T10:02:00.000'"},
+        {"day 32", "answered = '2024-05-32T10:02:00.000'"},
+        {"empty date", "answered = ''"},
+        {"poem 100", "poem = 100"},
+        {"poem -1", "poem = -1"},
+        {"unknown result", "result = 'skipped'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::remove(path()));
+        ASSERT_TRUE(writeFixtureHistory(path()));
+        {
+            PlainConnection plain(path());
+            // A file from elsewhere need not keep the program's own checks on its columns.
+            plain.rows(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+            ASSERT_EQ(plain.rows(QStringLiteral("UPDATE answer SET %1 WHERE id = 3")
+                                     .arg(QString::fromLatin1(c.change))),
+                      QStringList());
+        }
+        HistoryDatabase reading(path());
+        QString reason;
+        ASSERT_TRUE(reading.openForReading(&reason));
+        const std::optional<AnswerFacts> read = readAnswerFacts(reading.database(), &reason);
+        ASSERT_TRUE(read) << reason.toStdString();
+        EXPECT_EQ(read->skippedRows, 1);
+        EXPECT_EQ(read->answers.size(), 8);
+        const QList<PoemFigures> figures = poemFigures(*read);
+        EXPECT_EQ(figures[0].answers, 3);
+        EXPECT_EQ(figures[0].correct, 3);
+        EXPECT_EQ(figures[5].answers, 0);
+        EXPECT_EQ(figures[2].otetsuki, 1);
+        const std::optional<QList<PoemAnswer>> poem0 =
+            readPoemAnswers(reading.database(), 0, &reason);
+        ASSERT_TRUE(poem0);
+        EXPECT_LE(poem0->size(), 3);
+    }
+}
+
+TEST(HistoryFigures, FactsNamingNoPoemOfTheHundredCountNowhere)
+{
+    // Facts handed in from elsewhere than the reader are bounded as well.
+    AnswerFacts facts;
+    for (const qint16 poem : {qint16(-1), qint16(100), qint16(32767), qint16(4)})
+        facts.answers.append(AnswerFact{poem, Mode::UpperPhrase, AnswerResult::Correct, 1, 10, {}});
+    const QList<PoemFigures> figures = poemFigures(facts);
+    int answers = 0;
+    for (const PoemFigures &f : figures)
+        answers += f.answers;
+    EXPECT_EQ(answers, 1);
+    const QStringList groupOfPoem(poemCount, QStringLiteral("a"));
+    const QList<GroupFigures> groups =
+        groupFigures(facts, Mode::UpperPhrase, groupOfPoem, {QStringLiteral("a")});
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0].answers, 1);
+}
+
 } // namespace

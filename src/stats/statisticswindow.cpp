@@ -131,7 +131,10 @@ void StatisticsWindow::reload()
                               .arg(QDir::toNativeSeparators(m_source.historyPath), reason));
     } else if (std::optional<AnswerFacts> facts = readAnswerFacts(m_history->database(), &reason)) {
         m_facts = std::move(*facts);
-        m_status->setText(QStringLiteral("答えの数：%1").arg(m_facts.answers.size()));
+        QString status = QStringLiteral("答えの数：%1").arg(m_facts.answers.size());
+        if (m_facts.skippedRows > 0)
+            status += QStringLiteral("（読めない行 %1 件は除きました）").arg(m_facts.skippedRows);
+        m_status->setText(status);
     } else {
         m_status->setText(QStringLiteral("履歴ファイル「%1」を読めません（%2）")
                               .arg(QDir::toNativeSeparators(m_source.historyPath), reason));
