@@ -5,6 +5,7 @@
 #include "history/drillrecord.h"
 #include "history/historymodule.h"
 #include "stats/statisticsmodule.h"
+#include "window/moduleloader.h"
 
 #include <QDir>
 #include <QPluginLoader>
@@ -23,29 +24,21 @@ HistoryAccess::~HistoryAccess()
     m_recording.reset();
 }
 
-QObject *HistoryAccess::loadModule(QPluginLoader &loader, const QString &fileName,
-                                   const QString &what)
-{
-    // Without a suffix the loader tries the platform's own (.so, .dll, .dylib).
-    loader.setFileName(QDir(m_moduleDirectory).filePath(fileName));
-    if (QObject *module = loader.instance())
-        return module;
-    m_notifier.notify(
-        QStringLiteral("%1の部品「%2」を読み込めませんでした。\n理由：%3")
-            .arg(what, QDir::toNativeSeparators(loader.fileName()), loader.errorString()));
-    return nullptr;
-}
-
 AnswerListener *HistoryAccess::startRecording()
 {
     if (m_recordingStarted)
         return m_recording.get();
     m_recordingStarted = true;
     m_recordingLoader = std::make_unique<QPluginLoader>();
-    QObject *module = loadModule(*m_recordingLoader, QStringLiteral("mirokasa_history_module"),
-                                 QStringLiteral("履歴"));
-    if (auto *history = qobject_cast<HistoryModule *>(module))
-        m_recording = history->openRecording(m_historyPath, m_notifier);
+    const LoadedModule module =
+        loadModule(*m_recordingLoader, m_moduleDirectory, QStringLiteral("mirokasa_history_module"),
+                   MIROKASA_HISTORY_MODULE_IID, QStringLiteral("履歴"));
+    auto *history = qobject_cast<HistoryModule *>(module.instance);
+    if (!history) {
+        m_notifier.notifyInPassing(module.problem);
+        return nullptr;
+    }
+    m_recording = history->openRecording(m_historyPath, m_notifier);
     return m_recording.get();
 }
 
@@ -61,10 +54,14 @@ void HistoryAccess::showStatistics(const QList<PoemRecord> &poems, const QString
     if (!m_statisticsWindow) {
         if (!m_statisticsLoader) {
             m_statisticsLoader = std::make_unique<QPluginLoader>();
-            loadModule(*m_statisticsLoader, QStringLiteral("mirokasa_stats_module"),
-                       QStringLiteral("成績表示"));
+            const LoadedModule loaded = loadModule(
+                *m_statisticsLoader, m_moduleDirectory, QStringLiteral("mirokasa_stats_module"),
+                MIROKASA_STATISTICS_MODULE_IID, QStringLiteral("成績表示"));
+            m_statisticsModule = qobject_cast<StatisticsModule *>(loaded.instance);
+            if (!m_statisticsModule)
+                m_notifier.notifyInPassing(loaded.problem);
         }
-        auto *module = qobject_cast<StatisticsModule *>(m_statisticsLoader->instance());
+        StatisticsModule *module = m_statisticsModule;
         if (!module)
             return;
         StatisticsSource source;
