@@ -34,6 +34,20 @@ protected:
             .entryList({QStringLiteral("history.sqlite.damaged-*")}, QDir::Files, QDir::Name);
     }
 
+    // The bytes of a database that says it is at version 2 and holds only what `sql` makes.
+    QByteArray versionTwoFile(const char *sql)
+    {
+        const QString other = dir.filePath("other.sqlite");
+        {
+            PlainConnection plain(other, QStringLiteral("versionTwo"));
+            plain.rows(QString::fromUtf8(sql));
+            plain.rows(QStringLiteral("PRAGMA user_version = 2"));
+        }
+        const QByteArray bytes = readBytes(other);
+        QFile::remove(other);
+        return bytes;
+    }
+
     QTemporaryDir dir;
     FakeNotifier notifier;
 };
@@ -132,6 +146,16 @@ TEST_F(HistoryTest, ADamagedFileIsSetAsideAndANewOneStartedWithOneMessage)
              return bytes;
          },
          ""},
+        {"at version 2 without its tables",
+         [this](QByteArray) { return versionTwoFile("CREATE TABLE other (x)"); },
+         "履歴の表がそろっていません"},
+        {"at version 2 with a drill table only",
+         [this](QByteArray) {
+             return versionTwoFile("CREATE TABLE drill (id INTEGER PRIMARY KEY, started TEXT,"
+                                   " mode INTEGER, question_length INTEGER,"
+                                   " judged_length INTEGER, drill_set TEXT)");
+         },
+         "履歴の表がそろっていません"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -123,6 +123,16 @@ HistoryDatabase::Outcome HistoryDatabase::tryOpen(QString *reason)
         close();
         return Outcome::Newer;
     }
+    // A file whose version is ours without the tables that version has (made by hand, or by
+    // another program) would take no answer at all. Checked before anything is written, so that
+    // it is set aside as it was.
+    const auto missingTables = [&](const QSqlError &error) {
+        const Outcome outcome = failed(error);
+        *reason = QStringLiteral("履歴の表がそろっていません（%1）").arg(*reason);
+        return outcome;
+    };
+    if (version.toInt() == historySchemaVersion && !checkHistorySchema(m_db, &error))
+        return missingTables(error);
     // Readers never wait for the writer, and a commit appends to the log instead of rewriting
     // pages.
     const QString journal = pragmaValue(m_db, QStringLiteral("journal_mode = WAL"), &error);
@@ -159,6 +169,8 @@ HistoryDatabase::Outcome HistoryDatabase::tryOpen(QString *reason)
         close();
         return existed ? Outcome::Damaged : Outcome::Failed;
     }
+    if (!checkHistorySchema(m_db, &error))
+        return missingTables(error);
     return Outcome::Ready;
 }
 

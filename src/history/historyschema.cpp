@@ -96,3 +96,23 @@ bool migrateHistory(QSqlDatabase &db, QString *reason, int target)
     }
     return true;
 }
+
+bool checkHistorySchema(QSqlDatabase &db, QSqlError *error)
+{
+    // Every column the program writes and reads, so that a file whose version says more than its
+    // tables hold is found at the open, not at the first answer.
+    const QString reads[] = {
+        QStringLiteral("SELECT id, started, mode, question_length, judged_length, drill_set"
+                       " FROM drill LIMIT 0"),
+        QStringLiteral("SELECT id, drill, answered, poem, typed, result, ticks, first_key_ticks,"
+                       " reaction_ticks, weight_before, weight_after FROM answer LIMIT 0"),
+    };
+    for (const QString &sql : reads) {
+        QSqlQuery query(db);
+        if (!query.exec(sql)) {
+            *error = query.lastError();
+            return false;
+        }
+    }
+    return true;
+}
