@@ -4,6 +4,7 @@
 
 #include "drill/median.h"
 #include "history/answerfacts.h"
+#include "history/backgroundrecording.h"
 #include "history/historydatabase.h"
 #include "history/historyrecorder.h"
 #include "history/historyschema.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,13 @@ TEST_F(HistoryTest, AVersionOneFileIsMigratedWithItsAnswersKept)
               QStringList({"7|こたえ|321|40|NULL", "8|あ|90|NULL|12"}));
     EXPECT_EQ(plain.rows("SELECT name FROM sqlite_master WHERE type = 'index'"),
               QStringList{"answer_by_poem"});
+}
+
+DrillRecord startedNow()
+{
+    DrillRecord drill;
+    drill.started = QDateTime::currentDateTime();
+    return drill;
 }
 
 // A history with a few answers, closed, so that its pages are all in the main file.
@@ -269,30 +278,105 @@ TEST_F(HistoryTest, EachAnswerIsCommittedWithEveryValueAsGiven)
     EXPECT_LT(qAbs(answered.secsTo(QDateTime::currentDateTime())), 60);
 }
 
+TEST_F(HistoryTest, AFileHeldByAnotherProgramIsSaidOnceAndItsAnswersGoInLaterInOrder)
+{
+    HistoryDatabase history(path(), 0);
+    ASSERT_TRUE(history.openForRecording(notifier));
+    HistoryRecorder recorder(history, notifier);
+    recorder.answered(event(1, AnswerResult::Correct, "あ", 10, 20, 15));
+    const QDateTime heldFrom = QDateTime::currentDateTime();
+    {
+        // Another connection holds the write lock, past the busy timeout.
+        PlainConnection other(path(), "other");
+        other.rows("PRAGMA busy_timeout = 0");
+        ASSERT_TRUE(other.db().transaction());
+        other.rows("INSERT INTO drill VALUES (99, 'x', 0, 0, 5, 'x')");
+        recorder.answered(event(2, AnswerResult::Correct, "い", 10, 20, 15));
+        recorder.drillStarted(startedNow());
+        recorder.answered(event(3, AnswerResult::Wrong, "う", 10, 20, 15));
+        EXPECT_EQ(recorder.waitingCount(), 2);
+        EXPECT_EQ(recorder.lastAnswerId(), 1);
+        other.db().rollback();
+    }
+    QThread::msleep(20);
+    recorder.answered(event(4, AnswerResult::Correct, "え", 10, 20, 15));
+    EXPECT_TRUE(recorder.recording());
+    EXPECT_EQ(recorder.waitingCount(), 0);
+    EXPECT_EQ(recorder.lastAnswerId(), 4);
+    ASSERT_EQ(notifier.messages.size(), 1) << notifier.messages.join(u'\n').toStdString();
+    EXPECT_EQ(notifier.passing, notifier.messages);
+    EXPECT_TRUE(notifier.messages.first().contains(u"ほかのプログラムが使っている"));
+    EXPECT_TRUE(notifier.messages.first().contains(QDir::toNativeSeparators(path())));
+
+    // Each answer in its own drill, with the time it was given, not the time it went in.
+    PlainConnection reader(path());
+    EXPECT_EQ(reader.rows("SELECT id, drill, poem FROM answer ORDER BY id"),
+              QStringList({"1|1|1", "2|1|2", "3|2|3", "4|2|4"}));
+    const QDateTime second = QDateTime::fromString(
+        reader.value("SELECT answered FROM answer WHERE id = 3"), Qt::ISODateWithMs);
+    const QDateTime fourth = QDateTime::fromString(
+        reader.value("SELECT answered FROM answer WHERE id = 4"), Qt::ISODateWithMs);
+    EXPECT_LE(second, fourth.addMSecs(-20));
+    EXPECT_GE(second, heldFrom.addMSecs(-1));
+}
+
 TEST_F(HistoryTest, AWriteThatFailsIsSaidOnceAndTheDrillGoesOn)
 {
-    HistoryDatabase history(path());
+    HistoryDatabase history(path(), 0);
     ASSERT_TRUE(history.openForRecording(notifier));
     HistoryRecorder recorder(history, notifier);
     recorder.answered(event(1, AnswerResult::Correct, "あ", 10, 20, 15));
     {
-        // Another connection holds the write lock, past the busy timeout.
+        // Another program takes the table away: no later write can succeed.
         PlainConnection other(path(), "other");
-        other.db().setConnectOptions();
-        other.rows("PRAGMA busy_timeout = 0");
-        ASSERT_TRUE(other.db().transaction());
-        other.rows("INSERT INTO drill VALUES (99, 'x', 0, 0, 5, 'x')");
-        QSqlQuery(history.database()).exec("PRAGMA busy_timeout = 0");
-        recorder.answered(event(2, AnswerResult::Correct, "い", 10, 20, 15));
-        recorder.answered(event(3, AnswerResult::Correct, "う", 10, 20, 15));
-        other.db().rollback();
+        other.rows("DROP TABLE answer");
     }
-    recorder.answered(event(4, AnswerResult::Correct, "え", 10, 20, 15));
+    recorder.answered(event(2, AnswerResult::Correct, "い", 10, 20, 15));
+    recorder.answered(event(3, AnswerResult::Correct, "う", 10, 20, 15));
     EXPECT_FALSE(recorder.recording());
     EXPECT_EQ(recorder.lastAnswerId(), 1);
     ASSERT_EQ(notifier.messages.size(), 1);
     EXPECT_TRUE(notifier.messages.first().contains(u"書き込めませんでした"));
     EXPECT_TRUE(notifier.messages.first().contains(QDir::toNativeSeparators(path())));
+}
+
+TEST_F(HistoryTest, TheRecordingOnItsOwnThreadNeverWaitsForAHeldFile)
+{
+    // While another program holds the file, a recording that wrote on the caller's thread would
+    // wait out the busy timeout in answered() and then give up; this one goes on, and the answer
+    // goes in once the file is free.
+    writeSomeHistory(path(), notifier);
+    notifier.messages.clear();
+    PlainConnection other(path(), "other");
+    other.rows("PRAGMA busy_timeout = 0");
+    ASSERT_TRUE(other.db().transaction());
+    other.rows("INSERT INTO drill VALUES (99, 'x', 0, 0, 5, 'x')");
+    const QString before = other.value("SELECT count(*) FROM answer");
+    {
+        BackgroundRecording recording(path(), notifier, 30000);
+        recording.drillStarted(startedNow());
+        recording.answered(event(42, AnswerResult::Correct, "あ", 10, 20, 15));
+        other.db().rollback();
+        recording.waitForQueue();
+    }
+    PlainConnection reader(path(), "reader");
+    EXPECT_EQ(reader.value("SELECT poem FROM answer ORDER BY id DESC LIMIT 1"), "42");
+    EXPECT_EQ(reader.value("SELECT count(*) FROM answer").toInt(), before.toInt() + 1);
+    EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join(u'\n').toStdString();
+}
+
+TEST_F(HistoryTest, TheRecordingsMessagesComeOnTheThreadThatMadeIt)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("history.sqlite"));
+    {
+        BackgroundRecording recording(path(), notifier);
+        recording.answered(event(1, AnswerResult::Correct, "あ", 10, 20, 15));
+        recording.waitForQueue();
+        EXPECT_TRUE(notifier.messages.isEmpty()) << "said on the recording's thread";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(notifier.messages.size(), 1);
+        EXPECT_TRUE(notifier.messages.first().contains(QDir::toNativeSeparators(path())));
+    }
 }
 
 TEST(HistoryFigures, TheMedianIsTheMiddleOrTheMeanOfTheTwoMiddleOnes)

@@ -138,6 +138,12 @@ TEST_F(WindowHistoryTest, EachAnswerOfADrillIsInTheHistoryWithItsResultAndTicks)
     const qint64 passTicks = answer(QString());
     ASSERT_GT(wrongTicks, 0);
     ASSERT_GT(correctTicks, wrongTicks);
+    // The history is written on a thread of its own, so the window never waits for the file.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return sqliteRows(historyPath(), "SELECT count(*) FROM answer") == QStringList{"3"};
+        },
+        10000));
 
     EXPECT_EQ(sqliteRows(historyPath(),
                          "SELECT mode, question_length, judged_length, drill_set FROM drill"),

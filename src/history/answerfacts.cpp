@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/answerfacts.h"
 
+#include "history/historyerror.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -86,7 +88,7 @@ std::optional<AnswerFacts> readAnswerFacts(QSqlDatabase &db, QString *reason)
             " WHEN 'otetsuki' THEN 3 ELSE 7 END) * 256 + (d.mode = 1) * 128"
             " + (CASE WHEN a.poem BETWEEN 0 AND 99 THEN a.poem ELSE 127 END)"
             " FROM answer a JOIN drill d ON d.id = a.drill ORDER BY a.id"))) {
-        *reason = query.lastError().text();
+        *reason = historyErrorText(query.lastError());
         return std::nullopt;
     }
     qint64 lastDate = -1;
@@ -115,7 +117,7 @@ std::optional<AnswerFacts> readAnswerFacts(QSqlDatabase &db, QString *reason)
     weights.setForwardOnly(true);
     if (!weights.exec(QStringLiteral("SELECT poem, weight_after FROM answer WHERE id IN"
                                      " (SELECT max(id) FROM answer GROUP BY poem)"))) {
-        *reason = weights.lastError().text();
+        *reason = historyErrorText(weights.lastError());
         return std::nullopt;
     }
     while (weights.next()) {
@@ -136,7 +138,7 @@ std::optional<QList<PoemAnswer>> readPoemAnswers(QSqlDatabase &db, int poem, QSt
         " FROM answer a JOIN drill d ON d.id = a.drill WHERE a.poem = :poem ORDER BY a.id"));
     query.bindValue(QStringLiteral(":poem"), poem);
     if (!query.exec()) {
-        *reason = query.lastError().text();
+        *reason = historyErrorText(query.lastError());
         return std::nullopt;
     }
     QList<PoemAnswer> answers;

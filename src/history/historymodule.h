@@ -11,8 +11,8 @@ class Notifier;
 class QString;
 struct DrillRecord;
 
-/// Keeps every answer it is told of in the history, each in a transaction of its own that has
-/// committed when `answered` returns.
+/// Keeps every answer it is told of in the history, each in a transaction of its own, in the
+/// order given; `answered` never waits for the file.
 class HistoryRecording : public AnswerListener
 {
 public:

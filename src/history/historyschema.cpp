@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/historyschema.h"
 
+#include "history/historyerror.h"
 #include <QSqlDatabase>
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
@@ -16,7 +18,7 @@ bool run(QSqlDatabase &db, const QString &sql, QString *reason)
     QSqlQuery query(db);
     if (query.exec(sql))
         return true;
-    *reason = query.lastError().text();
+    *reason = historyErrorText(query.lastError());
     return false;
 }
 
@@ -75,12 +77,12 @@ bool migrateHistory(QSqlDatabase &db, QString *reason, int target)
 
     int version = historyVersion(db);
     if (version < 0) {
-        *reason = db.lastError().text();
+        *reason = historyErrorText(db.lastError());
         return false;
     }
     for (; version < target; ++version) {
         if (!db.transaction()) {
-            *reason = db.lastError().text();
+            *reason = historyErrorText(db.lastError());
             return false;
         }
         // PRAGMA takes no bound value; the number is ours, never outside input.
@@ -90,7 +92,7 @@ bool migrateHistory(QSqlDatabase &db, QString *reason, int target)
             return false;
         }
         if (!db.commit()) {
-            *reason = db.lastError().text();
+            *reason = historyErrorText(db.lastError());
             return false;
         }
     }

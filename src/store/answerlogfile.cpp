@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/answerlogfile.h"
 
+#include "base/failurereason.h"
 #include "base/recordfile.h"
 #include "drill/notifier.h"
 
@@ -84,7 +85,7 @@ void AnswerLogFile::openLog(Mode mode)
                 created.close();
         }
         if (!file->open(append)) {
-            report(QStringLiteral("を開けませんでした"), file->errorString());
+            report(QStringLiteral("を開けませんでした"), explainedFileReason(file->errorString()));
             return;
         }
     }
@@ -131,12 +132,12 @@ void AnswerLogFile::writeRow(const QList<RecordItem> &items)
     RecordWriter writer(m_file.get());
     if (writer.writeRow(items) && m_file->flush())
         return;
-    QString reason = m_file->errorString();
+    QString reason = explainedFileReason(m_file->errorString());
     // A row cut short would spoil the block it belongs to; the file keeps whole rows only.
     if (!m_file->resize(before)) {
         reason += QStringLiteral("\n書きかけの行を消せなかったので、ファイルの最後の行は途中で"
                                  "切れています（%1）")
-                      .arg(m_file->errorString());
+                      .arg(explainedFileReason(m_file->errorString()));
     }
     m_file.reset();
     report(QStringLiteral("に書き込めませんでした"), reason);
