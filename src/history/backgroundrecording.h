@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "history/historydatabase.h"
 #include "history/historymodule.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 
 #include <memory>
 
-class HistoryDatabase;
 class HistoryRecorder;
 class Notifier;
 class QObject;
@@ -23,7 +23,7 @@ public:
     /// Opens the history at `path` on the recording's thread; a write waits up to
     /// `busyTimeoutMs` for another program's transaction before the answer waits for the next.
     BackgroundRecording(const QString &path, Notifier &notifier,
-                        int busyTimeoutMs = defaultBusyTimeoutMs);
+                        int busyTimeoutMs = HistoryDatabase::defaultBusyTimeoutMs);
     /// Writes what is still queued, tries the waiting answers once more, then closes the file.
     ~BackgroundRecording() override;
     BackgroundRecording(const BackgroundRecording &) = delete;
@@ -37,8 +37,6 @@ public:
     void waitForQueue();
 
 private:
-    static constexpr int defaultBusyTimeoutMs = 5000;
-
     class Relay;
     // Runs `work` on the recording's thread, after what is queued before it.
     template <class Work> void post(Work &&work);

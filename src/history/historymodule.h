@@ -12,7 +12,8 @@ class QString;
 struct DrillRecord;
 
 /// Keeps every answer it is told of in the history, each in a transaction of its own, in the
-/// order given; `answered` never waits for the file.
+/// order given. The recording the module hands out writes on a thread of its own, so its
+/// `answered` never waits for the file.
 class HistoryRecording : public AnswerListener
 {
 public:
