@@ -123,7 +123,8 @@ TEST_F(PreferencesTest, ASaveOverADamagedFileIsASave)
 {
     // Reading the damaged file leaves QSettings with a format error, which the write must not
     // be judged by.
-    ASSERT_TRUE(writeBytes(path(), QByteArray("\x00\xff\xfe[[[=\x01\r\n\x85[input\n=\n", 22)));
+    static const char damaged[] = "\x00\xff\xfe[[[=\x01\r\n\x85[input\n=\n";
+    ASSERT_TRUE(writeBytes(path(), QByteArray(damaged, sizeof damaged - 1)));
     EXPECT_TRUE(savePreferences(path(), changedPreferences()));
     EXPECT_EQ(loadPreferences(path()), changedPreferences());
 }
