@@ -85,7 +85,13 @@ class FakeNotifier : public Notifier
 {
 public:
     void notify(const QString &message) override { messages.append(message); }
-    QStringList messages;
+    void notifyInPassing(const QString &message) override
+    {
+        messages.append(message);
+        passing.append(message);
+    }
+    QStringList messages; ///< every message, in passing or not
+    QStringList passing;  ///< those said without holding the window
 };
 
 class FakeLog : public AnswerLog

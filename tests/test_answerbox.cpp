@@ -182,6 +182,22 @@ TEST_F(AnswerBoxTest, ControlCharactersNeverGetIn)
     EXPECT_EQ(box.text(), u"きょと"_qs) << "a line break dropped inside a spelling";
 }
 
+TEST_F(AnswerBoxTest, AFullWidthSpaceIsTheHalfWidthOne)
+{
+    for (const bool romaji : {true, false}) {
+        expectAll(
+            {
+                {"committed", {committed(u"あきのたの　かりほ"_qs)}, u"あきのたの かりほ"_qs},
+                {"typed", {keys(u"あ　い"_qs)}, u"あ い"_qs},
+                {"pasted", {pasted(u"あ　　い"_qs)}, u"あ  い"_qs},
+                {"typed after it",
+                 {committed(u"あ　"_qs), keys(romaji ? u"ka"_qs : u"か"_qs)},
+                 u"あ か"_qs},
+            },
+            romaji);
+    }
+}
+
 TEST_F(AnswerBoxTest, DecomposedKanaIsComposed)
 {
     for (const bool romaji : {true, false}) {

@@ -8,6 +8,7 @@
 #include "filebytes.h"
 #include "poemfixture.h"
 #include "scopedrlimit.h"
+#include "specialfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/mman.h>
 
 namespace {
 
@@ -159,6 +161,37 @@ TEST_F(AnswerLogTest, LogThatCannotBeOpenedGivesOneMessageAndTheDrillGoesOn)
     EXPECT_EQ(notifier.messages.size(), 1);
 }
 
+TEST_F(AnswerLogTest, ALogThatIsNoRegularFileIsNeverOpenedAndSaidOnce)
+{
+    struct Case
+    {
+        const char *name;
+        SpecialFile kind;
+    };
+    // A named pipe would hold the window in open() until a reader came, SIGTERM or not.
+    const Case cases[] = {{"named pipe", SpecialFile::NamedPipe},
+                          {"link to a device", SpecialFile::LinkToDevZero}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = logPath(Mode::UpperPhrase);
+        QFile::remove(path);
+        ASSERT_TRUE(makeSpecialFile(c.kind, path, 0));
+        notifier.messages.clear();
+        AnswerLogFile special(dir.path(), notifier, &fixedClock);
+        ASSERT_TRUE(endsWithoutBlocking(
+            [&] {
+                special.openLog(Mode::UpperPhrase);
+                special.writeHeader(Mode::UpperPhrase, u"フル"_qs);
+                special.writePassRow(RecordItem(1), u"かみ"_qs, u"しも"_qs, 0);
+                special.closeLog();
+            },
+            path));
+        ASSERT_EQ(notifier.messages.size(), 1);
+        EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(path)));
+        EXPECT_TRUE(notifier.messages[0].contains(u"通常のファイルではありません"_qs));
+    }
+}
+
 TEST_F(AnswerLogTest, ExistingLogThatCannotBeOpenedIsNeverEmptied)
 {
     const QByteArray old = codepage932::encode(header(u"上の句"_qs, u"フル"_qs));
@@ -232,6 +265,30 @@ TEST(AnswerLogTimeOfDay, IsTheLocalesOwnFormWithSecondsAndNoTimeZone)
         SCOPED_TRACE(c.locale);
         EXPECT_EQ(AnswerLogFile::timeOfDay(QTime(13, 4, 7), QLocale(c.locale)), c.expected);
     }
+}
+
+TEST_F(AnswerLogTest, ARowCutShortThatCannotBeTakenBackIsSaid)
+{
+    // A file that may grow but never shrink: the row cut short by a full disk stays.
+    const int fd = memfd_create("log", MFD_ALLOW_SEALING);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK), 0);
+    const QString path = logPath(Mode::UpperPhrase);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/fd/%1").arg(fd), path));
+    startRun(Mode::UpperPhrase, false);
+    const qint64 headerBytes = codepage932::encode(header(u"上の句"_qs, u"フル"_qs)).size();
+    ASSERT_EQ(QFileInfo(path).size(), headerBytes);
+    {
+        ScopedRLimit limit(RLIMIT_FSIZE, headerBytes + 10);
+        ASSERT_TRUE(limit.ok());
+        engine->enterAnswer(QString());
+    }
+    endRun();
+    ::close(fd);
+    ASSERT_EQ(notifier.messages.size(), 1);
+    EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(path)));
+    EXPECT_TRUE(notifier.messages[0].contains(u"書きかけの行を消せなかった"_qs))
+        << notifier.messages[0].toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "drill/tomofuda.h"
 
 #include "filebytes.h"
+#include "poemfixture.h"
 #include "qstringprinter.h"
 
 #include <QSet>
@@ -298,6 +299,26 @@ TEST_F(DrillSetsTest, ConfusablePairsFollowTheJudgedLength)
     }
 }
 
+TEST(DrillSets, APoemNumberOutsideTheHundredIsTheRecordsPlace)
+{
+    // Records that did not come through the poem file's checks; the cast must not see 1e20.
+    QList<PoemRecord> poems = syntheticPoems(6);
+    poems[1].id = RecordItem(1e20);
+    poems[2].id = RecordItem(-1e20);
+    poems[3].id = RecordItem(0);
+    poems[4].id = RecordItem(u"五"_qs);
+    poems[5].id = RecordItem(100);
+    QList<int> numbers;
+    for (int i = 0; i < poems.size(); ++i)
+        numbers.append(poemNumber(poems[i], i));
+    EXPECT_EQ(numbers, (QList<int>{1, 2, 3, 4, 5, 100}));
+    DrillSetContext context;
+    context.poems = poems;
+    context.weights = QList<double>(poems.size(), unplayedWeight);
+    EXPECT_EQ(poemsInSet(DrillSet::numberRange(2, 3), context),
+              (QList<bool>{false, true, true, false, false, false}));
+}
+
 TEST(DrillSetChoice, KeepsItsSetsAsPreferenceKeys)
 {
     const DrillSetChoice every{{DrillSet::kimarijiLength(1), DrillSet::firstSound(u"む"_qs),
@@ -315,19 +336,33 @@ TEST(DrillSetChoice, KeepsItsSetsAsPreferenceKeys)
         const char *name;
         QStringList keys;
         QStringList kept;
+        QStringList unreadable;
     };
     const Case cases[] = {
-        {"empty is 全札", {}, {}},
-        {"全札 with others is 全札", {"kimariji:2", "all"}, {}},
-        {"unknown and damaged keys are dropped",
-         {"kimariji:7", "kimariji:0", "kimariji:x", "range:9-3", "range:1", "range:-1-5",
-          "colour:紫", "sound:", "confusable:2", "weak:3", "nonsense", "kimariji:3"},
-         {"kimariji:3"}},
-        {"repeats are dropped", {"weak", " weak ", "weak"}, {"weak"}},
+        {"empty is 全札", {}, {}, {}},
+        {"全札 with others is 全札", {"kimariji:2", "all"}, {}, {}},
+        {"unknown and damaged keys are dropped and named",
+         {"kimariji:0", "kimariji:x", "range:9-3", "range:1", "range:-1-5", "colour:紫",
+          "sound:", "sound: ", "confusable:2", "weak:3", "nonsense", "kimariji:3"},
+         {"kimariji:3"},
+         {"kimariji:0", "kimariji:x", "range:9-3", "range:1", "range:-1-5", "colour:紫",
+          "sound:", "sound: ", "confusable:2", "weak:3", "nonsense"}},
+        // A poem file may hold a kimariji longer than six kana, and the dialog then offers it.
+        {"a kimariji longer than six",
+         {"kimariji:7", "kimariji:12"},
+         {"kimariji:7", "kimariji:12"},
+         {}},
+        {"spaces around a key or its parts",
+         {" sound: む ", "tomofuda : あさぼらけ", " colour:橙"},
+         {"sound:む", "tomofuda:あさぼらけ", "colour:橙"},
+         {}},
+        {"repeats are dropped", {"weak", " weak ", "weak"}, {"weak"}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DrillSetChoice::fromStringList(c.keys).toStringList(), c.kept);
+        QStringList unreadable;
+        EXPECT_EQ(DrillSetChoice::fromStringList(c.keys, &unreadable).toStringList(), c.kept);
+        EXPECT_EQ(unreadable, c.unreadable);
     }
 }
 

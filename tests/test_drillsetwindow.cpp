@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,6 +166,24 @@ TEST_F(DrillSetWindowTest, TheKeptChoiceLimitsTheNextRunFromItsFirstQuestion)
     answer(QString());
     EXPECT_EQ(form->windowTitle(), title + u" - 0 / 1問 ［50〜50番］"_qs);
     EXPECT_EQ(form->engine().current(), 49);
+}
+
+TEST_F(DrillSetWindowTest, AKeptSetThatCannotBeReadIsNamedOnceInPassingAndTheRestKept)
+{
+    Preferences kept;
+    kept.drillSet = {"range:50-50", "kimariji:x", " sound : む ", "colour:紫"};
+    ASSERT_TRUE(savePreferences(preferencesFile(), kept));
+    random.fractions = {0.0};
+    startDrill();
+    ASSERT_EQ(notifier.passing.size(), 1) << notifier.messages.join(u'\n').toStdString();
+    EXPECT_EQ(notifier.messages, notifier.passing);
+    const QString message = notifier.passing.first();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(preferencesFile())));
+    EXPECT_TRUE(message.contains(u"「kimariji:x」、「colour:紫」"_qs)) << message.toStdString();
+    EXPECT_FALSE(message.contains(u"range"_qs));
+    EXPECT_FALSE(message.contains(u"sound"_qs));
+    // The sets that read are drilled: poem 50 and the む poem (87).
+    EXPECT_EQ(form->engine().drillSet().sets.size(), 2);
 }
 
 TEST_F(DrillSetWindowTest, TomofudaJudgingIsAMenuEntryKeptInTheIni)

@@ -4,6 +4,7 @@
 
 #include "drill/median.h"
 #include "history/answerfacts.h"
+#include "history/backgroundrecording.h"
 #include "history/historydatabase.h"
 #include "history/historyrecorder.h"
 #include "history/historyschema.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,20 @@ protected:
     {
         return QDir(dir.path())
             .entryList({QStringLiteral("history.sqlite.damaged-*")}, QDir::Files, QDir::Name);
+    }
+
+    // The bytes of a database that says it is at version 2 and holds only what `sql` makes.
+    QByteArray versionTwoFile(const char *sql)
+    {
+        const QString other = dir.filePath("other.sqlite");
+        {
+            PlainConnection plain(other, QStringLiteral("versionTwo"));
+            plain.rows(QString::fromUtf8(sql));
+            plain.rows(QStringLiteral("PRAGMA user_version = 2"));
+        }
+        const QByteArray bytes = readBytes(other);
+        QFile::remove(other);
+        return bytes;
     }
 
     QTemporaryDir dir;
@@ -96,6 +112,13 @@ TEST_F(HistoryTest, AVersionOneFileIsMigratedWithItsAnswersKept)
               QStringList({"answer_by_poem", "session_by_start"}));
 }
 
+DrillRecord startedNow()
+{
+    DrillRecord drill;
+    drill.started = QDateTime::currentDateTime();
+    return drill;
+}
+
 // A history with a few answers, closed, so that its pages are all in the main file.
 void writeSomeHistory(const QString &path, Notifier &notifier)
 {
@@ -132,6 +155,16 @@ TEST_F(HistoryTest, ADamagedFileIsSetAsideAndANewOneStartedWithOneMessage)
              return bytes;
          },
          ""},
+        {"at version 2 without its tables",
+         [this](QByteArray) { return versionTwoFile("CREATE TABLE other (x)"); },
+         "履歴の表がそろっていません"},
+        {"at version 2 with a drill table only",
+         [this](QByteArray) {
+             return versionTwoFile("CREATE TABLE drill (id INTEGER PRIMARY KEY, started TEXT,"
+                                   " mode INTEGER, question_length INTEGER,"
+                                   " judged_length INTEGER, drill_set TEXT)");
+         },
+         "履歴の表がそろっていません"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,30 +278,105 @@ TEST_F(HistoryTest, EachAnswerIsCommittedWithEveryValueAsGiven)
     EXPECT_LT(qAbs(answered.secsTo(QDateTime::currentDateTime())), 60);
 }
 
+TEST_F(HistoryTest, AFileHeldByAnotherProgramIsSaidOnceAndItsAnswersGoInLaterInOrder)
+{
+    HistoryDatabase history(path(), 0);
+    ASSERT_TRUE(history.openForRecording(notifier));
+    HistoryRecorder recorder(history, notifier);
+    recorder.answered(event(1, AnswerResult::Correct, "あ", 10, 20, 15));
+    const QDateTime heldFrom = QDateTime::currentDateTime();
+    {
+        // Another connection holds the write lock, past the busy timeout.
+        PlainConnection other(path(), "other");
+        other.rows("PRAGMA busy_timeout = 0");
+        ASSERT_TRUE(other.db().transaction());
+        other.rows("INSERT INTO drill VALUES (99, 'x', 0, 0, 5, 'x')");
+        recorder.answered(event(2, AnswerResult::Correct, "い", 10, 20, 15));
+        recorder.drillStarted(startedNow());
+        recorder.answered(event(3, AnswerResult::Wrong, "う", 10, 20, 15));
+        EXPECT_EQ(recorder.waitingCount(), 2);
+        EXPECT_EQ(recorder.lastAnswerId(), 1);
+        other.db().rollback();
+    }
+    QThread::msleep(20);
+    recorder.answered(event(4, AnswerResult::Correct, "え", 10, 20, 15));
+    EXPECT_TRUE(recorder.recording());
+    EXPECT_EQ(recorder.waitingCount(), 0);
+    EXPECT_EQ(recorder.lastAnswerId(), 4);
+    ASSERT_EQ(notifier.messages.size(), 1) << notifier.messages.join(u'\n').toStdString();
+    EXPECT_EQ(notifier.passing, notifier.messages);
+    EXPECT_TRUE(notifier.messages.first().contains(u"ほかのプログラムが使っている"));
+    EXPECT_TRUE(notifier.messages.first().contains(QDir::toNativeSeparators(path())));
+
+    // Each answer in its own drill, with the time it was given, not the time it went in.
+    PlainConnection reader(path());
+    EXPECT_EQ(reader.rows("SELECT id, drill, poem FROM answer ORDER BY id"),
+              QStringList({"1|1|1", "2|1|2", "3|2|3", "4|2|4"}));
+    const QDateTime second = QDateTime::fromString(
+        reader.value("SELECT answered FROM answer WHERE id = 3"), Qt::ISODateWithMs);
+    const QDateTime fourth = QDateTime::fromString(
+        reader.value("SELECT answered FROM answer WHERE id = 4"), Qt::ISODateWithMs);
+    EXPECT_LE(second, fourth.addMSecs(-20));
+    EXPECT_GE(second, heldFrom.addMSecs(-1));
+}
+
 TEST_F(HistoryTest, AWriteThatFailsIsSaidOnceAndTheDrillGoesOn)
 {
-    HistoryDatabase history(path());
+    HistoryDatabase history(path(), 0);
     ASSERT_TRUE(history.openForRecording(notifier));
     HistoryRecorder recorder(history, notifier);
     recorder.answered(event(1, AnswerResult::Correct, "あ", 10, 20, 15));
     {
-        // Another connection holds the write lock, past the busy timeout.
+        // Another program takes the table away: no later write can succeed.
         PlainConnection other(path(), "other");
-        other.db().setConnectOptions();
-        other.rows("PRAGMA busy_timeout = 0");
-        ASSERT_TRUE(other.db().transaction());
-        other.rows("INSERT INTO drill VALUES (99, 'x', 0, 0, 5, 'x')");
-        QSqlQuery(history.database()).exec("PRAGMA busy_timeout = 0");
-        recorder.answered(event(2, AnswerResult::Correct, "い", 10, 20, 15));
-        recorder.answered(event(3, AnswerResult::Correct, "う", 10, 20, 15));
-        other.db().rollback();
+        other.rows("DROP TABLE answer");
     }
-    recorder.answered(event(4, AnswerResult::Correct, "え", 10, 20, 15));
+    recorder.answered(event(2, AnswerResult::Correct, "い", 10, 20, 15));
+    recorder.answered(event(3, AnswerResult::Correct, "う", 10, 20, 15));
     EXPECT_FALSE(recorder.recording());
     EXPECT_EQ(recorder.lastAnswerId(), 1);
     ASSERT_EQ(notifier.messages.size(), 1);
     EXPECT_TRUE(notifier.messages.first().contains(u"書き込めませんでした"));
     EXPECT_TRUE(notifier.messages.first().contains(QDir::toNativeSeparators(path())));
+}
+
+TEST_F(HistoryTest, TheRecordingOnItsOwnThreadNeverWaitsForAHeldFile)
+{
+    // While another program holds the file, a recording that wrote on the caller's thread would
+    // wait out the busy timeout in answered() and then give up; this one goes on, and the answer
+    // goes in once the file is free.
+    writeSomeHistory(path(), notifier);
+    notifier.messages.clear();
+    PlainConnection other(path(), "other");
+    other.rows("PRAGMA busy_timeout = 0");
+    ASSERT_TRUE(other.db().transaction());
+    other.rows("INSERT INTO drill VALUES (99, 'x', 0, 0, 5, 'x')");
+    const QString before = other.value("SELECT count(*) FROM answer");
+    {
+        BackgroundRecording recording(path(), notifier, 30000);
+        recording.drillStarted(startedNow());
+        recording.answered(event(42, AnswerResult::Correct, "あ", 10, 20, 15));
+        other.db().rollback();
+        recording.waitForQueue();
+    }
+    PlainConnection reader(path(), "reader");
+    EXPECT_EQ(reader.value("SELECT poem FROM answer ORDER BY id DESC LIMIT 1"), "42");
+    EXPECT_EQ(reader.value("SELECT count(*) FROM answer").toInt(), before.toInt() + 1);
+    EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join(u'\n').toStdString();
+}
+
+TEST_F(HistoryTest, TheRecordingsMessagesComeOnTheThreadThatMadeIt)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("history.sqlite"));
+    {
+        BackgroundRecording recording(path(), notifier);
+        recording.answered(event(1, AnswerResult::Correct, "あ", 10, 20, 15));
+        recording.waitForQueue();
+        EXPECT_TRUE(notifier.messages.isEmpty()) << "said on the recording's thread";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(notifier.messages.size(), 1);
+        EXPECT_TRUE(notifier.messages.first().contains(QDir::toNativeSeparators(path())));
+    }
 }
 
 TEST(HistoryFigures, TheMedianIsTheMiddleOrTheMeanOfTheTwoMiddleOnes)
@@ -438,6 +546,74 @@ TEST_F(FixtureHistory, APoemsHistoryListsEveryAnswerAndItsLastCorrectTimes)
     ASSERT_TRUE(poem0);
     EXPECT_EQ(lastCorrectTimes(*poem0), QList<qint64>({100, 300, 60}));
     EXPECT_EQ(lastCorrectTimes(*poem0, 2), QList<qint64>({300, 60}));
+}
+
+TEST_F(FixtureHistory, ARowThatIsNotAsWrittenIsCountedAndLeftOutOfEveryFigure)
+{
+    // Each case spoils answer 3 (poem 0, a wrong answer of day 1) in a way a damaged,
+    // hand-edited or newer file could.
+    struct Case
+    {
+        const char *name;
+        const char *change;
+    };
+    const Case cases[] = {
+        {"negative year", "answered = '-001' || substr(answered, 5), poem = 5"},
+        {"year zero", "answered = '0000' || substr(answered, 5)"},
+        {"month 13", "answered = '2024-13-01T10:02:00.000'"},
+        {"day 32", "answered = '2024-05-32T10:02:00.000'"},
+        {"empty date", "answered = ''"},
+        {"poem 100", "poem = 100"},
+        {"poem -1", "poem = -1"},
+        {"unknown result", "result = 'skipped'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::remove(path()));
+        ASSERT_TRUE(writeFixtureHistory(path()));
+        {
+            PlainConnection plain(path());
+            // A file from elsewhere need not keep the program's own checks on its columns.
+            plain.rows(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+            ASSERT_EQ(plain.rows(QStringLiteral("UPDATE answer SET %1 WHERE id = 3")
+                                     .arg(QString::fromLatin1(c.change))),
+                      QStringList());
+        }
+        HistoryDatabase reading(path());
+        QString reason;
+        ASSERT_TRUE(reading.openForReading(&reason));
+        const std::optional<AnswerFacts> read = readAnswerFacts(reading.database(), &reason);
+        ASSERT_TRUE(read) << reason.toStdString();
+        EXPECT_EQ(read->skippedRows, 1);
+        EXPECT_EQ(read->answers.size(), 8);
+        const QList<PoemFigures> figures = poemFigures(*read);
+        EXPECT_EQ(figures[0].answers, 3);
+        EXPECT_EQ(figures[0].correct, 3);
+        EXPECT_EQ(figures[5].answers, 0);
+        EXPECT_EQ(figures[2].otetsuki, 1);
+        const std::optional<QList<PoemAnswer>> poem0 =
+            readPoemAnswers(reading.database(), 0, &reason);
+        ASSERT_TRUE(poem0);
+        EXPECT_LE(poem0->size(), 3);
+    }
+}
+
+TEST(HistoryFigures, FactsNamingNoPoemOfTheHundredCountNowhere)
+{
+    // Facts handed in from elsewhere than the reader are bounded as well.
+    AnswerFacts facts;
+    for (const qint16 poem : {qint16(-1), qint16(100), qint16(32767), qint16(4)})
+        facts.answers.append(AnswerFact{poem, Mode::UpperPhrase, AnswerResult::Correct, 1, 10, {}});
+    const QList<PoemFigures> figures = poemFigures(facts);
+    int answers = 0;
+    for (const PoemFigures &f : figures)
+        answers += f.answers;
+    EXPECT_EQ(answers, 1);
+    const QStringList groupOfPoem(poemCount, QStringLiteral("a"));
+    const QList<GroupFigures> groups =
+        groupFigures(facts, Mode::UpperPhrase, groupOfPoem, {QStringLiteral("a")});
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0].answers, 1);
 }
 
 } // namespace

@@ -10,12 +10,16 @@
 #include "drillfakes.h"
 #include "windowtesting.h"
 
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <utime.h>
 
 namespace {
 
@@ -199,6 +203,110 @@ TEST(SingleInstanceTest, TheLockOfACopyThatIsGoneIsTakenOver)
     EXPECT_TRUE(instance.acquire());
     SingleInstance second(folder.path(), moduleFolder);
     EXPECT_FALSE(second.acquire());
+}
+
+// Dates `path` back an hour, as a lock left by a power cut is.
+bool makeOld(const QString &path)
+{
+    const time_t hourAgo = time(nullptr) - 3600;
+    const utimbuf times{hourAgo, hourAgo};
+    return utime(QFile::encodeName(path).constData(), &times) == 0;
+}
+
+TEST(SingleInstanceTest, ALockThatNamesNoProcessIsTakenOverOrNamedWhenItCannotBeRemoved)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        bool old;
+        bool acquired;
+        bool problem;
+    };
+    const auto bytes = [](QByteArray b) {
+        return [b](const QString &path) { return writeBytes(path, b); };
+    };
+    const Case cases[] = {
+        {"empty", bytes(""), true, true, false},
+        {"garbage", bytes("\xff\xfe not a lock\n\x01"), true, true, false},
+        {"an empty folder", [](const QString &path) { return QDir().mkdir(path); }, true, true,
+         false},
+        // A copy that has just made its lock may not have written it yet.
+        {"empty and just made", bytes(""), false, false, false},
+        {"a folder that cannot be removed",
+         [](const QString &path) {
+             return QDir().mkdir(path) && writeBytes(QDir(path).filePath("inside"), "x");
+         },
+         true, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString lock = folder.filePath(QString::fromUtf16(SingleInstance::lockFileName));
+        ASSERT_TRUE(c.make(lock));
+        if (c.old) {
+            ASSERT_TRUE(makeOld(lock));
+        }
+        SingleInstance instance(folder.path(), moduleFolder);
+        EXPECT_EQ(instance.acquire(), c.acquired);
+        EXPECT_EQ(!instance.lockProblem().isEmpty(), c.problem);
+        if (c.problem) {
+            EXPECT_TRUE(instance.lockProblem().contains(QDir::toNativeSeparators(lock)));
+        }
+        if (c.acquired) {
+            // Taken over in the lock's own format, which a second start then respects.
+            SingleInstance second(folder.path(), moduleFolder);
+            EXPECT_FALSE(second.acquire());
+            EXPECT_TRUE(second.lockProblem().isEmpty());
+        }
+    }
+}
+
+TEST(SingleInstanceTest, ALockThatNamesNoProcessIsKeptWhileACopyAnswersAtTheChannel)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SingleInstance running(folder.path(), moduleFolder);
+    ASSERT_TRUE(running.acquire());
+    ASSERT_TRUE(running.listen());
+    // The running copy's lock damaged under it.
+    const QString lock = folder.filePath(QString::fromUtf16(SingleInstance::lockFileName));
+    ASSERT_TRUE(writeBytes(lock, ""));
+    ASSERT_TRUE(makeOld(lock));
+    SingleInstance second(folder.path(), moduleFolder);
+    EXPECT_FALSE(second.acquire());
+    EXPECT_TRUE(QFileInfo::exists(lock));
+}
+
+TEST(SingleInstanceTest, AChannelModuleMissingOrOfTheWrongKindIsNamed)
+{
+    struct Case
+    {
+        const char *name;
+        QString source; // the build's module put under the channel module's name
+        QString reasonPart;
+    };
+    const Case cases[] = {
+        {"missing", {}, u"ファイルがありません"_qs},
+        {"the history module under its name", u"mirokasa_history_module"_qs, u"別の部品"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        QTemporaryDir modules;
+        ASSERT_TRUE(folder.isValid() && modules.isValid());
+        const QString path = modules.filePath(u"mirokasa_activation_module.so"_qs);
+        if (!c.source.isEmpty()) {
+            ASSERT_TRUE(QFile::copy(QDir(moduleFolder).filePath(c.source + u".so"_qs), path));
+        }
+        SingleInstance instance(folder.path(), modules.path());
+        ASSERT_TRUE(instance.acquire());
+        EXPECT_FALSE(instance.listen());
+        EXPECT_TRUE(instance.channelProblem().contains(QDir::toNativeSeparators(path)))
+            << instance.channelProblem().toStdString();
+        EXPECT_TRUE(instance.channelProblem().contains(c.reasonPart));
+    }
 }
 
 } // namespace

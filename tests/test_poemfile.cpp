@@ -87,6 +87,14 @@ TEST_F(QuestionListsTest, DerivesQuestionAndAnswerForEachModeAndLength)
     }
 }
 
+// The hundred synthetic poems with record `index` numbered `id`.
+QList<PoemRecord> withId(int index, double id)
+{
+    QList<PoemRecord> poems = syntheticPoems();
+    poems[index].id = RecordItem(id);
+    return poems;
+}
+
 TEST(PoemFile, ReportsWhichFileAndWhatIsWrong)
 {
     QTemporaryDir dir;
@@ -105,6 +113,10 @@ TEST(PoemFile, ReportsWhichFileAndWhatIsWrong)
         {"99 records", syntheticPoems(99), true, 0, u"100首目"_qs},
         {"last record cut short", syntheticPoems(100), true, 1,
          u"100首目の記録が欠けています（7項目のうち6項目"_qs},
+        {"number 1e20", withId(4, 1e20), true, 0, u"5首目の記録の歌番号"_qs},
+        {"number 0", withId(0, 0), true, 0, u"1首目の記録の歌番号（1項目め）0 は 1 から 100"_qs},
+        {"number -3", withId(99, -3), true, 0, u"100首目の記録の歌番号"_qs},
+        {"number 101", withId(7, 101), true, 0, u"8首目の記録の歌番号"_qs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 #include "store/preferences.h"
 
 #include "filebytes.h"
+#include "specialfiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -113,6 +114,52 @@ TEST_F(PreferencesTest, AFolderInTheWayGivesTheDefaultsAndASaveThatSaysItFailed)
     EXPECT_EQ(loadPreferences(path()), Preferences{});
     EXPECT_FALSE(savePreferences(path(), changedPreferences()));
     EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+TEST_F(PreferencesTest, ANamedPipeOrAnOversizedFileGivesTheDefaultsWithoutWaiting)
+{
+    struct Case
+    {
+        const char *name;
+        SpecialFile kind;
+        bool saves; // a save replaces the file
+    };
+    const Case cases[] = {
+        {"named pipe", SpecialFile::NamedPipe, false},
+        {"link to a device", SpecialFile::LinkToDevZero, false},
+        {"too large", SpecialFile::TooLarge, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        // Blank lines past the size limit, then a value that would count if the file were read.
+        ASSERT_TRUE(makeSpecialFile(c.kind, path(), 300 * 1024));
+        if (c.kind == SpecialFile::TooLarge) {
+            QFile file(path());
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("[drill]\nweakCardCount=30\n");
+        }
+        Preferences loaded;
+        bool saved = false;
+        ASSERT_TRUE(endsWithoutBlocking(
+            [&] {
+                loaded = loadPreferences(path());
+                saved = savePreferences(path(), changedPreferences());
+            },
+            path()));
+        EXPECT_EQ(loaded, Preferences{});
+        EXPECT_EQ(saved, c.saves);
+    }
+}
+
+TEST_F(PreferencesTest, ASaveOverADamagedFileIsASave)
+{
+    // Reading the damaged file leaves QSettings with a format error, which the write must not
+    // be judged by.
+    static const char damaged[] = "\x00\xff\xfe[[[=\x01\r\n\x85[input\n=\n";
+    ASSERT_TRUE(writeBytes(path(), QByteArray(damaged, sizeof damaged - 1)));
+    EXPECT_TRUE(savePreferences(path(), changedPreferences()));
+    EXPECT_EQ(loadPreferences(path()), changedPreferences());
 }
 
 } // namespace

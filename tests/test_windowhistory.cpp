@@ -5,6 +5,7 @@
 // over the card map, and Esc.
 
 #include "window/form1.h"
+#include "window/historyaccess.h"
 
 #include "drill/drillengine.h"
 #include "history/historyfile.h"
@@ -15,6 +16,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +169,12 @@ TEST_F(WindowHistoryTest, EachAnswerOfADrillIsInTheHistoryWithItsResultAndTicks)
     const qint64 passTicks = answer(QString());
     ASSERT_GT(wrongTicks, 0);
     ASSERT_GT(correctTicks, wrongTicks);
+    // The history is written on a thread of its own, so the window never waits for the file.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return sqliteRows(historyPath(), "SELECT count(*) FROM answer") == QStringList{"3"};
+        },
+        10000));
 
     EXPECT_EQ(sqliteRows(historyPath(),
                          "SELECT mode, question_length, judged_length, drill_set FROM drill"),
@@ -256,6 +265,77 @@ TEST_F(WindowHistoryTest, EscClosesTheStatisticsWindow)
         5000));
     // The drill's window stays.
     EXPECT_TRUE(form->isVisible());
+}
+
+// A module folder that holds `source` (a module of the build, or nothing) under the name of
+// `target`, or garbage when `source` is "garbage".
+class ModuleFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(modules.isValid() && program.isValid()); }
+    void put(const QString &source, const QString &target)
+    {
+        const QString to = modules.filePath(target + QStringLiteral(".so"));
+        if (source == u"garbage")
+            ASSERT_TRUE(writeBytes(to, QByteArray(4096, '\x7f')));
+        else
+            ASSERT_TRUE(QFile::copy(
+                QDir(QStringLiteral(MIROKASA_BINARY_DIR)).filePath(source + QStringLiteral(".so")),
+                to));
+    }
+    QTemporaryDir modules;
+    QTemporaryDir program;
+    FakeNotifier notifier;
+};
+
+TEST_F(ModuleFolderTest, AModuleMissingOrOfTheWrongKindIsSaidOnceInPassingNamingItsFile)
+{
+    struct Case
+    {
+        const char *name;
+        QString source; // what lies under the module's name; empty for nothing
+        QString reasonPart;
+    };
+    const Case cases[] = {
+        {"missing", {}, u"ファイルがありません"_qs},
+        {"the other module under its name", u"mirokasa_stats_module"_qs, u"別の部品"_qs},
+        {"garbage", u"garbage"_qs, u"読める"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &name : QDir(modules.path()).entryList(QDir::Files))
+            QFile::remove(modules.filePath(name));
+        notifier.messages.clear();
+        notifier.passing.clear();
+        if (!c.source.isEmpty())
+            put(c.source, u"mirokasa_history_module"_qs);
+        HistoryAccess access(modules.path(), historyFilePath(program.path()), notifier);
+        EXPECT_EQ(access.startRecording(), nullptr);
+        EXPECT_EQ(access.startRecording(), nullptr);
+        ASSERT_EQ(notifier.passing.size(), 1);
+        EXPECT_EQ(notifier.messages, notifier.passing);
+        const QString path =
+            QDir::toNativeSeparators(modules.filePath(u"mirokasa_history_module.so"_qs));
+        EXPECT_TRUE(notifier.passing[0].contains(u"履歴の部品「"_qs + path + u"」"_qs))
+            << notifier.passing[0].toStdString();
+        EXPECT_TRUE(notifier.passing[0].contains(c.reasonPart))
+            << notifier.passing[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(historyFilePath(program.path())));
+    }
+}
+
+TEST_F(ModuleFolderTest, AStatisticsModuleOfTheWrongKindIsSaidOnceAndOpensNothing)
+{
+    put(u"mirokasa_history_module"_qs, u"mirokasa_stats_module"_qs);
+    HistoryAccess access(modules.path(), historyFilePath(program.path()), notifier);
+    QWidget parent;
+    for (int i = 0; i < 2; ++i)
+        access.showStatistics(syntheticPoems(), QStringList(), QStringList(), &parent);
+    EXPECT_EQ(access.statisticsWindow(), nullptr);
+    ASSERT_EQ(notifier.passing.size(), 1);
+    EXPECT_TRUE(notifier.passing[0].contains(u"成績表示の部品「"_qs))
+        << notifier.passing[0].toStdString();
+    EXPECT_TRUE(notifier.passing[0].contains(u"mirokasa_stats_module.so"_qs));
 }
 
 } // namespace

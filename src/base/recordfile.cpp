@@ -81,10 +81,10 @@ RecordReader RecordReader::fromBytes(const QByteArray &bytes)
 
 qsizetype RecordReader::lineEndLength(qsizetype pos) const
 {
-    if (m_text[pos] == u'\n')
+    if (m_text.at(pos) == u'\n')
         return 1;
-    if (m_text[pos] == u'\r')
-        return pos + 1 < m_text.size() && m_text[pos + 1] == u'\n' ? 2 : 1;
+    if (m_text.at(pos) == u'\r')
+        return pos + 1 < m_text.size() && m_text.at(pos + 1) == u'\n' ? 2 : 1;
     return 0;
 }
 
@@ -93,16 +93,16 @@ void RecordReader::skipBlanks()
     // Blank lines between rows hold no item, so line ends are skipped here too; after a comma
     // the row goes on, and only the spaces before its next item are skipped.
     while (m_pos < m_text.size() &&
-           (isBlank(m_text[m_pos]) || (!m_afterComma && lineEndLength(m_pos) > 0)))
+           (isBlank(m_text.at(m_pos)) || (!m_afterComma && lineEndLength(m_pos) > 0)))
         ++m_pos;
 }
 
 // Moves past the rest of the item and the comma or line end that closes it.
 void RecordReader::skipDelimiter()
 {
-    while (m_pos < m_text.size() && m_text[m_pos] != u',' && lineEndLength(m_pos) == 0)
+    while (m_pos < m_text.size() && m_text.at(m_pos) != u',' && lineEndLength(m_pos) == 0)
         ++m_pos;
-    m_afterComma = m_pos < m_text.size() && m_text[m_pos] == u',';
+    m_afterComma = m_pos < m_text.size() && m_text.at(m_pos) == u',';
     if (m_afterComma)
         ++m_pos;
     else if (m_pos < m_text.size())
@@ -120,7 +120,7 @@ std::optional<RecordItem> RecordReader::next()
     if (atEnd())
         return std::nullopt;
 
-    if (m_pos < m_text.size() && m_text[m_pos] == u'"') {
+    if (m_pos < m_text.size() && m_text.at(m_pos) == u'"') {
         const qsizetype start = m_pos + 1;
         qsizetype close = m_text.indexOf(u'"', start);
         if (close < 0)
@@ -132,10 +132,10 @@ std::optional<RecordItem> RecordReader::next()
     }
 
     const qsizetype start = m_pos;
-    while (m_pos < m_text.size() && m_text[m_pos] != u',' && lineEndLength(m_pos) == 0)
+    while (m_pos < m_text.size() && m_text.at(m_pos) != u',' && lineEndLength(m_pos) == 0)
         ++m_pos;
     qsizetype end = m_pos;
-    while (end > start && isBlank(m_text[end - 1]))
+    while (end > start && isBlank(m_text.at(end - 1)))
         --end;
     const QString item = m_text.mid(start, end - start);
     skipDelimiter();

@@ -51,9 +51,10 @@ QString DrillSet::key() const
 
 std::optional<DrillSet> DrillSet::fromKey(const QString &key)
 {
+    // Spaces around either part are taken as a hand's or another editor's, not as part of a name.
     const qsizetype colon = key.indexOf(u':');
-    const QString head = colon < 0 ? key : key.left(colon);
-    const QString tail = colon < 0 ? QString() : key.mid(colon + 1);
+    const QString head = (colon < 0 ? key : key.left(colon)).trimmed();
+    const QString tail = colon < 0 ? QString() : key.mid(colon + 1).trimmed();
     if (colon < 0) {
         if (head == u"all")
             return all();
@@ -64,8 +65,9 @@ std::optional<DrillSet> DrillSet::fromKey(const QString &key)
         return std::nullopt;
     }
     if (head == u"kimariji") {
-        const std::optional<int> length = plainNumber(tail);
-        if (length && *length <= longestKimariji)
+        // A poem file may give a kimariji longer than the six of the hundred, and the dialog then
+        // offers its length; any length the program can have offered reads back.
+        if (const std::optional<int> length = plainNumber(tail))
             return kimarijiLength(*length);
         return std::nullopt;
     }

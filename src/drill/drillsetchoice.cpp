@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/drillsetchoice.h"
 
+#include <QDir>
+
 namespace {
 
 // More names than this make a caption too long to read at a glance.
@@ -36,15 +38,30 @@ QStringList DrillSetChoice::toStringList() const
     return keys;
 }
 
-DrillSetChoice DrillSetChoice::fromStringList(const QStringList &keys)
+DrillSetChoice DrillSetChoice::fromStringList(const QStringList &keys, QStringList *unreadable)
 {
     DrillSetChoice choice;
     for (const QString &key : keys) {
-        const std::optional<DrillSet> set = DrillSet::fromKey(key.trimmed());
-        if (set && !choice.sets.contains(*set))
+        const std::optional<DrillSet> set = DrillSet::fromKey(key);
+        if (!set) {
+            if (unreadable)
+                unreadable->append(key);
+            continue;
+        }
+        if (!choice.sets.contains(*set))
             choice.sets.append(*set);
     }
     if (choice.isAll())
         choice.sets.clear();
     return choice;
+}
+
+QString DrillSetChoice::unreadableMessage(const QStringList &unreadable, const QString &path)
+{
+    QStringList quoted;
+    for (const QString &key : unreadable)
+        quoted.append(QStringLiteral("「%1」").arg(key));
+    return QStringLiteral("設定ファイル「%1」に保存された出題範囲%2を読めなかったので、"
+                          "その範囲は外しました。")
+        .arg(QDir::toNativeSeparators(path), quoted.join(u'、'));
 }

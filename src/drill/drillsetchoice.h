@@ -25,6 +25,11 @@ struct DrillSetChoice
     /// The choice as the preferences keep it; empty for the whole hundred.
     QStringList toStringList() const;
 
-    /// The choice the preferences hold; keys that name no set are dropped, and so are repeats.
-    static DrillSetChoice fromStringList(const QStringList &keys);
+    /// The choice the preferences hold; repeats are dropped, and so are keys that name no set,
+    /// which are added to `unreadable` when it is given.
+    static DrillSetChoice fromStringList(const QStringList &keys,
+                                         QStringList *unreadable = nullptr);
+
+    /// What the learner is told, once, of the saved sets in `path` that name no set.
+    static QString unreadableMessage(const QStringList &unreadable, const QString &path);
 };

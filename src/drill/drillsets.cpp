@@ -60,7 +60,10 @@ QStringList kimarijiSounds(const PoemRecord &poem)
 
 int poemNumber(const PoemRecord &poem, int index)
 {
-    return poem.id.isNumber() ? static_cast<int>(poem.id.number()) : index + 1;
+    // The poem file refuses a number outside the hundred; records made elsewhere are bounded
+    // before the cast, which is undefined for a number beyond int.
+    const double number = poem.id.isNumber() ? poem.id.number() : 0;
+    return number >= 1 && number <= poemCount ? static_cast<int>(number) : index + 1;
 }
 
 QString kimarijiReading(const PoemRecord &poem)

@@ -54,6 +54,15 @@ PoemFileContents parsePoemFile(const QByteArray &bytes, const QString &path)
                                      .arg(i + 1)
                                      .arg(items.size()));
         }
+        // The number picks the poem's colour and its place in a range of numbers; one outside the
+        // hundred is a damaged record, not a poem of its own.
+        if (items[0].isNumber() && !(items[0].number() >= 1 && items[0].number() <= poemCount)) {
+            return failure(path, QStringLiteral("%1首目の記録の歌番号（1項目め）%2 は 1 から %3 "
+                                                "の間にありません。")
+                                     .arg(i + 1)
+                                     .arg(itemText(items[0]))
+                                     .arg(poemCount));
+        }
         if (itemText(items[6]).isEmpty()) {
             return failure(
                 path, QStringLiteral("%1首目の記録の決まり字（7項目め）が空です。").arg(i + 1));

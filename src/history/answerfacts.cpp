@@ -1,26 +1,63 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/answerfacts.h"
 
+#include "history/historyerror.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
 
-AnswerResult resultFromName(QStringView name)
+std::optional<AnswerResult> resultFromName(QStringView name)
 {
+    if (name == u"wrong")
+        return AnswerResult::Wrong;
     if (name == u"correct")
         return AnswerResult::Correct;
     if (name == u"pass")
         return AnswerResult::Pass;
     if (name == u"otetsuki")
         return AnswerResult::Otetsuki;
-    return AnswerResult::Wrong;
+    return std::nullopt;
 }
 
 Mode modeFromNumber(int number)
 {
     return number == static_cast<int>(Mode::LowerPhrase) ? Mode::LowerPhrase : Mode::UpperPhrase;
+}
+
+// One answer's packed whole number taken apart; nothing when a part is out of its range.
+struct PackedAnswer
+{
+    qint64 date{0}; ///< yyyymmdd, not yet checked to be a day
+    qint16 poem{0};
+    Mode mode{Mode::UpperPhrase};
+    AnswerResult result{AnswerResult::Wrong};
+};
+
+std::optional<PackedAnswer> unpackAnswer(qint64 packed)
+{
+    // A year before 1 (a damaged or hand-edited date) makes the whole number negative.
+    if (packed < 0)
+        return std::nullopt;
+    constexpr AnswerResult results[] = {AnswerResult::Correct, AnswerResult::Wrong,
+                                        AnswerResult::Pass, AnswerResult::Otetsuki};
+    const qint64 poem = packed % 128;
+    const qint64 result = packed / 256 % 8;
+    if (poem >= poemCount || result >= qint64(std::size(results)))
+        return std::nullopt;
+    return PackedAnswer{packed / 2048, static_cast<qint16>(poem),
+                        packed / 128 % 2 ? Mode::LowerPhrase : Mode::UpperPhrase, results[result]};
+}
+
+// The Julian day of a yyyymmdd date, or nothing when it names no day (month 13, an empty date).
+std::optional<qint64> julianDay(qint64 date)
+{
+    if (date < 10000 || date > 99991231)
+        return std::nullopt;
+    const QDate day(int(date / 10000), int(date / 100 % 100), int(date % 100));
+    return day.isValid() ? std::optional<qint64>(day.toJulianDay()) : std::nullopt;
 }
 
 std::optional<qint64> optionalTicks(const QVariant &value)
@@ -40,47 +77,47 @@ std::optional<AnswerFacts> readAnswerFacts(QSqlDatabase &db, QString *reason)
     query.setForwardOnly(true);
     // A history holds many answers and the window waits for them all, so each comes as few whole
     // numbers: its ticks, its reaction (none outside the reading pace), and its day (yyyymmdd of
-    // the local time), result, mode and poem packed as day * 1024 + result * 256 + mode * 128 +
-    // poem.
+    // the local time), result, mode and poem packed as day * 2048 + result * 256 + mode * 128 +
+    // poem. A result the program does not know comes as 7 and a poem outside the hundred as 127;
+    // such a row, or one whose date is no date, is counted and left out, never used as an index.
     if (!query.exec(QStringLiteral(
             "SELECT a.ticks, a.reaction_ticks, ((CAST(substr(a.answered, 1, 4) AS INTEGER) * 10000"
             " + CAST(substr(a.answered, 6, 2) AS INTEGER) * 100"
-            " + CAST(substr(a.answered, 9, 2) AS INTEGER)) * 1024)"
+            " + CAST(substr(a.answered, 9, 2) AS INTEGER)) * 2048)"
             " + (CASE a.result WHEN 'correct' THEN 0 WHEN 'wrong' THEN 1 WHEN 'pass' THEN 2"
-            " ELSE 3 END) * 256 + (d.mode = 1) * 128"
+            " WHEN 'otetsuki' THEN 3 ELSE 7 END) * 256 + (d.mode = 1) * 128"
             " + (CASE WHEN a.poem BETWEEN 0 AND 99 THEN a.poem ELSE 127 END)"
             " FROM answer a JOIN drill d ON d.id = a.drill ORDER BY a.id"))) {
-        *reason = query.lastError().text();
+        *reason = historyErrorText(query.lastError());
         return std::nullopt;
     }
-    constexpr AnswerResult results[] = {AnswerResult::Correct, AnswerResult::Wrong,
-                                        AnswerResult::Pass, AnswerResult::Otetsuki};
     qint64 lastDate = -1;
-    qint64 lastDay = 0;
+    std::optional<qint64> lastDay;
     while (query.next()) {
-        const qint64 packed = query.value(2).toLongLong();
-        // A poem outside the hundred (127) belongs to no figure; it is left out here, since a
-        // condition on the poem in the query would have it go through the index and sort.
-        if (packed % 128 >= poemCount)
+        const std::optional<PackedAnswer> answer = unpackAnswer(query.value(2).toLongLong());
+        if (!answer) {
+            ++facts.skippedRows;
             continue;
-        const qint64 date = packed / 1024;
-        if (date != lastDate) {
-            // Answers come in order of time, so one day's answers share one conversion.
-            lastDate = date;
-            lastDay =
-                QDate(int(date / 10000), int(date / 100 % 100), int(date % 100)).toJulianDay();
         }
-        facts.answers.append(AnswerFact{
-            static_cast<qint16>(packed % 128),
-            packed / 128 % 2 ? Mode::LowerPhrase : Mode::UpperPhrase, results[packed / 256 % 4],
-            lastDay, query.value(0).toLongLong(), optionalTicks(query.value(1))});
+        if (answer->date != lastDate) {
+            // Answers come in order of time, so one day's answers share one conversion.
+            lastDate = answer->date;
+            lastDay = julianDay(answer->date);
+        }
+        if (!lastDay) {
+            ++facts.skippedRows;
+            continue;
+        }
+        facts.answers.append(AnswerFact{answer->poem, answer->mode, answer->result, *lastDay,
+                                        query.value(0).toLongLong(),
+                                        optionalTicks(query.value(1))});
     }
 
     QSqlQuery weights(db);
     weights.setForwardOnly(true);
     if (!weights.exec(QStringLiteral("SELECT poem, weight_after FROM answer WHERE id IN"
                                      " (SELECT max(id) FROM answer GROUP BY poem)"))) {
-        *reason = weights.lastError().text();
+        *reason = historyErrorText(weights.lastError());
         return std::nullopt;
     }
     while (weights.next()) {
@@ -101,16 +138,22 @@ std::optional<QList<PoemAnswer>> readPoemAnswers(QSqlDatabase &db, int poem, QSt
         " FROM answer a JOIN drill d ON d.id = a.drill WHERE a.poem = :poem ORDER BY a.id"));
     query.bindValue(QStringLiteral(":poem"), poem);
     if (!query.exec()) {
-        *reason = query.lastError().text();
+        *reason = historyErrorText(query.lastError());
         return std::nullopt;
     }
     QList<PoemAnswer> answers;
     while (query.next()) {
-        answers.append(PoemAnswer{
-            QDateTime::fromString(query.value(0).toString(), Qt::ISODateWithMs),
-            modeFromNumber(query.value(1).toInt()), resultFromName(query.value(2).toString()),
-            query.value(3).toString(), query.value(4).toLongLong(), optionalTicks(query.value(5)),
-            optionalTicks(query.value(6)), query.value(7).toDouble(), query.value(8).toDouble()});
+        // As in the figures, a row with a time that is none or a result the program does not
+        // know is left out.
+        const QDateTime answered =
+            QDateTime::fromString(query.value(0).toString(), Qt::ISODateWithMs);
+        const std::optional<AnswerResult> result = resultFromName(query.value(2).toString());
+        if (!answered.isValid() || !result)
+            continue;
+        answers.append(PoemAnswer{answered, modeFromNumber(query.value(1).toInt()), *result,
+                                  query.value(3).toString(), query.value(4).toLongLong(),
+                                  optionalTicks(query.value(5)), optionalTicks(query.value(6)),
+                                  query.value(7).toDouble(), query.value(8).toDouble()});
     }
     return answers;
 }

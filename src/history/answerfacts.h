@@ -30,6 +30,9 @@ struct AnswerFacts
 {
     QList<AnswerFact> answers;
     std::array<std::optional<double>, poemCount> lastWeight{};
+    /// Rows left out because a part of them is not what the program writes: a date that is no
+    /// day, a poem outside the hundred, a result it does not know.
+    int skippedRows{0};
 };
 
 /// Reads the facts from an open history; on failure sets the reason and returns nothing.

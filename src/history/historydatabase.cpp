@@ -3,6 +3,7 @@
 
 #include "base/asidename.h"
 #include "drill/notifier.h"
+#include "history/historyerror.h"
 #include "history/historyschema.h"
 
 #include <QDir>
@@ -21,13 +22,7 @@ QString shown(const QString &path)
 
 QString errorText(const QSqlError &error)
 {
-    return error.text().trimmed();
-}
-
-// SQLITE_BUSY and SQLITE_LOCKED: another connection holds the file, which is not damage.
-bool isBusy(const QSqlError &error)
-{
-    return error.nativeErrorCode() == u"5" || error.nativeErrorCode() == u"6";
+    return historyErrorText(error);
 }
 
 // The one value a PRAGMA gives, or an empty string and the error.
@@ -43,8 +38,16 @@ QString pragmaValue(QSqlDatabase &db, const QString &pragma, QSqlError *error)
 
 } // namespace
 
-HistoryDatabase::HistoryDatabase(const QString &path)
-    : m_path(path),
+// SQLITE_BUSY and SQLITE_LOCKED, with their extended codes (the low byte is the primary code).
+bool isBusyError(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && ((code & 0xff) == 5 || (code & 0xff) == 6);
+}
+
+HistoryDatabase::HistoryDatabase(const QString &path, int busyTimeoutMs)
+    : m_path(path), m_busyTimeoutMs(busyTimeoutMs),
       // Unique in the process, even across modules that each hold a copy of this class.
       m_connection(
           QStringLiteral("mirokasa-history-%1").arg(reinterpret_cast<quintptr>(this), 0, 16))
@@ -101,6 +104,7 @@ HistoryDatabase::Outcome HistoryDatabase::tryOpen(QString *reason)
         return Outcome::Failed;
     }
     m_db.setDatabaseName(m_path);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     if (!m_db.open()) {
         *reason = errorText(m_db.lastError());
         return existed ? Outcome::Damaged : Outcome::Failed;
@@ -108,7 +112,7 @@ HistoryDatabase::Outcome HistoryDatabase::tryOpen(QString *reason)
     const auto failed = [&](const QSqlError &error) {
         *reason = errorText(error);
         close();
-        if (isBusy(error))
+        if (isBusyError(error))
             return Outcome::Busy;
         return existed ? Outcome::Damaged : Outcome::Failed;
     };
@@ -123,6 +127,16 @@ HistoryDatabase::Outcome HistoryDatabase::tryOpen(QString *reason)
         close();
         return Outcome::Newer;
     }
+    // A file whose version is ours without the tables that version has (made by hand, or by
+    // another program) would take no answer at all. Checked before anything is written, so that
+    // it is set aside as it was.
+    const auto missingTables = [&](const QSqlError &error) {
+        const Outcome outcome = failed(error);
+        *reason = QStringLiteral("履歴の表がそろっていません（%1）").arg(*reason);
+        return outcome;
+    };
+    if (!checkHistorySchema(m_db, &error, version.toInt()))
+        return missingTables(error);
     // Readers never wait for the writer, and a commit appends to the log instead of rewriting
     // pages.
     const QString journal = pragmaValue(m_db, QStringLiteral("journal_mode = WAL"), &error);
@@ -159,6 +173,8 @@ HistoryDatabase::Outcome HistoryDatabase::tryOpen(QString *reason)
         close();
         return existed ? Outcome::Damaged : Outcome::Failed;
     }
+    if (!checkHistorySchema(m_db, &error))
+        return missingTables(error);
     return Outcome::Ready;
 }
 

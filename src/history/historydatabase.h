@@ -7,13 +7,22 @@
 #include <QString>
 
 class Notifier;
+class QSqlError;
+
+/// Whether `error` is SQLite's "busy" or "locked": another connection holds the file, which is
+/// neither damage nor a reason to stop.
+bool isBusyError(const QSqlError &error);
 
 /// One connection to the history file.
 class HistoryDatabase
 {
 public:
-    /// A connection to the file at `path`, not yet open.
-    explicit HistoryDatabase(const QString &path);
+    /// How long a write waits for another program's transaction on the file, by default.
+    static constexpr int defaultBusyTimeoutMs = 5000;
+
+    /// A connection to the file at `path`, not yet open; a write waits up to `busyTimeoutMs` for
+    /// another program's transaction.
+    explicit HistoryDatabase(const QString &path, int busyTimeoutMs = defaultBusyTimeoutMs);
     ~HistoryDatabase();
     HistoryDatabase(const HistoryDatabase &) = delete;
     HistoryDatabase &operator=(const HistoryDatabase &) = delete;
@@ -46,6 +55,7 @@ private:
     void close();
 
     QString m_path;
+    int m_busyTimeoutMs;
     QString m_connection;
     QSqlDatabase m_db;
 };

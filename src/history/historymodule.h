@@ -5,19 +5,24 @@
 
 #include <QtPlugin>
 
+#include <functional>
 #include <memory>
 
 class Notifier;
 class QString;
 struct DrillRecord;
 
-/// Keeps every answer it is told of in the history, each in a transaction of its own that has
-/// committed when `answered` returns.
+/// Keeps every answer it is told of in the history, each in a transaction of its own, in the
+/// order given. The recording the module hands out writes on a thread of its own, so its
+/// `answered` never waits for the file.
 class HistoryRecording : public AnswerListener
 {
 public:
     /// The drill that the answers from now on belong to.
     virtual void drillStarted(const DrillRecord &drill) = 0;
+    /// Calls `recorded`, on the thread that made the recording, once each answer has been tried:
+    /// whoever shows the history reads it again then.
+    virtual void setRecorded(std::function<void()> recorded) = 0;
 };
 
 /// What the history module offers the window, which loads it after its first frame.
@@ -31,5 +36,5 @@ public:
                                                             Notifier &notifier) = 0;
 };
 
-#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/1"
+#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/2"
 Q_DECLARE_INTERFACE(HistoryModule, MIROKASA_HISTORY_MODULE_IID)

@@ -3,6 +3,7 @@
 
 #include "drill/notifier.h"
 #include "history/historydatabase.h"
+#include "history/historyerror.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -41,7 +42,7 @@ HistoryRecorder::HistoryRecorder(HistoryDatabase &database, Notifier &notifier)
     : m_database(database), m_notifier(notifier), m_insertDrill(database.database()),
       m_insertAnswer(database.database())
 {
-    m_drill.started = QDateTime::currentDateTime();
+    m_drill->record.started = QDateTime::currentDateTime();
     m_stopped = !database.isOpen();
     if (m_stopped)
         return;
@@ -56,63 +57,96 @@ HistoryRecorder::HistoryRecorder(HistoryDatabase &database, Notifier &notifier)
             " VALUES (:drill, :answered, :poem, :typed, :result, :ticks, :first_key_ticks,"
             " :reaction_ticks, :weight_before, :weight_after)"));
     if (!prepared) {
-        const QString reason = m_insertDrill.lastError().isValid()
-                                   ? m_insertDrill.lastError().text()
-                                   : m_insertAnswer.lastError().text();
-        m_notifier.notify(QStringLiteral("履歴ファイル「%1」に書き込めません。\n理由：%2\n"
-                                         "この実行では答えを履歴に残しません。")
-                              .arg(QDir::toNativeSeparators(m_database.path()), reason));
+        const QSqlError error = m_insertDrill.lastError().isValid() ? m_insertDrill.lastError()
+                                                                    : m_insertAnswer.lastError();
+        m_notifier.notify(
+            QStringLiteral("履歴ファイル「%1」に書き込めません。\n理由：%2\n"
+                           "この実行では答えを履歴に残しません。")
+                .arg(QDir::toNativeSeparators(m_database.path()), historyErrorText(error)));
         m_stopped = true;
     }
 }
 
 void HistoryRecorder::drillStarted(const DrillRecord &drill)
 {
-    m_drill = drill;
-    m_drillId.reset();
+    // Answers still waiting keep the drill they were given in.
+    m_drill = std::make_shared<Drill>(Drill{drill, std::nullopt});
 }
 
 void HistoryRecorder::answered(const AnswerEvent &event)
 {
-    if (m_stopped)
-        return;
-    QString reason;
-    if (record(event, &reason))
-        return;
-    m_stopped = true;
-    m_notifier.notify(QStringLiteral("履歴ファイル「%1」に書き込めませんでした。\n理由：%2\n"
-                                     "この先の答えは履歴に残しません。練習はこのまま続けられます。")
-                          .arg(QDir::toNativeSeparators(m_database.path()), reason));
+    answeredAt(event, QDateTime::currentDateTime());
+    if (m_recorded)
+        m_recorded();
 }
 
-bool HistoryRecorder::record(const AnswerEvent &event, QString *reason)
+void HistoryRecorder::answeredAt(const AnswerEvent &event, const QDateTime &answeredAt)
+{
+    if (m_stopped)
+        return;
+    m_waiting.append(Waiting{m_drill, event, answeredAt});
+    writeWaiting();
+}
+
+bool HistoryRecorder::writeWaiting()
+{
+    while (!m_stopped && !m_waiting.isEmpty()) {
+        QSqlError error;
+        if (record(m_waiting.first(), &error)) {
+            m_waiting.removeFirst();
+            continue;
+        }
+        if (isBusyError(error)) {
+            if (!m_busyShown) {
+                m_busyShown = true;
+                m_notifier.notifyInPassing(
+                    QStringLiteral("履歴ファイル「%1」はほかのプログラムが使っているので、"
+                                   "いまは書き込めません。\n答えは覚えておき、ファイルが空いた"
+                                   "ときに書き込みます。練習はこのまま続けられます。")
+                        .arg(QDir::toNativeSeparators(m_database.path())));
+            }
+            return false;
+        }
+        m_stopped = true;
+        m_waiting.clear();
+        m_notifier.notify(
+            QStringLiteral("履歴ファイル「%1」に書き込めませんでした。\n理由：%2\n"
+                           "この先の答えは履歴に残しません。練習はこのまま続けられます。")
+                .arg(QDir::toNativeSeparators(m_database.path()), historyErrorText(error)));
+    }
+    return m_waiting.isEmpty();
+}
+
+bool HistoryRecorder::record(const Waiting &answer, QSqlError *error)
 {
     QSqlDatabase &db = m_database.database();
     if (!db.transaction()) {
-        *reason = db.lastError().text();
+        *error = db.lastError();
         return false;
     }
     const auto fail = [&](const QSqlQuery &query) {
-        *reason = query.lastError().text();
+        *error = query.lastError();
         db.rollback();
         return false;
     };
 
-    std::optional<qint64> drillId = m_drillId;
+    Drill &drill = *answer.drill;
+    std::optional<qint64> drillId = drill.id;
     if (!drillId) {
-        m_insertDrill.bindValue(QStringLiteral(":started"), localTime(m_drill.started));
-        m_insertDrill.bindValue(QStringLiteral(":mode"), static_cast<int>(m_drill.mode));
+        m_insertDrill.bindValue(QStringLiteral(":started"), localTime(drill.record.started));
+        m_insertDrill.bindValue(QStringLiteral(":mode"), static_cast<int>(drill.record.mode));
         m_insertDrill.bindValue(QStringLiteral(":question_length"),
-                                static_cast<int>(m_drill.questionLength));
-        m_insertDrill.bindValue(QStringLiteral(":judged_length"), m_drill.judgedLength);
-        m_insertDrill.bindValue(QStringLiteral(":drill_set"), m_drill.drillSet);
+                                static_cast<int>(drill.record.questionLength));
+        m_insertDrill.bindValue(QStringLiteral(":judged_length"), drill.record.judgedLength);
+        m_insertDrill.bindValue(QStringLiteral(":drill_set"), drill.record.drillSet);
         if (!m_insertDrill.exec())
             return fail(m_insertDrill);
         drillId = m_insertDrill.lastInsertId().toLongLong();
     }
 
+    const AnswerEvent &event = answer.event;
     m_insertAnswer.bindValue(QStringLiteral(":drill"), *drillId);
-    m_insertAnswer.bindValue(QStringLiteral(":answered"), localTime(QDateTime::currentDateTime()));
+    m_insertAnswer.bindValue(QStringLiteral(":answered"), localTime(answer.answeredAt));
     m_insertAnswer.bindValue(QStringLiteral(":poem"), event.poem);
     // Never null, so that a pass reads back as the empty text it was.
     m_insertAnswer.bindValue(QStringLiteral(":typed"),
@@ -129,11 +163,11 @@ bool HistoryRecorder::record(const AnswerEvent &event, QString *reason)
     const qint64 answerId = m_insertAnswer.lastInsertId().toLongLong();
 
     if (!db.commit()) {
-        *reason = db.lastError().text();
+        *error = db.lastError();
         db.rollback();
         return false;
     }
-    m_drillId = drillId;
+    drill.id = drillId;
     m_lastAnswerId = answerId;
     return true;
 }

@@ -4,42 +4,71 @@
 #include "history/drillrecord.h"
 #include "history/historymodule.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QSqlQuery>
 
+#include <memory>
 #include <optional>
 
 class HistoryDatabase;
 class Notifier;
+class QSqlError;
 
 /// Writes each answer into an open history as one transaction, together with its drill's row
 /// when it is the drill's first. Every value goes in as a bound parameter.
+///
+/// While another program holds the file (SQLite's busy), answers wait here in order and go in
+/// with the next answer that finds the file free; the learner is told once. Any other failure
+/// is said once, and nothing more is recorded in this run.
 class HistoryRecorder : public HistoryRecording
 {
 public:
-    /// Records into `database`, which must be open; a write that fails is said once through
-    /// `notifier`, and nothing more is recorded in this run.
+    /// Records into `database`, which must be open; what goes wrong is said through `notifier`.
     HistoryRecorder(HistoryDatabase &database, Notifier &notifier);
 
     void drillStarted(const DrillRecord &drill) override;
-    /// Commits the answer before it returns.
+    /// Commits the answer, answered now, before it returns, unless the file is busy.
     void answered(const AnswerEvent &event) override;
+    /// Commits the answer given at `answeredAt`, after the ones still waiting.
+    void answeredAt(const AnswerEvent &event, const QDateTime &answeredAt);
+    /// `recorded` is called once each answer has been tried, before `answered` returns.
+    void setRecorded(std::function<void()> recorded) override { m_recorded = std::move(recorded); }
+    /// Tries once more to write the answers that wait for a busy file; true when none is left.
+    bool writeWaiting();
 
     /// The row id of the last answer committed, if any.
     std::optional<qint64> lastAnswerId() const { return m_lastAnswerId; }
     /// Whether answers are still being recorded.
     bool recording() const { return !m_stopped; }
+    /// How many answers wait for the file to be free.
+    qsizetype waitingCount() const { return m_waiting.size(); }
 
 private:
-    bool record(const AnswerEvent &event, QString *reason);
+    // A drill and, once its first answer is in, its row id.
+    struct Drill
+    {
+        DrillRecord record;
+        std::optional<qint64> id;
+    };
+    struct Waiting
+    {
+        std::shared_ptr<Drill> drill;
+        AnswerEvent event;
+        QDateTime answeredAt;
+    };
+    bool record(const Waiting &answer, QSqlError *error);
 
     HistoryDatabase &m_database;
     Notifier &m_notifier;
     QSqlQuery m_insertDrill;
     QSqlQuery m_insertAnswer;
-    DrillRecord m_drill;
-    std::optional<qint64> m_drillId;
+    std::shared_ptr<Drill> m_drill{std::make_shared<Drill>()};
+    QList<Waiting> m_waiting;
     std::optional<qint64> m_lastAnswerId;
     bool m_stopped{false};
+    bool m_busyShown{false};
+    std::function<void()> m_recorded;
 };
 
 /// The text an answer's result is stored as: correct, wrong, pass or otetsuki.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/historyschema.h"
 
+#include "history/historyerror.h"
 #include <QSqlDatabase>
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
@@ -16,7 +18,7 @@ bool run(QSqlDatabase &db, const QString &sql, QString *reason)
     QSqlQuery query(db);
     if (query.exec(sql))
         return true;
-    *reason = query.lastError().text();
+    *reason = historyErrorText(query.lastError());
     return false;
 }
 
@@ -103,12 +105,12 @@ bool migrateHistory(QSqlDatabase &db, QString *reason, int target)
 
     int version = historyVersion(db);
     if (version < 0) {
-        *reason = db.lastError().text();
+        *reason = historyErrorText(db.lastError());
         return false;
     }
     for (; version < target; ++version) {
         if (!db.transaction()) {
-            *reason = db.lastError().text();
+            *reason = historyErrorText(db.lastError());
             return false;
         }
         // PRAGMA takes no bound value; the number is ours, never outside input.
@@ -118,7 +120,39 @@ bool migrateHistory(QSqlDatabase &db, QString *reason, int target)
             return false;
         }
         if (!db.commit()) {
-            *reason = db.lastError().text();
+            *reason = historyErrorText(db.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool checkHistorySchema(QSqlDatabase &db, QSqlError *error, int version)
+{
+    // Every column the program writes and reads, each with the version that brought it, so that a
+    // file whose version says more than its tables hold is found at the open, not at the first
+    // answer.
+    struct Read
+    {
+        int since;
+        QString sql;
+    };
+    const Read reads[] = {
+        {1, QStringLiteral("SELECT id, started, mode, question_length, judged_length, drill_set"
+                           " FROM drill LIMIT 0")},
+        {1, QStringLiteral("SELECT id, drill, answered, poem, typed, result, ticks,"
+                           " first_key_ticks, weight_before, weight_after FROM answer LIMIT 0")},
+        {2, QStringLiteral("SELECT reaction_ticks FROM answer LIMIT 0")},
+        {3, QStringLiteral("SELECT id, started, ended, mode, kind, drill_set, set_name, planned,"
+                           " finished, asked, correct, wrong, passes, otetsuki, total_ticks,"
+                           " mean_ticks, median_ticks FROM session LIMIT 0")},
+    };
+    for (const auto &[since, sql] : reads) {
+        if (since > version)
+            continue;
+        QSqlQuery query(db);
+        if (!query.exec(sql)) {
+            *error = query.lastError();
             return false;
         }
     }

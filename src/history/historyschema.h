@@ -2,6 +2,7 @@
 #pragma once
 
 class QSqlDatabase;
+class QSqlError;
 class QString;
 
 /// The schema version this program writes, kept in PRAGMA user_version.
@@ -14,3 +15,7 @@ bool migrateHistory(QSqlDatabase &db, QString *reason, int target = historySchem
 
 /// The schema version of the database, or -1 when it cannot be read.
 int historyVersion(QSqlDatabase &db);
+
+/// Whether the tables and columns that `version` has are there (by default the current version);
+/// on failure the error of the read that failed is set.
+bool checkHistorySchema(QSqlDatabase &db, QSqlError *error, int version = historySchemaVersion);

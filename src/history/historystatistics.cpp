@@ -43,13 +43,21 @@ struct Tally
     }
 };
 
+// The facts come from a file; an answer that names no poem of the hundred belongs to no figure.
+bool isPoemIndex(int poem)
+{
+    return poem >= 0 && poem < poemCount;
+}
+
 } // namespace
 
 QList<PoemFigures> poemFigures(const AnswerFacts &facts)
 {
     QList<Tally> tallies(poemCount);
-    for (const AnswerFact &answer : facts.answers)
-        tallies[answer.poem].add(answer);
+    for (const AnswerFact &answer : facts.answers) {
+        if (isPoemIndex(answer.poem))
+            tallies[answer.poem].add(answer);
+    }
     QList<PoemFigures> figures(poemCount);
     for (int i = 0; i < poemCount; ++i) {
         tallies[i].moveInto(figures[i]);
@@ -93,7 +101,7 @@ QList<GroupFigures> groupFigures(const AnswerFacts &facts, Mode mode,
     }
     QList<Tally> tallies(groups.size());
     for (const AnswerFact &answer : facts.answers) {
-        const int g = groupIndex[answer.poem];
+        const int g = isPoemIndex(answer.poem) ? groupIndex[answer.poem] : -1;
         if (answer.mode == mode && g >= 0)
             tallies[g].add(answer);
     }

@@ -293,7 +293,12 @@ void StatisticsWindow::showFigures()
             QStringLiteral("履歴ファイル「%1」を読めません（%2）")
                 .arg(QDir::toNativeSeparators(m_source.historyPath), m_snapshot.error));
     } else {
-        m_status->setText(QStringLiteral("答えの数：%1").arg(m_figures.answers));
+        QString status = QStringLiteral("答えの数：%1").arg(m_figures.answers);
+        if (m_snapshot.facts.skippedRows > 0) {
+            status += QStringLiteral("（読めない行 %1 件は除きました）")
+                          .arg(m_snapshot.facts.skippedRows);
+        }
+        m_status->setText(status);
     }
     showTips();
     showMap();

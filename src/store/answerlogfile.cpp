@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/answerlogfile.h"
 
+#include "base/failurereason.h"
 #include "base/recordfile.h"
 #include "drill/notifier.h"
 
@@ -66,6 +67,15 @@ void AnswerLogFile::openLog(Mode mode)
     // Unbuffered: each row goes to the file in the write that makes it, so a kill loses none.
     constexpr QIODevice::OpenMode append =
         QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
+    // A named pipe would hold the window in open() for good, and a device is no log: anything
+    // there that is not a regular file is a log that cannot be opened, as a folder is.
+    const QFileInfo info(m_path);
+    if ((info.exists() || info.isSymLink()) && !info.isFile()) {
+        report(
+            QStringLiteral("を開けませんでした"),
+            QStringLiteral("通常のファイルではありません（フォルダ、名前付きパイプ、装置など）"));
+        return;
+    }
     auto file = std::make_unique<QFile>(m_path);
     if (!file->open(append)) {
         // The one retry may create a missing log, but never empties one that is there.
@@ -75,7 +85,7 @@ void AnswerLogFile::openLog(Mode mode)
                 created.close();
         }
         if (!file->open(append)) {
-            report(QStringLiteral("を開けませんでした"), file->errorString());
+            report(QStringLiteral("を開けませんでした"), explainedFileReason(file->errorString()));
             return;
         }
     }
@@ -122,9 +132,13 @@ void AnswerLogFile::writeRow(const QList<RecordItem> &items)
     RecordWriter writer(m_file.get());
     if (writer.writeRow(items) && m_file->flush())
         return;
-    const QString reason = m_file->errorString();
+    QString reason = explainedFileReason(m_file->errorString());
     // A row cut short would spoil the block it belongs to; the file keeps whole rows only.
-    m_file->resize(before);
+    if (!m_file->resize(before)) {
+        reason += QStringLiteral("\n書きかけの行を消せなかったので、ファイルの最後の行は途中で"
+                                 "切れています（%1）")
+                      .arg(explainedFileReason(m_file->errorString()));
+    }
     m_file.reset();
     report(QStringLiteral("に書き込めませんでした"), reason);
 }

@@ -2,11 +2,22 @@
 #include "store/preferences.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
 
 namespace {
+
+// What the program writes is a few hundred bytes; a file far larger is not its own, and reading
+// it would slow every start (48 MB take half a second).
+constexpr qint64 preferencesMaxBytes = 256 * 1024;
+
+// QSettings opens the file as it is: a named pipe would hold the start in open() for good.
+bool isRegularOrMissing(const QFileInfo &file)
+{
+    return file.isFile() || (!file.exists() && !file.isSymLink());
+}
 
 bool readBool(const QSettings &settings, const QString &key, bool fallback)
 {
@@ -50,6 +61,9 @@ Preferences loadPreferences(const QString &path)
 {
     const Preferences defaults;
     Preferences p;
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() > preferencesMaxBytes)
+        return p;
     QSettings settings(path, QSettings::IniFormat);
     // A damaged file reads as what Qt could make of it; every value is checked on its own.
     p.romajiInput = readBool(settings, QStringLiteral("input/romaji"), defaults.romajiInput);
@@ -76,6 +90,8 @@ Preferences loadPreferences(const QString &path)
 
 bool savePreferences(const QString &path, const Preferences &p)
 {
+    if (!isRegularOrMissing(QFileInfo(path)))
+        return false;
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(QStringLiteral("input/romaji"), p.romajiInput);
     settings.setValue(QStringLiteral("drill/set"), p.drillSet);
@@ -88,5 +104,9 @@ bool savePreferences(const QString &path, const Preferences &p)
     settings.setValue(QStringLiteral("pass/count"), p.passCount);
     settings.setValue(QStringLiteral("pass/repeatMistakes"), p.passRepeatMistakes);
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    // The status also tells of the read before the write: a damaged file stays a FormatError
+    // after it has been replaced whole. So the save is judged by what the file holds now.
+    if (settings.status() == QSettings::NoError)
+        return true;
+    return loadPreferences(path) == p;
 }

@@ -33,8 +33,10 @@ struct Preferences
 QString preferencesFilePath(const QString &programDirectory);
 
 /// Reads the preferences at `path`; whatever is missing or does not read well keeps its default.
+/// Only a regular file of at most 256 KiB is read; anything else gives the defaults.
 Preferences loadPreferences(const QString &path);
 
 /// Writes every preference to `path` (atomically, through QSettings). Returns false when the file
-/// could not be written; the preferences in use stay as they are.
+/// could not be written or something that is not a regular file is in its place; the preferences
+/// in use stay as they are. A damaged file is replaced whole, and that is a save.
 bool savePreferences(const QString &path, const Preferences &preferences);

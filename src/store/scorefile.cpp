@@ -2,6 +2,7 @@
 #include "store/scorefile.h"
 
 #include "base/asidename.h"
+#include "base/failurereason.h"
 #include "base/recordfile.h"
 #include "base/regularfile.h"
 #include "drill/notifier.h"
@@ -28,7 +29,7 @@ bool writeScoreFile(const QString &path, const Scores &scores, QString *reason)
     // Unbuffered, so that a write the disk refuses fails at once: a buffered write that fails
     // only when commit() flushes it would still replace the old file with a short one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *reason = file.errorString();
+        *reason = explainedFileReason(file.errorString());
         return false;
     }
     RecordWriter writer(&file);
@@ -41,13 +42,13 @@ bool writeScoreFile(const QString &path, const Scores &scores, QString *reason)
     written = written && writer.writeRow({0, 0, 0, 0, 0});
     if (!written) {
         // Qt says only "Unknown error" for a refused write; the system's reason is in errno.
-        *reason = qt_error_string(errno);
+        *reason = explainedFileReason(qt_error_string(errno));
         file.cancelWriting();
         file.commit(); // discards the new file and leaves the old one
         return false;
     }
     if (!file.commit()) {
-        *reason = file.errorString();
+        *reason = explainedFileReason(file.errorString());
         return false;
     }
     return true;
@@ -78,7 +79,7 @@ void reportDamage(const QString &path, Notifier &notifier)
         message += QStringLiteral("元のファイルは「%1」に写して残しました。").arg(shown(aside));
     } else {
         message += QStringLiteral("元のファイルを「%1」に写せませんでした。\n理由：%2")
-                       .arg(shown(aside), original.errorString());
+                       .arg(shown(aside), explainedFileReason(original.errorString()));
     }
     notifier.notify(message);
 }

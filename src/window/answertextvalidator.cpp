@@ -22,6 +22,9 @@ QString withoutControls(QStringView text)
 
 QValidator::State AnswerTextValidator::validate(QString &input, int &pos) const
 {
+    // An input method in full-width mode puts U+3000 between phrases where the learner means the
+    // space the poem file writes; one for one, so the cursor stays where it was.
+    input.replace(u'\u3000', u' ');
     if (std::any_of(input.cbegin(), input.cend(), isControl)) {
         pos -= static_cast<int>(std::count_if(input.cbegin(), input.cbegin() + pos, isControl));
         input.removeIf(isControl);

@@ -9,8 +9,9 @@
 /// never meant, and the log must not carry one.
 QString withoutControls(QStringView text);
 
-/// Keeps the answer box's text free of control characters and in NFC, however it came in (keys,
-/// input method, paste, drop), so that か followed by a combining voiced mark is judged as が.
+/// Keeps the answer box's text free of control characters, with half-width spaces for full-width
+/// ones and in NFC, however it came in (keys, input method, paste, drop), so that か followed by a
+/// combining voiced mark is judged as が.
 /// It never refuses a text.
 class AnswerTextValidator : public QValidator
 {
@@ -19,7 +20,7 @@ class AnswerTextValidator : public QValidator
 public:
     using QValidator::QValidator;
 
-    /// Drops the control characters from `input`, puts it in NFC, and moves `pos` along with
-    /// the text before it. Always Acceptable.
+    /// Drops the control characters from `input`, makes U+3000 a space, puts it in NFC, and moves
+    /// `pos` along with the text before it. Always Acceptable.
     State validate(QString &input, int &pos) const override;
 };

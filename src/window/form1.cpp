@@ -205,8 +205,12 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The set is worked out from the poem file when a mode starts, so nothing more loads here.
-    m_engine->setDrillSet(DrillSetChoice::fromStringList(m_preferences.drillSet),
+    QStringList unreadableSets;
+    m_engine->setDrillSet(DrillSetChoice::fromStringList(m_preferences.drillSet, &unreadableSets),
                           m_preferences.weakCardCount);
+    if (!unreadableSets.isEmpty())
+        m_notifier->notifyInPassing(DrillSetChoice::unreadableMessage(
+            unreadableSets, preferencesFilePath(m_programDirectory)));
     m_engine->setTomofudaJudging(m_preferences.tomofudaJudging);
     applyReadingPreferences();
 

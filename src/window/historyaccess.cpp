@@ -5,35 +5,11 @@
 #include "history/drillrecord.h"
 #include "history/historymodule.h"
 #include "stats/statisticsmodule.h"
+#include "window/moduleloader.h"
 
 #include <QDir>
 #include <QPluginLoader>
 #include <QWidget>
-
-#include <functional>
-
-namespace {
-
-// Records each answer, then has whoever follows the history told that it is there.
-class RecordThenTell : public AnswerListener
-{
-public:
-    RecordThenTell(AnswerListener &recording, std::function<void()> recorded)
-        : m_recording(recording), m_recorded(std::move(recorded))
-    {
-    }
-    void answered(const AnswerEvent &event) override
-    {
-        m_recording.answered(event);
-        m_recorded();
-    }
-
-private:
-    AnswerListener &m_recording;
-    std::function<void()> m_recorded;
-};
-
-} // namespace
 
 HistoryAccess::HistoryAccess(const QString &moduleDirectory, const QString &historyPath,
                              Notifier &notifier)
@@ -45,21 +21,7 @@ HistoryAccess::~HistoryAccess()
 {
     // The window and the recording are the modules' code; they go while it is still loaded.
     delete m_statisticsWindow.data();
-    m_recordingThenStatistics.reset();
     m_recording.reset();
-}
-
-QObject *HistoryAccess::loadModule(QPluginLoader &loader, const QString &fileName,
-                                   const QString &what)
-{
-    // Without a suffix the loader tries the platform's own (.so, .dll, .dylib).
-    loader.setFileName(QDir(m_moduleDirectory).filePath(fileName));
-    if (QObject *module = loader.instance())
-        return module;
-    m_notifier.notify(
-        QStringLiteral("%1の部品「%2」を読み込めませんでした。\n理由：%3")
-            .arg(what, QDir::toNativeSeparators(loader.fileName()), loader.errorString()));
-    return nullptr;
 }
 
 AnswerListener *HistoryAccess::startRecording()
@@ -68,23 +30,24 @@ AnswerListener *HistoryAccess::startRecording()
         return m_recording.get();
     m_recordingStarted = true;
     m_recordingLoader = std::make_unique<QPluginLoader>();
-    QObject *module = loadModule(*m_recordingLoader, QStringLiteral("mirokasa_history_module"),
-                                 QStringLiteral("履歴"));
-    if (auto *history = qobject_cast<HistoryModule *>(module))
-        m_recording = history->openRecording(m_historyPath, m_notifier);
-    if (m_recording) {
-        m_recordingThenStatistics =
-            std::make_unique<RecordThenTell>(*m_recording, [this] { answerRecorded(); });
+    const LoadedModule module =
+        loadModule(*m_recordingLoader, m_moduleDirectory, QStringLiteral("mirokasa_history_module"),
+                   MIROKASA_HISTORY_MODULE_IID, QStringLiteral("履歴"));
+    auto *history = qobject_cast<HistoryModule *>(module.instance);
+    if (!history) {
+        m_notifier.notifyInPassing(module.problem);
+        return nullptr;
     }
-    return m_recordingThenStatistics.get();
+    m_recording = history->openRecording(m_historyPath, m_notifier);
+    if (m_recording)
+        m_recording->setRecorded([this] { answerRecorded(); });
+    return m_recording.get();
 }
 
 void HistoryAccess::answerRecorded()
 {
-    if (!m_statisticsWindow || !m_statisticsLoader)
-        return;
-    if (auto *module = qobject_cast<StatisticsModule *>(m_statisticsLoader->instance()))
-        module->answerRecorded(m_statisticsWindow);
+    if (m_statisticsWindow && m_statisticsModule)
+        m_statisticsModule->answerRecorded(m_statisticsWindow);
 }
 
 void HistoryAccess::drillStarted(const DrillRecord &drill)
@@ -99,10 +62,14 @@ void HistoryAccess::showStatistics(const QList<PoemRecord> &poems, const QString
     if (!m_statisticsWindow) {
         if (!m_statisticsLoader) {
             m_statisticsLoader = std::make_unique<QPluginLoader>();
-            loadModule(*m_statisticsLoader, QStringLiteral("mirokasa_stats_module"),
-                       QStringLiteral("成績表示"));
+            const LoadedModule loaded = loadModule(
+                *m_statisticsLoader, m_moduleDirectory, QStringLiteral("mirokasa_stats_module"),
+                MIROKASA_STATISTICS_MODULE_IID, QStringLiteral("成績表示"));
+            m_statisticsModule = qobject_cast<StatisticsModule *>(loaded.instance);
+            if (!m_statisticsModule)
+                m_notifier.notifyInPassing(loaded.problem);
         }
-        auto *module = qobject_cast<StatisticsModule *>(m_statisticsLoader->instance());
+        StatisticsModule *module = m_statisticsModule;
         if (!module)
             return;
         StatisticsSource source;

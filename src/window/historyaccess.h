@@ -13,12 +13,14 @@ class HistoryRecording;
 class Notifier;
 class QPluginLoader;
 class QWidget;
+class StatisticsModule;
 struct DrillRecord;
 
 /// The window's way to the history: it loads the recording module once the first frame is up
 /// and the statistics module when the statistics window is first asked for, so that neither Qt Sql
-/// nor Qt Charts is loaded on the way to the first frame. A module that cannot be loaded is said
-/// once; the drill goes on without it.
+/// nor Qt Charts is loaded on the way to the first frame. A module that is missing, does not load
+/// or is not of its kind is said once, naming its file, without holding the window; the drill
+/// goes on without it.
 class HistoryAccess
 {
 public:
@@ -43,15 +45,13 @@ public:
     void answerRecorded();
 
 private:
-    QObject *loadModule(QPluginLoader &loader, const QString &fileName, const QString &what);
-
     QString m_moduleDirectory;
     QString m_historyPath;
     Notifier &m_notifier;
     std::unique_ptr<QPluginLoader> m_recordingLoader;
     std::unique_ptr<QPluginLoader> m_statisticsLoader;
     std::unique_ptr<HistoryRecording> m_recording;
-    std::unique_ptr<AnswerListener> m_recordingThenStatistics;
+    StatisticsModule *m_statisticsModule{nullptr};
     QPointer<QWidget> m_statisticsWindow;
     bool m_recordingStarted{false};
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/facts.h"
 #include "window/form1.h"
+#include "window/messageboxnotifier.h"
 #include "window/mirokasaapplication.h"
 #include "window/programfiles.h"
 #include "window/singleinstance.h"
@@ -15,6 +16,12 @@ int main(int argc, char *argv[])
     // Before the score file is read: a second copy on the folder touches no file at all.
     SingleInstance instance(programDirectory(), QCoreApplication::applicationDirPath());
     if (!instance.acquire()) {
+        if (!instance.lockProblem().isEmpty()) {
+            const QString problem = instance.lockProblem();
+            std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+            QMessageBox::warning(nullptr, QString::fromUtf16(programTitle), problem);
+            return 1;
+        }
         const QString message = QString::fromUtf16(SingleInstance::alreadyRunningMessage);
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         QMessageBox::information(nullptr, QString::fromUtf16(programTitle), message);
@@ -23,8 +30,12 @@ int main(int argc, char *argv[])
         return 0;
     }
     Form1 form;
+    MessageBoxNotifier notifier(&form);
     // Second starts are listened for once the window is up; until then they find the lock alone.
-    QObject::connect(&form, &Form1::firstFrameShown, &instance, [&instance] { instance.listen(); });
+    QObject::connect(&form, &Form1::firstFrameShown, &instance, [&instance, &notifier] {
+        if (!instance.listen())
+            notifier.notifyInPassing(instance.channelProblem());
+    });
     QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] {
         if (form.isMinimized())
             form.showNormal();

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-/// Messages and questions as modal message boxes captioned with the program's title.
+/// Messages and questions as message boxes captioned with the program's title.
 class MessageBoxNotifier : public Notifier, public Questioner
 {
 public:
@@ -18,6 +18,10 @@ public:
 
     /// Shows `message` with an OK button and returns when the user has closed it.
     void notify(const QString &message) override;
+
+    /// Shows `message` in a box of its own that holds no window, once the event loop runs, and
+    /// returns at once; the box goes when it is closed.
+    void notifyInPassing(const QString &message) override;
 
     /// Asks `question` with Yes, No and Cancel; Escape or closing the box answers Cancel. No is the
     /// default button, so a stray Enter does not say yes.

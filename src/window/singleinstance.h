@@ -36,12 +36,21 @@ public:
 
     /// Takes the folder for this copy: true when no other live copy holds it. A folder where no
     /// lock can be made at all (read-only) is not guarded, and this copy runs; its save at close
-    /// then says why it failed.
+    /// then says why it failed. A lock that names no process and whose channel no copy answers
+    /// is taken over; when it cannot be removed, `lockProblem` says so.
     bool acquire();
 
+    /// After `acquire` failed over a damaged lock that could not be removed: the message naming
+    /// it; otherwise empty, and another copy holds the folder.
+    QString lockProblem() const { return m_lockProblem; }
+
     /// For the copy that holds the folder: listens for second starts from now on. False when the
-    /// channel's module or the channel itself could not be had; the program runs on without it.
+    /// channel's module or the channel itself could not be had; the program runs on without it,
+    /// and `channelProblem` says why.
     bool listen();
+
+    /// Why the channel could not be had, for the learner; empty while nothing went wrong.
+    QString channelProblem() const { return m_channelProblem; }
 
     /// For a copy that did not get the folder: asks the running copy to bring its window to the
     /// front; false when it did not answer within a second.
@@ -57,8 +66,16 @@ signals:
 private:
     ActivationChannel *channel();
 
+    // A lock younger than this may be a starting copy's that it has not yet written.
+    static constexpr qint64 freshLockSeconds = 10;
+
     QString m_serverName;
+    QString m_lockPath;
     QLockFile m_lock;
+    QString m_moduleDirectory;
     QPluginLoader m_channelLoader;
     std::unique_ptr<ActivationChannel> m_channel;
+    bool m_channelTried{false};
+    QString m_lockProblem;
+    QString m_channelProblem;
 };

@@ -13,6 +13,7 @@ add_library(mirokasa_window STATIC
     mainmenus.cpp mainmenus.h
     messageboxnotifier.cpp messageboxnotifier.h
     mirokasaapplication.cpp mirokasaapplication.h
+    moduleloader.cpp moduleloader.h
     programfiles.cpp programfiles.h
     questioner.h
     reviewpanel.cpp reviewpanel.h

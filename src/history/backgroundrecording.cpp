@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/backgroundrecording.h"
+
+#include "drill/notifier.h"
+#include "history/historydatabase.h"
+#include "history/historyrecorder.h"
+
+#include <QDateTime>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QSemaphore>
+
+// Carries what the recording's thread has to say over to the thread that made the recording,
+// where the notifier and its windows live.
+class BackgroundRecording::Relay : public Notifier
+{
+public:
+    explicit Relay(Notifier &target) : m_target(target) {}
+
+    void notify(const QString &message) override
+    {
+        QMetaObject::invokeMethod(
+            &m_home, [this, message] { m_target.notify(message); }, Qt::QueuedConnection);
+    }
+    void notifyInPassing(const QString &message) override
+    {
+        QMetaObject::invokeMethod(
+            &m_home, [this, message] { m_target.notifyInPassing(message); }, Qt::QueuedConnection);
+    }
+
+    /// Runs `work` on the making thread.
+    void tell(std::function<void()> work)
+    {
+        QMetaObject::invokeMethod(&m_home, std::move(work), Qt::QueuedConnection);
+    }
+
+private:
+    Notifier &m_target;
+    QObject m_home; ///< on the making thread; messages still queued go with it
+};
+
+template <class Work> void BackgroundRecording::post(Work &&work)
+{
+    QMetaObject::invokeMethod(m_worker, std::forward<Work>(work), Qt::QueuedConnection);
+}
+
+BackgroundRecording::BackgroundRecording(const QString &path, Notifier &notifier, int busyTimeoutMs)
+    : m_relay(std::make_unique<Relay>(notifier))
+{
+    m_thread.setObjectName(QStringLiteral("history"));
+    m_worker = new QObject;
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+    // The connection is made, used and closed on the recording's thread only.
+    post([this, path, busyTimeoutMs] {
+        m_database = std::make_unique<HistoryDatabase>(path, busyTimeoutMs);
+        m_database->openForRecording(*m_relay);
+        m_recorder = std::make_unique<HistoryRecorder>(*m_database, *m_relay);
+    });
+}
+
+BackgroundRecording::~BackgroundRecording()
+{
+    post([this] {
+        m_recorder->writeWaiting();
+        m_recorder.reset(); // its prepared queries go before the connection
+        m_database.reset();
+    });
+    // The queue is worked through before the thread's event loop ends.
+    post([this] { m_thread.quit(); });
+    m_thread.wait();
+    delete m_worker;
+}
+
+void BackgroundRecording::drillStarted(const DrillRecord &drill)
+{
+    post([this, drill] { m_recorder->drillStarted(drill); });
+}
+
+void BackgroundRecording::answered(const AnswerEvent &event)
+{
+    post([this, event, at = QDateTime::currentDateTime()] {
+        m_recorder->answeredAt(event, at);
+        m_relay->tell([this] {
+            if (m_recorded)
+                m_recorded();
+        });
+    });
+}
+
+void BackgroundRecording::setRecorded(std::function<void()> recorded)
+{
+    m_recorded = std::move(recorded);
+}
+
+void BackgroundRecording::waitForQueue()
+{
+    QSemaphore done;
+    post([&done] { done.release(); });
+    done.acquire();
+}

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "history/historydatabase.h"
+#include "history/historymodule.h"
+
+#include <QString>
+#include <QThread>
+
+#include <memory>
+
+class HistoryRecorder;
+class Notifier;
+class QObject;
+
+/// The history's recording on a thread of its own, so that opening the file, checking it and
+/// each answer's commit never hold the window: a file another program holds makes a write wait
+/// seconds. Answers are written in the order they were given, each with the time it was given;
+/// what goes wrong is said on the thread that made the recording, through `notifier`.
+class BackgroundRecording : public HistoryRecording
+{
+public:
+    /// Opens the history at `path` on the recording's thread; a write waits up to
+    /// `busyTimeoutMs` for another program's transaction before the answer waits for the next.
+    BackgroundRecording(const QString &path, Notifier &notifier,
+                        int busyTimeoutMs = HistoryDatabase::defaultBusyTimeoutMs);
+    /// Writes what is still queued, tries the waiting answers once more, then closes the file.
+    ~BackgroundRecording() override;
+    BackgroundRecording(const BackgroundRecording &) = delete;
+    BackgroundRecording &operator=(const BackgroundRecording &) = delete;
+
+    void drillStarted(const DrillRecord &drill) override;
+    /// Queues the answer with the time now and returns at once.
+    void answered(const AnswerEvent &event) override;
+    void setRecorded(std::function<void()> recorded) override;
+
+    /// For tests: waits until everything queued so far has been tried.
+    void waitForQueue();
+
+private:
+    class Relay;
+    // Runs `work` on the recording's thread, after what is queued before it.
+    template <class Work> void post(Work &&work);
+
+    std::unique_ptr<Relay> m_relay;
+    QThread m_thread;
+    QObject *m_worker{nullptr}; ///< lives on m_thread; the queued work's receiver
+    std::unique_ptr<HistoryDatabase> m_database;
+    std::unique_ptr<HistoryRecorder> m_recorder;
+    std::function<void()> m_recorded; ///< called on the making thread
+};
