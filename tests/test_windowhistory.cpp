@@ -4,6 +4,8 @@
 
 #include "window/form1.h"
 
+#include "drill/drillsession.h"
+
 #include "drill/drillengine.h"
 #include "history/historyfile.h"
 
@@ -72,7 +74,10 @@ protected:
         auto *box = form->findChild<QLineEdit *>(QStringLiteral("Text1"));
         box->setText(text);
         const qint64 ticks = form->engine().ticks();
+        form->session().setPauseMilliseconds(0);
         QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return form->accessibleDescription() != u"判定表示中"_qs; }));
         return ticks;
     }
 

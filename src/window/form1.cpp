@@ -2,6 +2,7 @@
 #include "window/form1.h"
 
 #include "drill/drillengine.h"
+#include "drill/drillsession.h"
 #include "drill/drillsets.h"
 #include "drill/goshiki.h"
 #include "drill/poemfile.h"
@@ -20,16 +21,16 @@
 #include "window/answerbox.h"
 #include "window/artwork.h"
 #include "window/drillsetdialog.h"
+#include "window/eventloopclock.h"
 #include "window/helptexts.h"
 #include "window/historyaccess.h"
+#include "window/holdingnotifier.h"
 #include "window/mainmenus.h"
 #include "window/messageboxnotifier.h"
 #include "window/programfiles.h"
 #include "window/questioner.h"
 #include "window/reviewpanel.h"
-#include "window/staleenterfilter.h"
 #include "window/terminationwatcher.h"
-#include "window/watchedsound.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,8 +59,6 @@ namespace {
 constexpr int twipsPerPixel = 15;
 constexpr int clientWidthTwips = 8655;
 constexpr int clientHeightTwips = 2520;
-constexpr int timerPeriodMs = 10;
-constexpr int judgedLengthEntries = 12;
 // Command6 sits this far inside the ranking view's right edge and below its top.
 constexpr int closeButtonRightInsetTwips = 450;
 constexpr int closeButtonTopInsetTwips = 150;
@@ -138,7 +137,7 @@ int typedJudgedLength(const QString &typed)
     }
     bool ok = false;
     const int length = digits.toInt(&ok);
-    return ok && length >= 3 && length <= 14 ? length : 0;
+    return ok && isJudgedLength(length) ? length : 0;
 }
 
 } // namespace
@@ -167,12 +166,16 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
         m_ownRandom = std::make_unique<ClockSeededRandom>();
         m_random = m_ownRandom.get();
     }
+    m_holdingNotifier = std::make_unique<HoldingNotifier>(*m_notifier, *m_questioner,
+                                                          [this](bool held) { dialogHeld(held); });
+    m_notifier = m_holdingNotifier.get();
+    m_questioner = m_holdingNotifier.get();
     m_log = std::make_unique<AnswerLogFile>(m_workingDirectory, *m_notifier);
-    m_enterFilter = new StaleEnterFilter(this);
-    m_watchedSound =
-        std::make_unique<WatchedSound>(*m_sound, [this] { m_enterFilter->blockEnded(); });
-    m_engine = std::make_unique<DrillEngine>(
-        DrillSurroundings{*this, *m_watchedSound, *m_random, *m_notifier, *m_log});
+    m_clock = std::make_unique<EventLoopClock>(this);
+    DrillStateView &stateView = *this;
+    m_session = std::make_unique<DrillSession>(
+        DrillSurroundings{*this, *m_sound, *m_random, *m_notifier, *m_log}, *m_clock, stateView);
+    m_engine = &m_session->engine();
     // Nothing is loaded yet: the modules come after the first frame.
     m_history = std::make_unique<HistoryAccess>(environment.moduleDirectory.isEmpty()
                                                     ? QCoreApplication::applicationDirPath()
@@ -226,7 +229,7 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
         connect(watcher, &TerminationWatcher::terminationRequested, this, &QWidget::close);
     }
     m_startPanel->installEventFilter(this);
-    m_tickTimer->start();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &Form1::followFocus);
 }
 
 Form1::~Form1()
@@ -250,7 +253,6 @@ void Form1::buildControls()
     m_answerBox->setFont(msPMincho(14.25));
     // Under the start panel the answer box must not catch keys; it takes them once a drill starts.
     m_answerBox->setFocusPolicy(Qt::NoFocus);
-    m_answerBox->installEventFilter(m_enterFilter);
 
     m_startPanel = place(new QFrame(m_clientArea), QStringLiteral("Frame1"), QRect());
     m_startPanel->setFrameShape(QFrame::NoFrame);
@@ -298,7 +300,7 @@ void Form1::buildControls()
     m_judgedLengthList->setInsertPolicy(QComboBox::NoInsert);
     // Completing "1" to "10" would judge on a length the learner did not type.
     m_judgedLengthList->setCompleter(nullptr);
-    for (int length = 3; length < 3 + judgedLengthEntries; ++length)
+    for (int length = shortestJudgedLength; length <= longestJudgedLength; ++length)
         m_judgedLengthList->addItem(QString::number(length));
     m_judgedLengthList->setCurrentIndex(2);
 
@@ -313,6 +315,8 @@ void Form1::buildControls()
     m_rankingText =
         place(new QPlainTextEdit(m_clientArea), QStringLiteral("Text2"), twips(0, 0, 2775, 2535));
     m_rankingText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_rankingText->setReadOnly(true);
+    m_rankingText->installEventFilter(this);
     m_rankingText->hide();
     m_rankingCloseButton = button(m_clientArea, QStringLiteral("Command6"), twips(0, 0, 435, 315),
                                   QStringLiteral("X"));
@@ -320,11 +324,6 @@ void Form1::buildControls()
 
     m_rankingSorter = place(new QListWidget(m_clientArea), QStringLiteral("List1"), QRect());
     m_rankingSorter->hide();
-
-    m_tickTimer = new QTimer(this);
-    m_tickTimer->setObjectName(QStringLiteral("Timer1"));
-    m_tickTimer->setTimerType(Qt::PreciseTimer);
-    m_tickTimer->setInterval(timerPeriodMs);
 }
 
 void Form1::connectMenus()
@@ -333,7 +332,9 @@ void Form1::connectMenus()
     connect(m_menus, &MainMenus::drillSetRequested, this, &Form1::chooseDrillSet);
     connect(m_menus, &MainMenus::reviewRequested, this, &Form1::showReview);
     connect(m_menus, &MainMenus::reviewToggleRequested, this, [this] {
-        if (m_reviewPanel && m_reviewPanel->isVisible())
+        if (m_session->state() == DrillState::Ranking)
+            hideRanking();
+        else if (m_reviewPanel && m_reviewPanel->isVisible())
             closeReview();
         else if (m_engine->started())
             showReview();
@@ -353,13 +354,18 @@ void Form1::connectMenus()
     connect(m_menus, &MainMenus::romajiInputToggled, this, &Form1::setRomajiInput);
     connect(m_menus, &MainMenus::guideRequested, this, &Form1::showGuide);
     connect(m_menus, &MainMenus::aboutRequested, this, &Form1::showAbout);
-    // Whatever a menu did, the learner goes on typing where they were.
-    connect(m_menus, &MainMenus::menuClosed, this, &Form1::refocusAnswerBox);
+    connect(m_menus, &MainMenus::menuOpened, this, [this] { m_session->hold(HoldReason::Menu); });
+    // Whatever a menu did, the learner goes on typing where they were, once no menu is up.
+    connect(m_menus, &MainMenus::menuClosed, this, [this] {
+        if (QApplication::activePopupWidget())
+            return;
+        m_session->release(HoldReason::Menu);
+        refocusAnswerBox();
+    });
 }
 
 void Form1::connectControls()
 {
-    connect(m_tickTimer, &QTimer::timeout, this, [this] { m_engine->tick(); });
     connect(m_settingsButton, &QPushButton::clicked, m_settingsPanel, &QWidget::show);
     connect(m_settingsCloseButton, &QPushButton::clicked, m_settingsPanel, &QWidget::hide);
     for (int index = 0; index < 2; ++index) {
@@ -370,10 +376,11 @@ void Form1::connectControls()
     connect(m_rankingButton, &QPushButton::clicked, this, &Form1::showRanking);
     connect(m_rankingCloseButton, &QPushButton::clicked, this, &Form1::hideRanking);
     connect(m_answerBox, &AnswerBox::enterPressed, this,
-            [this] { m_engine->enterAnswer(m_answerBox->text()); });
+            [this] { m_session->enter(m_answerBox->text()); });
     // Keys and compositions are seen before the box takes them; a paste or a drop only as an edit.
     m_answerBox->installEventFilter(this);
-    connect(m_answerBox, &QLineEdit::textEdited, this, [this] { m_engine->firstKeystroke(); });
+    connect(m_answerBox, &QLineEdit::textEdited, this,
+            [this] { m_session->admitKey(KeyKind::Typing); });
 
     // The settings live in the controls and in the engine alike, and change only before a drill.
     connect(m_questionLengthList, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -407,7 +414,7 @@ void Form1::loadScoreFile()
 
     QList<double> weights = scores.weights;
     weights.resize(poemCount, unplayedWeight);
-    m_engine->startUp(weights);
+    m_session->startUp(weights);
 }
 
 void Form1::placeStartPanel()
@@ -424,7 +431,7 @@ void Form1::startModeClicked(Mode mode)
     if (m_engine->started())
         return;
     const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
-    const std::optional<PoemFileError> error = m_engine->startMode(mode, path);
+    const std::optional<PoemFileError> error = m_session->startMode(mode, path);
     if (error)
         m_notifier->notify(poemFileMessage(*error, path));
     else
@@ -498,6 +505,10 @@ void Form1::showRanking()
         return;
     }
 
+    if (!m_session->showRanking())
+        return;
+    // Under the ranking the start panel's controls take no key and no focus.
+    m_startPanel->setEnabled(false);
     m_rankingText->show();
     m_rankingText->setPlainText(rankingText(ranked.lines, ranked.unplayedCount));
     m_rankingCloseButton->show();
@@ -508,12 +519,30 @@ void Form1::showRanking()
                                m_rankingText->y() + closeButtonTopInsetTwips / twipsPerPixel);
     m_rankingText->raise();
     m_rankingCloseButton->raise();
+    m_rankingText->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::hideRanking()
 {
     m_rankingText->hide();
     m_rankingCloseButton->hide();
+    m_startPanel->setEnabled(true);
+    m_session->closeRanking();
+    m_rankingButton->setFocus(Qt::OtherFocusReason);
+}
+
+bool Form1::rankingKeystroke(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    // Taken before the window's Esc shortcut can see it.
+    event->accept();
+    if (event->type() == QEvent::KeyPress)
+        hideRanking();
+    return true;
 }
 
 void Form1::resetScores()
@@ -540,6 +569,8 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_answerBox)
         return answerBoxKeystroke(event) || QWidget::eventFilter(watched, event);
+    if (watched == m_rankingText)
+        return rankingKeystroke(event) || QWidget::eventFilter(watched, event);
     if (watched == m_startPanel && event->type() == QEvent::Paint) {
         m_startPanel->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] {
@@ -567,7 +598,8 @@ void Form1::finish()
     if (m_finished)
         return;
     m_finished = true;
-    m_tickTimer->stop();
+    // Whatever was answered is booked already; no pause or tone is waited for.
+    m_session->close();
     // A length typed but not yet confirmed counts, as it does when the field is left.
     if (m_judgedLengthList->currentText() !=
         m_judgedLengthList->itemText(m_judgedLengthList->currentIndex()))
@@ -597,9 +629,78 @@ void Form1::setResultLine(const QString &text)
     m_resultLine->setText(text);
 }
 
-void Form1::repaintResultLine()
+void Form1::showState(DrillState state, HoldReasons holds)
 {
-    m_resultLine->repaint();
+    // Assistive technology and the tests follow the drill by it.
+    setAccessibleDescription(drillStateName(state));
+    showIdle(state == DrillState::Held && holds.has(HoldReason::Idle));
+    QInputMethod *inputMethod = QGuiApplication::inputMethod();
+    if (state == DrillState::Feedback) {
+        // What the input method was composing goes, and nothing more is composed until the next
+        // question: keys of the pause reach the box raw, and are dropped there.
+        inputMethod->reset();
+        m_answerBox->setAttribute(Qt::WA_InputMethodEnabled, false);
+        inputMethod->update(Qt::ImEnabled);
+    } else if (state == DrillState::Revealing || state == DrillState::Open) {
+        if (!m_answerBox->testAttribute(Qt::WA_InputMethodEnabled)) {
+            m_answerBox->setAttribute(Qt::WA_InputMethodEnabled, true);
+            inputMethod->update(Qt::ImEnabled);
+            inputMethod->reset();
+        }
+        refocusAnswerBox();
+    }
+}
+
+void Form1::showIdle(bool idle)
+{
+    if (idle && !m_resultBeforeIdle) {
+        m_resultBeforeIdle = m_resultLine->text();
+        m_resultLine->setText(QStringLiteral("一時停止中　キーを押すと再開"));
+    } else if (!idle && m_resultBeforeIdle) {
+        m_resultLine->setText(*m_resultBeforeIdle);
+        m_resultBeforeIdle.reset();
+    }
+}
+
+void Form1::dialogHeld(bool held)
+{
+    m_dialogsOpen += held ? 1 : -1;
+    if (!m_session)
+        return;
+    if (m_dialogsOpen > 0) {
+        m_session->hold(HoldReason::Dialog);
+        return;
+    }
+    m_session->release(HoldReason::Dialog);
+    refocusAnswerBox();
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange)
+        followFocus();
+    QWidget::changeEvent(event);
+}
+
+void Form1::followFocus()
+{
+    if (!m_session)
+        return;
+    // Away when another program has the keys, or another window of this one; a popup menu
+    // closing may leave no window active for a moment, and that is no other window.
+    const QWidget *active = QApplication::activeWindow();
+    const bool away =
+        QGuiApplication::applicationState() != Qt::ApplicationActive || (active && active != this);
+    if (away) {
+        m_session->hold(HoldReason::FocusAway);
+        return;
+    }
+    if (!m_session->holds().has(HoldReason::FocusAway))
+        return;
+    // An Enter released in another window was never seen here.
+    m_enterRepeat.forget();
+    m_session->release(HoldReason::FocusAway);
+    refocusAnswerBox();
 }
 
 void Form1::showQuestion(const QString &question, Mode mode)
@@ -636,8 +737,15 @@ void Form1::setRomajiInput(bool on)
 
 void Form1::refocusAnswerBox()
 {
-    if (m_engine->started() && isActiveWindow() && !QApplication::activeModalWidget())
-        m_answerBox->setFocus(Qt::OtherFocusReason);
+    if (!m_engine->started() || !isActiveWindow() || QApplication::activeModalWidget())
+        return;
+    // The review keeps the keys while it is open: the question behind it is out of sight.
+    if (m_reviewPanel && m_reviewPanel->isVisible()) {
+        if (!m_reviewPanel->isAncestorOf(QApplication::focusWidget()))
+            m_reviewPanel->takeFocus();
+        return;
+    }
+    m_answerBox->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::showGuide()
@@ -677,7 +785,10 @@ void Form1::chooseDrillSet()
     const DrillSetContext context{contents.poems, m_engine->weight(), m_engine->mistakenThisRun(),
                                   m_preferences.weakCardCount, m_engine->judgedLength()};
     DrillSetDialog dialog(context, m_engine->drillSet(), this);
-    if (dialog.exec() == QDialog::Accepted) {
+    dialogHeld(true);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    dialogHeld(false);
+    if (accepted) {
         m_preferences.weakCardCount = dialog.weakCount();
         applyDrillSet(dialog.choice());
     }
@@ -716,24 +827,44 @@ void Form1::applyReadingPreferences()
 
 bool Form1::answerBoxKeystroke(QEvent *event)
 {
-    bool typed = false;
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        // Enter judges and Esc opens the review; neither starts an answer, nor does a bare
-        // modifier or an editing key without text.
-        typed = key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter &&
-                !key->text().isEmpty() && !key->text().front().isNonCharacter() &&
-                key->text().front().isPrint();
-    } else if (event->type() == QEvent::InputMethod) {
-        const auto *im = static_cast<QInputMethodEvent *>(event);
-        typed = !im->preeditString().isEmpty() || !im->commitString().isEmpty();
-    }
-    if (!typed || m_engine->firstKeystroke())
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // A release that went to another widget is never seen, so Enter counts as up on return.
+        m_enterRepeat.forget();
         return false;
-    // お手つき: whatever the input method was composing goes too.
-    if (event->type() == QEvent::InputMethod)
-        QGuiApplication::inputMethod()->reset();
-    return true;
+    case QEvent::KeyRelease: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            m_enterRepeat.release(key->isAutoRepeat(), key->timestamp());
+        return false;
+    }
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // A held Enter judges once, however long it is held and whatever it held over.
+            if (!m_enterRepeat.press(key->isAutoRepeat(), key->timestamp()))
+                return true;
+            return !m_session->admitKey(KeyKind::Enter);
+        }
+        // Esc opens the review; neither it nor a bare modifier nor an editing key starts an
+        // answer.
+        const bool typed = !key->text().isEmpty() && !key->text().front().isNonCharacter() &&
+                           key->text().front().isPrint();
+        return !m_session->admitKey(typed ? KeyKind::Typing : KeyKind::Editing);
+    }
+    case QEvent::InputMethod: {
+        const auto *im = static_cast<QInputMethodEvent *>(event);
+        const bool typed = !im->preeditString().isEmpty() || !im->commitString().isEmpty();
+        if (m_session->admitKey(typed ? KeyKind::Typing : KeyKind::Editing))
+            return false;
+        // Dropped: whatever the input method was composing goes too.
+        if (typed)
+            QGuiApplication::inputMethod()->reset();
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void Form1::showReview()
@@ -746,7 +877,7 @@ void Form1::showReview()
                 &Form1::practiseMistakes);
     }
     const RunSummary summary = m_runReview->summary(m_engine->askedCount());
-    m_engine->holdTicks(true);
+    m_session->hold(HoldReason::Review);
     m_reviewPanel->showReview(reviewText(summary, m_engine->poems()), !summary.mistakes.isEmpty());
 }
 
@@ -754,7 +885,7 @@ void Form1::closeReview()
 {
     if (m_reviewPanel)
         m_reviewPanel->hide();
-    m_engine->holdTicks(false);
+    m_session->release(HoldReason::Review);
     refocusAnswerBox();
 }
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "drill/drillsetchoice.h"
+#include "drill/drillstate.h"
 #include "drill/drillview.h"
+#include "drill/enterrepeat.h"
 #include "store/preferences.h"
 #include "window/formenvironment.h"
 
@@ -10,11 +12,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class AnswerBox;
+class DrillSession;
+class EventLoopClock;
+class HoldingNotifier;
 class ScoreKeeper;
-class StaleEnterFilter;
-class WatchedSound;
 struct Scores;
 class AnswerLogFile;
 class DrillEngine;
@@ -41,7 +45,7 @@ struct PoemFileError;
 /// its settings, then the question, the result line and the answer box of a drill. It turns its
 /// events into calls of the drill engine, shows what the engine shows, and keeps the score file
 /// and the answer log at load and close, and the preferences whenever one changes.
-class Form1 : public QWidget, private DrillView
+class Form1 : public QWidget, private DrillView, private DrillStateView
 {
     Q_OBJECT
 
@@ -54,6 +58,8 @@ public:
 
     /// The drill engine of this run.
     const DrillEngine &engine() const { return *m_engine; }
+    /// The drill's state machine, which owns the engine.
+    DrillSession &session() const { return *m_session; }
     /// The statistics window while it is open, else null.
     QWidget *statisticsWindow() const;
 
@@ -72,11 +78,13 @@ protected:
     /// Starts the sound connection and the history once the start panel has painted its first
     /// frame.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Holds the question while another window has the keys, and gives them back on return.
+    void changeEvent(QEvent *event) override;
 
 private:
     void setCaption(const QString &caption) override;
     void setResultLine(const QString &text) override;
-    void repaintResultLine() override;
+    void showState(DrillState state, HoldReasons holds) override;
     void showQuestion(const QString &question, Mode mode) override;
     void showDecidedQuestion(const QString &question, int decidedLength) override;
     void clearAnswer() override;
@@ -114,9 +122,17 @@ private:
     void showStatistics();
     /// Hands the reading preferences to the engine, from its next question on.
     void applyReadingPreferences();
-    /// Tells the engine of the first keystroke of an answer box event; true when it must not
-    /// reach the box (お手つき).
+    /// Hands a key or an input method's event of the answer box to the drill; true when it must
+    /// not reach the box (feedback, a held question, お手つき, a held Enter's repeat).
     bool answerBoxKeystroke(QEvent *event);
+    /// The ranking view's keys: Esc and Enter close it, and nothing reaches the controls below.
+    bool rankingKeystroke(QEvent *event);
+    /// Holds the question while the keys are elsewhere, and releases it on their return.
+    void followFocus();
+    /// A message box or a dialog opens (`true`) or closes over the window.
+    void dialogHeld(bool held);
+    /// Shows the idle hold on the result line while it lasts, and what was there after it.
+    void showIdle(bool idle);
     /// Opens the review of this run over the client area; the current question's time waits.
     void showReview();
     /// Closes the review and goes back to the drill with the answer box focused.
@@ -133,11 +149,15 @@ private:
     Notifier *m_notifier{nullptr};
     Questioner *m_questioner{nullptr};
     RandomSource *m_random{nullptr};
+    // Every box the window shows goes through it, so that the question waits meanwhile.
+    std::unique_ptr<HoldingNotifier> m_holdingNotifier;
+    int m_dialogsOpen{0};
     std::unique_ptr<AnswerLogFile> m_log;
-    // Tells the Enter filter when each tone and pause ends; the engine plays through it.
-    std::unique_ptr<WatchedSound> m_watchedSound;
-    StaleEnterFilter *m_enterFilter{nullptr};
-    std::unique_ptr<DrillEngine> m_engine;
+    std::unique_ptr<EventLoopClock> m_clock;
+    std::unique_ptr<DrillSession> m_session;
+    DrillEngine *m_engine{nullptr}; ///< the session's
+    EnterRepeat m_enterRepeat;
+    std::optional<QString> m_resultBeforeIdle;
     std::unique_ptr<ScoreKeeper> m_scoreKeeper;
     // After the engine, so that it goes first: the engine tells it of answers no more by then.
     std::unique_ptr<HistoryAccess> m_history;
@@ -170,5 +190,4 @@ private:
     QPlainTextEdit *m_rankingText{nullptr};
     QPushButton *m_rankingCloseButton{nullptr};
     QListWidget *m_rankingSorter{nullptr};
-    QTimer *m_tickTimer{nullptr};
 };

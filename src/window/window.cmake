@@ -5,6 +5,8 @@ add_library(mirokasa_window STATIC
     answertextvalidator.cpp answertextvalidator.h
     artwork.cpp artwork.h
     drillsetdialog.cpp drillsetdialog.h
+    eventloopclock.cpp eventloopclock.h
+    holdingnotifier.cpp holdingnotifier.h
     form1.cpp form1.h
     formenvironment.h
     helptexts.cpp helptexts.h
@@ -17,9 +19,7 @@ add_library(mirokasa_window STATIC
     questioner.h
     reviewpanel.cpp reviewpanel.h
     singleinstance.cpp singleinstance.h
-    staleenterfilter.cpp staleenterfilter.h
     terminationwatcher.cpp terminationwatcher.h
-    watchedsound.h
 )
 set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)
 target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets Qt6::Svg)

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "drill/weightrules.h"
+
+#include "base/facts.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool answerMatches(QStringView expected, QStringView typed, int judged)
+{
+    return expected.left(judged) == typed.left(judged);
+}
+
+double raisedWeight(double weight)
+{
+    return std::min(std::floor(1.2 * weight), maximumWeight);
+}
+
+double averagedWeight(double weight, qint64 ticks)
+{
+    return std::min(std::floor((static_cast<double>(ticks) + weight) / 2), maximumWeight);
+}
