@@ -656,11 +656,11 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
         startDrill();
         c.keys(answerBox());
         const qsizetype paints = c.effects.filter(u"paint "_qs).size();
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return journal.lines.filter(QRegularExpression(u"^paint ."_qs)).size() >= paints;
             },
-            2000);
+            2000));
         QStringList effects = journal.lines;
         // Once the feedback is over, the next question or the same one is open again.
         EXPECT_TRUE(waitForState(*form, u"出題中"_qs));
