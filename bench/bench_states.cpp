@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/wait.h>
@@ -175,11 +176,14 @@ void keystrokeDuringTheReading()
 {
     Drill drill(true);
     std::vector<double> early;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         const auto start = Clock::now();
         sendKey(drill.box, Qt::Key_A, QStringLiteral("あ"));
         early.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         drill.endFeedback();
+        // An お手つき's tone lasts 400 ms: the score file saved after the last one is long on
+        // disk by the next, as it is here after a few milliseconds.
+        QThread::msleep(5);
     }
     report("keystroke in the reading: お手つき", early, "p99 < 1 ms");
 

@@ -1061,6 +1061,48 @@ TEST_F(WindowTest, AMenuClosedDuringADrillGivesTheKeysBackToTheAnswerBox)
     EXPECT_EQ(form->windowTitle(), u"ミロカサ - 1 / 1問"_qs);
 }
 
+TEST_F(WindowTest, WithTheReviewOpenAClosedMenuGivesTheKeysToTheReviewNotTheHiddenQuestion)
+{
+    startDrill();
+    typeText(answerBox(), poem0Answer);
+    QTest::keyClick(answerBox(), Qt::Key_F2);
+    QWidget *review = control("reviewPanel");
+    ASSERT_TRUE(review->isVisible());
+    auto *menu = control<QMenu>("helpMenu");
+    menu->popup(form->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::qWait(20);
+    if (!form->isActiveWindow())
+        form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(form->accessibleDescription(), u"一時停止中"_qs);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(review->isAncestorOf(QApplication::focusWidget()));
+    // Even sent to the hidden box itself, nothing is judged.
+    QTest::keyClick(answerBox(), Qt::Key_Return);
+    EXPECT_EQ(form->windowTitle(), u"ミロカサ"_qs);
+    EXPECT_EQ(engine().askedCount(), 1);
+}
+
+TEST_F(WindowTest, AnIdleQuestionSaysSoAndTheWakingKeyIsNotTyped)
+{
+    startDrill();
+    typeText(answerBox(), u"しも"_qs);
+    // The idle minute, run out at once.
+    auto *idle = form->findChild<QTimer *>(QStringLiteral("idleTimer"));
+    ASSERT_NE(idle, nullptr);
+    ASSERT_TRUE(idle->isActive());
+    QMetaObject::invokeMethod(idle, "timeout");
+    EXPECT_EQ(form->accessibleDescription(), u"一時停止中"_qs);
+    EXPECT_EQ(control<QLabel>("Label5")->text(), u"一時停止中　キーを押すと再開"_qs);
+    QTest::keyClick(answerBox(), Qt::Key_A);
+    EXPECT_EQ(form->accessibleDescription(), u"出題中"_qs);
+    EXPECT_EQ(control<QLabel>("Label5")->text(), QString());
+    EXPECT_EQ(answerBox()->text(), u"しも"_qs);
+}
+
 TEST_F(WindowTest, ADamagedPreferencesFileCostsNoScore)
 {
     ASSERT_TRUE(writeBytes(programDir.filePath("mirokasa.ini"), QByteArray("\x00\xff[[=\x85", 7)));
