@@ -27,6 +27,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -247,6 +248,9 @@ void closeDuringThePause(const char *self)
         const pid_t child = fork();
         if (child == 0) {
             dup2(out[1], STDOUT_FILENO);
+            // Qt's remarks about the offscreen platform, 25 times over, are not the figure.
+            if (const int quiet = open("/dev/null", O_WRONLY); quiet >= 0)
+                dup2(quiet, STDERR_FILENO);
             close(out[0]);
             execl(self, self, "--close-child", static_cast<char *>(nullptr));
             _exit(127);

@@ -126,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                 : KeyKind::Enter;
             const bool admitted = session.admitKey(kind);
             check(!admitted || (inQuestion(before) && counted));
-            if (kind == KeyKind::Enter) {
+            // As in the window, only an admitted Enter reaches the answer box and judges.
+            if (kind == KeyKind::Enter && admitted) {
                 const QString texts[] = {answer, QStringLiteral("まちがいです"), QString()};
                 session.enter(texts[op % 12 - 1]);
             }
