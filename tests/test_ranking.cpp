@@ -10,10 +10,10 @@
 #include "scorefixture.h"
 #include "windowtesting.h"
 
-#include <QDir>
-#include <QLocale>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
