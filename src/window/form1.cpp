@@ -22,6 +22,7 @@
 #include "window/artwork.h"
 #include "window/drillsetdialog.h"
 #include "window/eventloopclock.h"
+#include "window/formcontrols.h"
 #include "window/helptexts.h"
 #include "window/historyaccess.h"
 #include "window/holdingnotifier.h"
@@ -30,6 +31,7 @@
 #include "window/programfiles.h"
 #include "window/questioner.h"
 #include "window/reviewpanel.h"
+#include "window/startpanel.h"
 #include "window/terminationwatcher.h"
 
 #include <QApplication>
@@ -55,90 +57,11 @@
 
 namespace {
 
-// The window is laid out in twips; at 96 dots per inch 15 twips make one pixel.
-constexpr int twipsPerPixel = 15;
 constexpr int clientWidthTwips = 8655;
 constexpr int clientHeightTwips = 2520;
 // Command6 sits this far inside the ranking view's right edge and below its top.
 constexpr int closeButtonRightInsetTwips = 450;
 constexpr int closeButtonTopInsetTwips = 150;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / twipsPerPixel, top / twipsPerPixel, width / twipsPerPixel,
-                 height / twipsPerPixel);
-}
-
-QFont font(const QStringList &families, qreal pointSize, bool bold, QFont::StyleHint hint)
-{
-    QFont f;
-    f.setFamilies(families);
-    f.setStyleHint(hint);
-    f.setPointSizeF(pointSize);
-    f.setBold(bold);
-    return f;
-}
-
-// "ＭＳ 明朝" where it exists, else a Mincho with Japanese glyph forms.
-QFont msMincho(qreal pointSize, bool bold)
-{
-    return font({QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"),
-                 QStringLiteral("Noto Serif CJK JP"), QStringLiteral("serif")},
-                pointSize, bold, QFont::Serif);
-}
-
-// "ＭＳ Ｐ明朝", the proportional one, with the same kind of fallbacks.
-QFont msPMincho(qreal pointSize)
-{
-    return font({QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"),
-                 QStringLiteral("Noto Serif CJK JP"), QStringLiteral("serif")},
-                pointSize, false, QFont::Serif);
-}
-
-// The face of every control that names none: the Japanese system's usual dialog font.
-QFont controlFont()
-{
-    return font({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                 QStringLiteral("Noto Sans CJK JP"), QStringLiteral("sans-serif")},
-                9, false, QFont::SansSerif);
-}
-
-template <typename W> W *place(W *widget, const QString &name, const QRect &geometry)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLabel *label(QWidget *parent, const QString &name, const QRect &geometry, const QString &text)
-{
-    auto *l = place(new QLabel(text, parent), name, geometry);
-    // A poem or a message is never markup.
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return l;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QRect &geometry,
-                    const QString &text)
-{
-    return place(new QPushButton(text, parent), name, geometry);
-}
-
-// The judged length typed into Combo2's edit field, half- or full-width digits; 0 when none.
-int typedJudgedLength(const QString &typed)
-{
-    QString digits;
-    for (const QChar c : typed.trimmed()) {
-        const int value = c.digitValue();
-        if (value < 0 || (c.unicode() > u'9' && (c.unicode() < u'０' || c.unicode() > u'９')))
-            return 0;
-        digits += QChar(u'0' + value);
-    }
-    bool ok = false;
-    const int length = digits.toInt(&ok);
-    return ok && isJudgedLength(length) ? length : 0;
-}
 
 } // namespace
 
@@ -254,62 +177,7 @@ void Form1::buildControls()
     // Under the start panel the answer box must not catch keys; it takes them once a drill starts.
     m_answerBox->setFocusPolicy(Qt::NoFocus);
 
-    m_startPanel = place(new QFrame(m_clientArea), QStringLiteral("Frame1"), QRect());
-    m_startPanel->setFrameShape(QFrame::NoFrame);
-    m_startPanel->setAutoFillBackground(true);
-
-    m_titlePicture =
-        place(new QLabel(m_startPanel), QStringLiteral("Image1"), twips(180, 240, 2340, 1755));
-    m_titlePicture->setPixmap(titlePicture(m_titlePicture->size(), devicePixelRatioF()));
-
-    m_modePrompt = label(m_startPanel, QStringLiteral("Label3"), twips(2940, 240, 2655, 375),
-                         QStringLiteral("ゲームモードを選んでください"));
-
-    const QStringList modeNames{QStringLiteral("上の句モード"), QStringLiteral("下の句モード")};
-    const int modeTops[2] = {720, 1740};
-    for (int index = 0; index < 2; ++index) {
-        m_modeButtons[index] = button(m_startPanel, QStringLiteral("Command2"),
-                                      twips(2940, modeTops[index], 4155, 375), modeNames[index]);
-        m_modeButtons[index]->setProperty("index", index);
-    }
-
-    m_questionLengthCaption = label(m_startPanel, QStringLiteral("Label6"),
-                                    twips(4740, 1200, 495, 255), QStringLiteral("出題："));
-
-    m_questionLengthList =
-        place(new QComboBox(m_startPanel), QStringLiteral("Combo1"), twips(5280, 1140, 1815, 300));
-    m_questionLengthList->addItems(questionLengthNames());
-    m_questionLengthList->setCurrentIndex(0);
-
-    m_settingsButton = button(m_startPanel, QStringLiteral("Command1"), twips(180, 2040, 1095, 315),
-                              QStringLiteral("設定"));
-
-    m_settingsPanel = place(new QGroupBox(QStringLiteral("設定"), m_startPanel),
-                            QStringLiteral("Frame2"), twips(60, 120, 2595, 2295));
-    m_settingsPanel->setAutoFillBackground(true);
-    m_settingsPanel->hide();
-
-    m_settingsCloseButton = button(m_settingsPanel, QStringLiteral("Command4"),
-                                   twips(2160, 0, 435, 375), QStringLiteral("X"));
-    m_resetButton = button(m_settingsPanel, QStringLiteral("Command3"), twips(120, 480, 2295, 375),
-                           QStringLiteral("スコアの初期化"));
-
-    m_judgedLengthList = place(new QComboBox(m_settingsPanel), QStringLiteral("Combo2"),
-                               twips(120, 1020, 1095, 300));
-    m_judgedLengthList->setEditable(true);
-    m_judgedLengthList->setInsertPolicy(QComboBox::NoInsert);
-    // Completing "1" to "10" would judge on a length the learner did not type.
-    m_judgedLengthList->setCompleter(nullptr);
-    for (int length = shortestJudgedLength; length <= longestJudgedLength; ++length)
-        m_judgedLengthList->addItem(QString::number(length));
-    m_judgedLengthList->setCurrentIndex(2);
-
-    m_judgedLengthCaption = label(m_settingsPanel, QStringLiteral("Label4"),
-                                  twips(1260, 1080, 975, 255), QStringLiteral("文字判定"));
-    m_rankingButton = button(m_settingsPanel, QStringLiteral("Command5"),
-                             twips(120, 1440, 1935, 315), QStringLiteral("得意札・苦手札チェック"));
-    m_logCheck = place(new QCheckBox(QStringLiteral("ログをとる"), m_settingsPanel),
-                       QStringLiteral("Check2"), twips(120, 1800, 1275, 375));
+    m_startPanel = new StartPanel(m_clientArea);
 
     // The ranking view lies above the start panel, so it is made after it.
     m_rankingText =
@@ -366,14 +234,9 @@ void Form1::connectMenus()
 
 void Form1::connectControls()
 {
-    connect(m_settingsButton, &QPushButton::clicked, m_settingsPanel, &QWidget::show);
-    connect(m_settingsCloseButton, &QPushButton::clicked, m_settingsPanel, &QWidget::hide);
-    for (int index = 0; index < 2; ++index) {
-        connect(m_modeButtons[index], &QPushButton::clicked, this,
-                [this, index] { startModeClicked(static_cast<Mode>(index)); });
-    }
-    connect(m_resetButton, &QPushButton::clicked, this, &Form1::resetScores);
-    connect(m_rankingButton, &QPushButton::clicked, this, &Form1::showRanking);
+    connect(m_startPanel, &StartPanel::modeChosen, this, &Form1::startModeClicked);
+    connect(m_startPanel, &StartPanel::resetRequested, this, &Form1::resetScores);
+    connect(m_startPanel, &StartPanel::rankingRequested, this, &Form1::showRanking);
     connect(m_rankingCloseButton, &QPushButton::clicked, this, &Form1::hideRanking);
     connect(m_answerBox, &AnswerBox::enterPressed, this,
             [this] { m_session->enter(m_answerBox->text()); });
@@ -383,17 +246,15 @@ void Form1::connectControls()
             [this] { m_session->admitKey(KeyKind::Typing); });
 
     // The settings live in the controls and in the engine alike, and change only before a drill.
-    connect(m_questionLengthList, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_engine->started() && index >= 0)
-            m_engine->setQuestionLength(static_cast<QuestionLength>(index));
+    connect(m_startPanel, &StartPanel::questionLengthChosen, this, [this](QuestionLength length) {
+        if (!m_engine->started())
+            m_engine->setQuestionLength(length);
     });
-    connect(m_judgedLengthList, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_engine->started() && index >= 0)
+    connect(m_startPanel, &StartPanel::judgedLengthIndexChosen, this, [this](int index) {
+        if (!m_engine->started())
             m_engine->setJudgedLengthIndex(index);
     });
-    connect(m_judgedLengthList->lineEdit(), &QLineEdit::editingFinished, this,
-            &Form1::judgedLengthEdited);
-    connect(m_logCheck, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_startPanel, &StartPanel::logToggled, this, [this](bool on) {
         if (!m_engine->started())
             m_engine->setLogEnabled(on);
     });
@@ -402,15 +263,11 @@ void Form1::connectControls()
 void Form1::loadScoreFile()
 {
     const Scores scores = loadScores(scoreFilePath(m_programDirectory), *m_notifier);
-    const ScoreSettings &settings = scores.settings;
-    m_questionLengthList->setCurrentIndex(static_cast<int>(settings.questionLength));
-    if (settings.judgedLengthIndex >= 0 && settings.judgedLengthIndex < m_judgedLengthList->count())
-        m_judgedLengthList->setCurrentIndex(settings.judgedLengthIndex);
-    m_logCheck->setChecked(settings.logEnabled);
-    // Selecting an entry that was already selected sends no signal, so hand all three over here.
-    m_engine->setQuestionLength(static_cast<QuestionLength>(m_questionLengthList->currentIndex()));
-    m_engine->setJudgedLengthIndex(m_judgedLengthList->currentIndex());
-    m_engine->setLogEnabled(m_logCheck->isChecked());
+    m_startPanel->showSettings(scores.settings);
+    // The panel shows them without a signal, so all three are handed over here.
+    m_engine->setQuestionLength(m_startPanel->questionLength());
+    m_engine->setJudgedLengthIndex(m_startPanel->judgedLengthIndex());
+    m_engine->setLogEnabled(m_startPanel->logEnabled());
 
     QList<double> weights = scores.weights;
     weights.resize(poemCount, unplayedWeight);
@@ -528,7 +385,7 @@ void Form1::hideRanking()
     m_rankingCloseButton->hide();
     m_startPanel->setEnabled(true);
     m_session->closeRanking();
-    m_rankingButton->setFocus(Qt::OtherFocusReason);
+    m_startPanel->focusRankingButton();
 }
 
 bool Form1::rankingKeystroke(QEvent *event)
@@ -554,15 +411,6 @@ void Form1::resetScores()
         return;
     m_engine->resetWeights();
     m_notifier->notify(QStringLiteral("完了。再起動してください。"));
-}
-
-void Form1::judgedLengthEdited()
-{
-    if (const int length = typedJudgedLength(m_judgedLengthList->currentText()))
-        m_judgedLengthList->setCurrentIndex(length - 3);
-    // Anything else goes back to the entry that stays selected.
-    m_judgedLengthList->setEditText(
-        m_judgedLengthList->itemText(m_judgedLengthList->currentIndex()));
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
@@ -601,9 +449,7 @@ void Form1::finish()
     // Whatever was answered is booked already; no pause or tone is waited for.
     m_session->close();
     // A length typed but not yet confirmed counts, as it does when the field is left.
-    if (m_judgedLengthList->currentText() !=
-        m_judgedLengthList->itemText(m_judgedLengthList->currentIndex()))
-        judgedLengthEdited();
+    m_startPanel->confirmTypedJudgedLength();
     m_log->closeLog();
     // A save after an answer still under way must not land after this one.
     m_scoreKeeper->waitForSave();

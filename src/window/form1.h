@@ -19,6 +19,7 @@ class DrillSession;
 class EventLoopClock;
 class HoldingNotifier;
 class ScoreKeeper;
+class StartPanel;
 struct Scores;
 class AnswerLogFile;
 class DrillEngine;
@@ -100,7 +101,6 @@ private:
     void showRanking();
     void hideRanking();
     void resetScores();
-    void judgedLengthEdited();
     void finish();
     Scores currentScores() const;
     /// Gives the answer box the keys again once a menu or a box has closed during a drill.
@@ -173,20 +173,7 @@ private:
     QLabel *m_questionLabel{nullptr};
     QLabel *m_resultLine{nullptr};
     AnswerBox *m_answerBox{nullptr};
-    QFrame *m_startPanel{nullptr};
-    QLabel *m_titlePicture{nullptr};
-    QLabel *m_modePrompt{nullptr};
-    std::array<QPushButton *, 2> m_modeButtons{};
-    QLabel *m_questionLengthCaption{nullptr};
-    QComboBox *m_questionLengthList{nullptr};
-    QPushButton *m_settingsButton{nullptr};
-    QGroupBox *m_settingsPanel{nullptr};
-    QPushButton *m_settingsCloseButton{nullptr};
-    QPushButton *m_resetButton{nullptr};
-    QComboBox *m_judgedLengthList{nullptr};
-    QLabel *m_judgedLengthCaption{nullptr};
-    QPushButton *m_rankingButton{nullptr};
-    QCheckBox *m_logCheck{nullptr};
+    StartPanel *m_startPanel{nullptr};
     QPlainTextEdit *m_rankingText{nullptr};
     QPushButton *m_rankingCloseButton{nullptr};
     QListWidget *m_rankingSorter{nullptr};

@@ -8,6 +8,7 @@ add_library(mirokasa_window STATIC
     eventloopclock.cpp eventloopclock.h
     holdingnotifier.cpp holdingnotifier.h
     form1.cpp form1.h
+    formcontrols.cpp formcontrols.h
     formenvironment.h
     helptexts.cpp helptexts.h
     historyaccess.cpp historyaccess.h
@@ -19,6 +20,7 @@ add_library(mirokasa_window STATIC
     questioner.h
     reviewpanel.cpp reviewpanel.h
     singleinstance.cpp singleinstance.h
+    startpanel.cpp startpanel.h
     terminationwatcher.cpp terminationwatcher.h
 )
 set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)
