@@ -184,7 +184,7 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
         {"Label1",
          -1,
          "QLabel",
-         "clientArea",
+         "drillPanel",
          {8, 8, 565, 109},
          u"なにはづに　さくやこのはな　ふゆごもり"_qs,
          true,
@@ -194,7 +194,7 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
         {"Label5",
          -1,
          "QLabel",
-         "clientArea",
+         "drillPanel",
          {4, 116, 565, 21},
          "",
          true,
@@ -204,7 +204,7 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
         {"Text1",
          -1,
          "QLineEdit",
-         "clientArea",
+         "drillPanel",
          {4, 140, 569, 25},
          "",
          true,
@@ -328,7 +328,8 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
               QStringList({"IPAPMincho", "Noto Serif CJK JP", "serif"}));
     // The start panel lies over the drill controls, the ranking view over the start panel.
     const QObjectList &stack = control("clientArea")->children();
-    EXPECT_GT(stack.indexOf(control("Frame1")), stack.indexOf(control("Text1")));
+    EXPECT_GT(stack.indexOf(control("Frame1")), stack.indexOf(control("drillPanel")));
+    EXPECT_TRUE(control("drillPanel")->isAncestorOf(control("Text1")));
     EXPECT_GT(stack.indexOf(control("Text2")), stack.indexOf(control("Frame1")));
 }
 

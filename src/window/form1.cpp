@@ -10,7 +10,6 @@
 #include "drill/ranking.h"
 #include "drill/readingpace.h"
 #include "drill/runreview.h"
-#include "drill/tatelayout.h"
 #include "history/drillrecord.h"
 #include "history/historyfile.h"
 #include "sound/pulsesound.h"
@@ -20,6 +19,7 @@
 #include "store/scorekeeper.h"
 #include "window/answerbox.h"
 #include "window/artwork.h"
+#include "window/drillpanel.h"
 #include "window/drillsetdialog.h"
 #include "window/eventloopclock.h"
 #include "window/formcontrols.h"
@@ -162,20 +162,8 @@ Form1::~Form1()
 
 void Form1::buildControls()
 {
-    m_questionLabel = label(m_clientArea, QStringLiteral("Label1"), twips(120, 120, 8475, 1635),
-                            QStringLiteral("なにはづに　さくやこのはな　ふゆごもり"));
-    m_questionLabel->setFont(msMincho(14.25, true));
-    m_questionLabel->setWordWrap(true);
-
-    m_resultLine =
-        label(m_clientArea, QStringLiteral("Label5"), twips(60, 1740, 8475, 315), QString());
-    m_resultLine->setFont(msPMincho(9.75));
-
-    m_answerBox =
-        place(new AnswerBox(m_clientArea), QStringLiteral("Text1"), twips(60, 2100, 8535, 375));
-    m_answerBox->setFont(msPMincho(14.25));
-    // Under the start panel the answer box must not catch keys; it takes them once a drill starts.
-    m_answerBox->setFocusPolicy(Qt::NoFocus);
+    m_drillPanel = new DrillPanel(m_clientArea);
+    m_answerBox = m_drillPanel->answerBox();
 
     m_startPanel = new StartPanel(m_clientArea);
 
@@ -472,39 +460,21 @@ void Form1::setCaption(const QString &caption)
 
 void Form1::setResultLine(const QString &text)
 {
-    m_resultLine->setText(text);
+    m_drillPanel->setResultLine(text);
 }
 
 void Form1::showState(DrillState state, HoldReasons holds)
 {
     // Assistive technology and the tests follow the drill by it.
     setAccessibleDescription(drillStateName(state));
-    showIdle(state == DrillState::Held && holds.has(HoldReason::Idle));
-    QInputMethod *inputMethod = QGuiApplication::inputMethod();
+    m_drillPanel->showIdle(state == DrillState::Held && holds.has(HoldReason::Idle));
     if (state == DrillState::Feedback) {
         // What the input method was composing goes, and nothing more is composed until the next
         // question: keys of the pause reach the box raw, and are dropped there.
-        inputMethod->reset();
-        m_answerBox->setAttribute(Qt::WA_InputMethodEnabled, false);
-        inputMethod->update(Qt::ImEnabled);
+        m_drillPanel->setComposing(false);
     } else if (state == DrillState::Revealing || state == DrillState::Open) {
-        if (!m_answerBox->testAttribute(Qt::WA_InputMethodEnabled)) {
-            m_answerBox->setAttribute(Qt::WA_InputMethodEnabled, true);
-            inputMethod->update(Qt::ImEnabled);
-            inputMethod->reset();
-        }
+        m_drillPanel->setComposing(true);
         refocusAnswerBox();
-    }
-}
-
-void Form1::showIdle(bool idle)
-{
-    if (idle && !m_resultBeforeIdle) {
-        m_resultBeforeIdle = m_resultLine->text();
-        m_resultLine->setText(QStringLiteral("一時停止中　キーを押すと再開"));
-    } else if (!idle && m_resultBeforeIdle) {
-        m_resultLine->setText(*m_resultBeforeIdle);
-        m_resultBeforeIdle.reset();
     }
 }
 
@@ -551,22 +521,12 @@ void Form1::followFocus()
 
 void Form1::showQuestion(const QString &question, Mode mode)
 {
-    m_questionLabel->setTextFormat(Qt::PlainText);
-    if (mode == Mode::LowerPhrase)
-        m_questionLabel->setText(
-            tatelayout(question).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    else
-        m_questionLabel->setText(question);
+    m_drillPanel->showQuestion(question, mode);
 }
 
 void Form1::showDecidedQuestion(const QString &question, int decidedLength)
 {
-    // The only markup the label ever shows, built from escaped text.
-    m_questionLabel->setTextFormat(Qt::RichText);
-    m_questionLabel->setText(
-        QStringLiteral("<span style=\"color:#b00000; text-decoration:underline\">%1</span>%2")
-            .arg(question.left(decidedLength).toHtmlEscaped(),
-                 question.mid(decidedLength).toHtmlEscaped()));
+    m_drillPanel->showDecidedQuestion(question, decidedLength);
 }
 
 void Form1::clearAnswer()
@@ -661,8 +621,7 @@ void Form1::setTomofudaJudging(bool on)
 void Form1::hideStartPanel()
 {
     m_startPanel->hide();
-    m_answerBox->setFocusPolicy(Qt::StrongFocus);
-    m_answerBox->setFocus(Qt::OtherFocusReason);
+    m_drillPanel->takeKeys();
 }
 
 void Form1::applyReadingPreferences()

@@ -15,6 +15,7 @@
 #include <optional>
 
 class AnswerBox;
+class DrillPanel;
 class DrillSession;
 class EventLoopClock;
 class HoldingNotifier;
@@ -131,8 +132,7 @@ private:
     void followFocus();
     /// A message box or a dialog opens (`true`) or closes over the window.
     void dialogHeld(bool held);
-    /// Shows the idle hold on the result line while it lasts, and what was there after it.
-    void showIdle(bool idle);
+
     /// Opens the review of this run over the client area; the current question's time waits.
     void showReview();
     /// Closes the review and goes back to the drill with the answer box focused.
@@ -157,7 +157,6 @@ private:
     std::unique_ptr<DrillSession> m_session;
     DrillEngine *m_engine{nullptr}; ///< the session's
     EnterRepeat m_enterRepeat;
-    std::optional<QString> m_resultBeforeIdle;
     std::unique_ptr<ScoreKeeper> m_scoreKeeper;
     // After the engine, so that it goes first: the engine tells it of answers no more by then.
     std::unique_ptr<HistoryAccess> m_history;
@@ -170,9 +169,8 @@ private:
     MainMenus *m_menus{nullptr};
     ReviewPanel *m_reviewPanel{nullptr};
 
-    QLabel *m_questionLabel{nullptr};
-    QLabel *m_resultLine{nullptr};
-    AnswerBox *m_answerBox{nullptr};
+    DrillPanel *m_drillPanel{nullptr};
+    AnswerBox *m_answerBox{nullptr}; ///< the drill panel's
     StartPanel *m_startPanel{nullptr};
     QPlainTextEdit *m_rankingText{nullptr};
     QPushButton *m_rankingCloseButton{nullptr};
