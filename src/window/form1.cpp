@@ -28,6 +28,7 @@
 #include "window/holdingnotifier.h"
 #include "window/mainmenus.h"
 #include "window/messageboxnotifier.h"
+#include "window/preferencescontroller.h"
 #include "window/programfiles.h"
 #include "window/questioner.h"
 #include "window/reviewpanel.h"
@@ -121,8 +122,9 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     m_clientArea = new QWidget(this);
     m_clientArea->setObjectName(QStringLiteral("clientArea"));
     m_clientArea->setFixedSize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
-    m_preferences = loadPreferences(preferencesFilePath(m_programDirectory));
-    m_menus = new MainMenus(m_preferences, this);
+    m_preferences =
+        new PreferencesController(preferencesFilePath(m_programDirectory), *m_notifier, this);
+    m_menus = new MainMenus(m_preferences->preferences(), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -130,15 +132,9 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     layout->addWidget(m_clientArea);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // The set is worked out from the poem file when a mode starts, so nothing more loads here.
-    m_engine->setDrillSet(DrillSetChoice::fromStringList(m_preferences.drillSet),
-                          m_preferences.weakCardCount);
-    m_engine->setTomofudaJudging(m_preferences.tomofudaJudging);
-    applyReadingPreferences();
-
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
     buildControls();
-    m_answerBox->setRomajiInput(m_preferences.romajiInput);
+    m_preferences->attach(*m_engine, *m_answerBox, *m_menus);
     connectMenus();
     connectControls();
     loadScoreFile();
@@ -195,19 +191,7 @@ void Form1::connectMenus()
         else if (m_engine->started())
             showReview();
     });
-    connect(m_menus, &MainMenus::readingToggled, this, [this](bool on) {
-        m_preferences.readingPace = on;
-        applyReadingPreferences();
-        savePreferences();
-    });
-    connect(m_menus, &MainMenus::readingPaceChosen, this, [this](int index) {
-        m_preferences.readingPaceIndex = index;
-        applyReadingPreferences();
-        savePreferences();
-    });
     connect(m_menus, &MainMenus::statisticsRequested, this, &Form1::showStatistics);
-    connect(m_menus, &MainMenus::tomofudaJudgingToggled, this, &Form1::setTomofudaJudging);
-    connect(m_menus, &MainMenus::romajiInputToggled, this, &Form1::setRomajiInput);
     connect(m_menus, &MainMenus::guideRequested, this, &Form1::showGuide);
     connect(m_menus, &MainMenus::aboutRequested, this, &Form1::showAbout);
     connect(m_menus, &MainMenus::menuOpened, this, [this] { m_session->hold(HoldReason::Menu); });
@@ -534,13 +518,6 @@ void Form1::clearAnswer()
     m_answerBox->clear();
 }
 
-void Form1::setRomajiInput(bool on)
-{
-    m_preferences.romajiInput = on;
-    m_answerBox->setRomajiInput(on);
-    savePreferences();
-}
-
 void Form1::refocusAnswerBox()
 {
     if (!m_engine->started() || !isActiveWindow() || QApplication::activeModalWidget())
@@ -567,18 +544,6 @@ void Form1::showAbout()
     refocusAnswerBox();
 }
 
-void Form1::savePreferences()
-{
-    const QString path = preferencesFilePath(m_programDirectory);
-    if (::savePreferences(path, m_preferences) || m_preferencesFailureShown)
-        return;
-    // Said once: the drill goes on with the preference in use, and the scores are not at stake.
-    m_preferencesFailureShown = true;
-    m_notifier->notify(
-        QStringLiteral("設定ファイル「%1」に保存できませんでした。変更はこの回だけ有効です。")
-            .arg(QDir::toNativeSeparators(path)));
-}
-
 void Form1::chooseDrillSet()
 {
     const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
@@ -589,13 +554,14 @@ void Form1::chooseDrillSet()
         return;
     }
     const DrillSetContext context{contents.poems, m_engine->weight(), m_engine->mistakenThisRun(),
-                                  m_preferences.weakCardCount, m_engine->judgedLength()};
+                                  m_preferences->preferences().weakCardCount,
+                                  m_engine->judgedLength()};
     DrillSetDialog dialog(context, m_engine->drillSet(), this);
     dialogHeld(true);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     dialogHeld(false);
     if (accepted) {
-        m_preferences.weakCardCount = dialog.weakCount();
+        m_preferences->keepWeakCardCount(dialog.weakCount());
         applyDrillSet(dialog.choice());
     }
     refocusAnswerBox();
@@ -603,31 +569,17 @@ void Form1::chooseDrillSet()
 
 void Form1::applyDrillSet(const DrillSetChoice &choice)
 {
-    m_preferences.drillSet = choice.toStringList();
-    savePreferences();
-    m_engine->setDrillSet(choice, m_preferences.weakCardCount);
+    m_preferences->keepDrillSet(choice);
+    m_engine->setDrillSet(choice, m_preferences->preferences().weakCardCount);
     // Another set is another drill in the history.
     if (m_engine->started())
         m_history->drillStarted(drillRecord());
-}
-
-void Form1::setTomofudaJudging(bool on)
-{
-    m_preferences.tomofudaJudging = on;
-    savePreferences();
-    m_engine->setTomofudaJudging(on);
 }
 
 void Form1::hideStartPanel()
 {
     m_startPanel->hide();
     m_drillPanel->takeKeys();
-}
-
-void Form1::applyReadingPreferences()
-{
-    m_engine->setReadingPace(m_preferences.readingPace);
-    m_engine->setTicksPerKana(readingPace(m_preferences.readingPaceIndex).ticksPerKana);
 }
 
 bool Form1::answerBoxKeystroke(QEvent *event)

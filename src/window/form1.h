@@ -19,6 +19,7 @@ class DrillPanel;
 class DrillSession;
 class EventLoopClock;
 class HoldingNotifier;
+class PreferencesController;
 class ScoreKeeper;
 class StartPanel;
 struct Scores;
@@ -108,21 +109,14 @@ private:
     void refocusAnswerBox();
     void showGuide();
     void showAbout();
-    /// Writes the preferences after a change; a failure is said once and costs nothing else.
-    void savePreferences();
     /// 練習 > 出題範囲: the dialog over the poem file and this run, then its choice applied.
     void chooseDrillSet();
-    void setTomofudaJudging(bool on);
-    /// Turns romaji input in the answer box on or off, and keeps the choice.
-    void setRomajiInput(bool on);
     /// Opens the history and has every answer recorded from now on.
     void startHistory();
     /// The drill as the history keeps it.
     DrillRecord drillRecord() const;
     /// 表示 > 成績…: the statistics window over the history.
     void showStatistics();
-    /// Hands the reading preferences to the engine, from its next question on.
-    void applyReadingPreferences();
     /// Hands a key or an input method's event of the answer box to the drill; true when it must
     /// not reach the box (feedback, a held question, お手つき, a held Enter's repeat).
     bool answerBoxKeystroke(QEvent *event);
@@ -162,8 +156,7 @@ private:
     std::unique_ptr<HistoryAccess> m_history;
     std::unique_ptr<RunReview> m_runReview;
     bool m_finished{false};
-    Preferences m_preferences;
-    bool m_preferencesFailureShown{false};
+    PreferencesController *m_preferences{nullptr};
 
     QWidget *m_clientArea{nullptr};
     MainMenus *m_menus{nullptr};

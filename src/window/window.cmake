@@ -17,6 +17,7 @@ add_library(mirokasa_window STATIC
     mainmenus.cpp mainmenus.h
     messageboxnotifier.cpp messageboxnotifier.h
     mirokasaapplication.cpp mirokasaapplication.h
+    preferencescontroller.cpp preferencescontroller.h
     programfiles.cpp programfiles.h
     questioner.h
     reviewpanel.cpp reviewpanel.h
