@@ -10,7 +10,6 @@
 
 #include <QWidget>
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -32,22 +31,16 @@ class PulseSound;
 class Questioner;
 class ReviewPanel;
 class RunReview;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
 struct DrillRecord;
 struct PoemFileError;
 
 /// The program's one window: a menu bar over the client area, which holds the start panel with
-/// its settings, then the question, the result line and the answer box of a drill. It turns its
-/// events into calls of the drill engine, shows what the engine shows, and keeps the score file
-/// and the answer log at load and close, and the preferences whenever one changes.
+/// its settings over the drill panel. It turns its events into calls of the drill's state machine,
+/// shows the state and what the engine shows, and keeps the score file and the answer log at load
+/// and close.
 class Form1 : public QWidget, private DrillView, private DrillStateView
 {
     Q_OBJECT
