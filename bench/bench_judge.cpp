@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The time from Enter to the result line: enterAnswer with tones and pauses faked, for a correct
+// The time from Enter to the result line: enterAnswer with tones faked, for a correct
 // and for a wrong answer. Besides the mean, each run reports the 50th and 99th percentile of
 // single calls, in microseconds.
 
@@ -70,6 +70,8 @@ void judge(benchmark::State &state, const QString &typed)
         engine.enterAnswer(typed);
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        // The next question, as the end of the feedback draws it.
+        engine.endFeedback();
         // Wrong answers raise the weight by a fifth each time; start it over now and then.
         if (engine.weight()[engine.current()] > 1e12) {
             state.PauseTiming();

@@ -6,6 +6,7 @@
 
 #include "base/recordfile.h"
 #include "drill/answerlog.h"
+#include "drill/drillengine.h"
 #include "drill/drillview.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
@@ -29,7 +30,6 @@ public:
     explicit FakeView(Journal &journal) : m_journal(journal) {}
     void setCaption(const QString &caption) override { m_journal.add("caption " + caption); }
     void setResultLine(const QString &text) override { m_journal.add("result " + text); }
-    void repaintResultLine() override { m_journal.add("repaint"); }
     void showQuestion(const QString &question, Mode mode) override
     {
         shown = question;
@@ -57,10 +57,6 @@ public:
     void Beep(int frequency, int milliseconds) override
     {
         m_journal.add(QStringLiteral("beep %1 %2").arg(frequency).arg(milliseconds));
-    }
-    void Sleep(int milliseconds) override
-    {
-        m_journal.add(QStringLiteral("sleep %1").arg(milliseconds));
     }
 
 private:
@@ -125,3 +121,12 @@ public:
 private:
     Journal &m_journal;
 };
+
+// Answers as the window does, with the feedback over at once: the next question follows a
+// correct answer or a pass.
+inline std::optional<AnswerResult> answerThrough(DrillEngine &engine, const QString &text)
+{
+    const std::optional<AnswerResult> result = engine.enterAnswer(text);
+    engine.endFeedback();
+    return result;
+}

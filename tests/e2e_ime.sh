@@ -6,7 +6,8 @@
 # judged, and the next Enter judges what was committed, with romaji input on as it is by default
 # (the input method has the keys first, so the box's own romaji never sees them). Then, read at a
 # pace, a composition begun before the deciding kana is お手つき, and Anthy's composition goes with
-# the emptied box.
+# the emptied box. Last, kana composed and committed in the pause after an answer never reach the
+# next question.
 #
 # Usage: e2e_ime.sh MIROKASA X11_CLOSE_WINDOW
 set -euo pipefail
@@ -116,3 +117,33 @@ expected=$(((ticks + 119998) / 2))
 [ "${scoreRows[$((poem - 1))]}" = "$expected" ] ||
     fail "weight of poem $poem is ${scoreRows[$((poem - 1))]}, not $expected after お手つき"
 echo "e2e ime: a composition before the deciding kana was お手つき, and its kana were dropped"
+
+# ---- Kana composed and committed during the pause never reach the next question ---------------
+
+mkdir "$work/run3"
+write_poem_file "$work/run3/100all.dat"
+rm "$scores" "$work/program/mirokasa.ini"
+open_drill "$work/run3"
+xdotool type --delay 100 aiueo
+sleep 0.5
+xdotool key Return
+sleep 0.3
+xdotool key Return
+wait_for "the caption after the first answer" sh -c "[ \"\$(xdotool getwindowname $wid)\" = 'ミロカサ - 1 / 1問' ]"
+# In the pause: a composition, and the Enter that would commit it.
+xdotool type --delay 60 ka
+xdotool key Return
+sleep 2
+xdotool type --delay 100 aiueo
+sleep 0.5
+xdotool key Return
+sleep 0.3
+xdotool key Return
+wait_for "the caption after the second answer" sh -c "[ \"\$(xdotool getwindowname $wid)\" = 'ミロカサ - 2 / 2問' ]"
+close_program
+
+mapfile -t logRows < <(rows "$log")
+[ "${#logRows[@]}" -eq 4 ] || fail "pause log has ${#logRows[@]} rows, not 4: ${logRows[*]}"
+answer='^([0-9]+),"かみのく[0-9]+","あいうえお","あいうえおかきくけこ",[0-9]+$'
+[[ ${logRows[3]} =~ $answer ]] || fail "the second answer took kana of the pause: ${logRows[3]}"
+echo "e2e ime: kana composed during the pause did not reach the next question"

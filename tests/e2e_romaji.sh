@@ -82,7 +82,9 @@ lower=$(awk -F'\t' -v n="$poem" '$1 == n { print $4 }' "$source_dir/data/poems.t
 [ -n "$lower" ] || fail "poem $poem is not in poems.tsv"
 typed=$(romanize "$lower")
 
-# The wrong answer stays in the box: select it all and take it away, then type the right one.
+# The wrong answer stays in the box: once its tone is over (keys during it are dropped), select
+# it all and take it away, then type the right one.
+sleep 0.6
 xdotool key ctrl+a BackSpace
 xdotool type --delay 40 "$typed"
 xdotool key Return

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Surroundings for a drill engine that nobody watches: a view that shows nothing, tones and pauses
-// that take no time, and a log that keeps nothing. For benchmarks and tools that drive the engine
-// outside the window.
+// Surroundings for a drill engine that nobody watches: a view that shows nothing, tones that take
+// no time, and a log that keeps nothing. For benchmarks and tools that drive the engine outside the
+// window.
 
 #include "drill/answerlog.h"
 #include "drill/drillview.h"
@@ -14,7 +14,6 @@ class QuietView : public DrillView
 public:
     void setCaption(const QString &) override {}
     void setResultLine(const QString &) override {}
-    void repaintResultLine() override {}
     void showQuestion(const QString &, Mode) override {}
     void showDecidedQuestion(const QString &, int) override {}
     void clearAnswer() override {}
@@ -25,7 +24,6 @@ class SilentSound : public Sound
 {
 public:
     void Beep(int, int) override {}
-    void Sleep(int) override {}
 };
 
 class DiscardingLog : public AnswerLog

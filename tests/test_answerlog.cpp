@@ -90,15 +90,15 @@ TEST_F(AnswerLogTest, TwoDrillsInTwoRunsAppendTwoBlocksToOneLog)
 {
     startRun(Mode::UpperPhrase, true);
     ticks(3);
-    engine->enterAnswer(u"ちがうこたえ"_qs);
+    answerThrough(*engine, u"ちがうこたえ"_qs);
     ticks(2);
-    engine->enterAnswer(QString());
+    answerThrough(*engine, QString());
     endRun();
 
     startRun(Mode::UpperPhrase, true, QuestionLength::Kimariji);
     ticks(4);
-    engine->enterAnswer(u"しもの く1"_qs);
-    engine->enterAnswer(QString());
+    answerThrough(*engine, u"しもの く1"_qs);
+    answerThrough(*engine, QString());
     endRun();
 
     const QString expected = header(u"上の句"_qs, u"フル"_qs) +
@@ -117,10 +117,10 @@ TEST_F(AnswerLogTest, WithLoggingOffADrillStillWritesBothHeadersAndEveryPass)
 {
     startRun(Mode::LowerPhrase, false);
     ticks(2);
-    engine->enterAnswer(u"ちがうこたえ"_qs);
-    engine->enterAnswer(QString());
+    answerThrough(*engine, u"ちがうこたえ"_qs);
+    answerThrough(*engine, QString());
     ticks(1);
-    engine->enterAnswer(QString());
+    answerThrough(*engine, QString());
 
     // Every row is in the file as soon as its event has happened, before the log closes.
     const QString expected = header(u"下の句"_qs, u"フル"_qs) +
@@ -149,9 +149,9 @@ TEST_F(AnswerLogTest, LogThatCannotBeOpenedGivesOneMessageAndTheDrillGoesOn)
     ASSERT_TRUE(QDir(dir.path()).mkdir(AnswerLogFile::fileName(Mode::UpperPhrase)));
 
     startRun(Mode::UpperPhrase, true);
-    engine->enterAnswer(u"ちがうこたえ"_qs);
-    engine->enterAnswer(QString());
-    engine->enterAnswer(QString());
+    answerThrough(*engine, u"ちがうこたえ"_qs);
+    answerThrough(*engine, QString());
+    answerThrough(*engine, QString());
 
     EXPECT_EQ(engine->askedCount(), 3);
     ASSERT_EQ(notifier.messages.size(), 1);
@@ -234,9 +234,9 @@ TEST_F(AnswerLogTest, WriteThatFailsGivesOneMessageKeepsWholeRowsAndTheDrillGoes
                            QFileInfo(logPath(Mode::UpperPhrase)).size() + rowBytes * 3 / 2);
         ASSERT_TRUE(limit.ok());
         for (int i = 0; i < 3; ++i)
-            engine->enterAnswer(QString());
+            answerThrough(*engine, QString());
     }
-    engine->enterAnswer(QString());
+    answerThrough(*engine, QString());
 
     EXPECT_EQ(engine->askedCount(), 5);
     endRun();

@@ -144,16 +144,14 @@ TEST_F(DrillEngineTest, ACorrectAnswerInItsOrderOfEffects)
 {
     start(500);
     ticks(300);
-    engine.enterAnswer(u"わがころもでは"_qs);
+    answerThrough(engine, u"わがころもでは"_qs);
     EXPECT_EQ(journal.lines,
               (QStringList{
                   "log answer 1 " + poem0Question + " わがころもでは " + poem0Answer + " 300",
                   "result 正解！ 3.00秒 - 秋の田の",
                   "caption " + title + " - 1 / 1問",
-                  "repaint",
                   "beep 1600 250",
                   "beep 700 300",
-                  "sleep 1000",
                   "result ",
                   "clear answer",
                   "question 0 " + poem0Question,
@@ -169,13 +167,12 @@ TEST_F(DrillEngineTest, AWrongAnswerInItsOrderOfEffects)
 {
     start(500);
     ticks(12);
-    engine.enterAnswer(u"あいうえお"_qs);
+    answerThrough(engine, u"あいうえお"_qs);
     EXPECT_EQ(journal.lines,
               (QStringList{
                   "log answer 1 " + poem0Question + " あいうえお " + poem0Answer + " 12",
                   "result 不正解！",
                   "beep 350 400",
-                  "repaint",
               }));
     EXPECT_EQ(engine.weight()[0], 600);
     EXPECT_EQ(engine.totalWeight(), 100 * 500); // not rebuilt
@@ -187,13 +184,11 @@ TEST_F(DrillEngineTest, APassInItsOrderOfEffects)
 {
     start(500);
     ticks(7);
-    engine.enterAnswer(QString());
+    answerThrough(engine, QString());
     EXPECT_EQ(journal.lines, (QStringList{
                                  "result パス！ - " + poem0Answer,
                                  "caption " + title + " - 0 / 1問",
-                                 "repaint",
                                  "log pass 1 " + poem0Question + " " + poem0Answer + " 7",
-                                 "sleep 1000",
                                  "result ",
                                  "clear answer",
                                  "question 0 " + poem0Question,
@@ -206,8 +201,8 @@ TEST_F(DrillEngineTest, PassRowsAreWrittenWithLoggingOffButAnswerRowsAreNot)
 {
     engine.setLogEnabled(false);
     start(500);
-    engine.enterAnswer(u"あいうえお"_qs);
-    engine.enterAnswer(QString());
+    answerThrough(engine, u"あいうえお"_qs);
+    answerThrough(engine, QString());
     EXPECT_EQ(journal.lines.filter("log ").size(), 1);
     EXPECT_TRUE(journal.lines.filter("log ").first().startsWith("log pass"));
 }
@@ -244,7 +239,7 @@ TEST_F(DrillEngineTest, JudgesTheFirstNCharacters)
         fresh.startUp(QList<double>(poemCount, 500));
         ASSERT_FALSE(fresh.startMode(Mode::UpperPhrase, poemPath()).has_value());
         journal.lines.clear();
-        fresh.enterAnswer(c.typed);
+        answerThrough(fresh, c.typed);
         EXPECT_EQ(journal.lines.value(0), QString::fromUtf8(c.outcome));
         if (*c.outcome == '\0') {
             EXPECT_EQ(fresh.weight()[0], 500);
@@ -283,7 +278,7 @@ TEST_F(DrillEngineTest, WeightsFollowAnswerTimesAndMistakes)
         for (int t : c.ticksBeforeEachAnswer) {
             for (int i = 0; i < std::max(t, 0); ++i)
                 fresh.tick();
-            fresh.enterAnswer(t < 0 ? u"まちがい"_qs : poem0Answer);
+            answerThrough(fresh, t < 0 ? u"まちがい"_qs : poem0Answer);
         }
         EXPECT_EQ(fresh.weight()[0], c.result);
     }
@@ -296,10 +291,10 @@ TEST_F(DrillEngineTest, WrongAnswersAndPassesDrawFromTheLastRebuild)
     weights[1] = 10;
     engine.startUp(weights);
     ASSERT_FALSE(engine.startMode(Mode::UpperPhrase, poemPath()).has_value());
-    engine.enterAnswer(u"まちがい"_qs); // poem 0 now weighs 12, the sums still say 10
+    answerThrough(engine, u"まちがい"_qs); // poem 0 now weighs 12, the sums still say 10
     EXPECT_EQ(engine.cumWeight()[0], 10);
     random.fractions = {ScriptedRandom::forDraw(10, 20)};
-    engine.enterAnswer(QString()); // pass: r = 10 is still poem 0
+    answerThrough(engine, QString()); // pass: r = 10 is still poem 0
     EXPECT_EQ(engine.current(), 0);
     random.fractions = {ScriptedRandom::forDraw(11, 20)};
     engine.Que();
@@ -310,14 +305,14 @@ TEST_F(DrillEngineTest, APassedQuestionsTicksStayWithIt)
 {
     start(500);
     ticks(40);
-    engine.enterAnswer(QString());
+    answerThrough(engine, QString());
     EXPECT_TRUE(journal.lines.filter("log pass").first().endsWith(" 40"));
     ticks(2);
-    engine.enterAnswer(u"まちがい"_qs);
+    answerThrough(engine, u"まちがい"_qs);
     EXPECT_TRUE(journal.lines.filter("log answer").first().endsWith(" 2"));
-    engine.enterAnswer(poem0Answer);
+    answerThrough(engine, poem0Answer);
     ticks(5);
-    engine.enterAnswer(u"まちがい"_qs);
+    answerThrough(engine, u"まちがい"_qs);
     EXPECT_TRUE(journal.lines.filter("log answer").last().endsWith(" 5"));
 }
 
@@ -326,10 +321,10 @@ TEST_F(DrillEngineTest, APassThenAnAnswerChargesOnlyTheAnsweredPoem)
     start(500);
     ticks(40);
     random.fractions = {ScriptedRandom::forDraw(600, 100 * 500)}; // the next question is poem 1
-    engine.enterAnswer(QString());
+    answerThrough(engine, QString());
     ASSERT_EQ(engine.current(), 1);
     ticks(100);
-    engine.enterAnswer(u"しものく2"_qs);
+    answerThrough(engine, u"しものく2"_qs);
     EXPECT_EQ(engine.weight()[1], 300); // (100 + 500) / 2, not (140 + 500) / 2
     EXPECT_EQ(engine.weight()[0], 500); // a pass changes no weight
     EXPECT_TRUE(journal.lines.filter("log answer").first().endsWith(" 100"));
@@ -345,11 +340,11 @@ TEST_F(DrillEngineTest, TheFirstKeystrokeAndTheAnswerTimeReachTheResultLineAndTh
     ticks(30);
     EXPECT_TRUE(engine.firstKeystroke()); // a later key of the same answer moves nothing
     ticks(60);
-    engine.enterAnswer(u"まちがい"_qs);
-    engine.enterAnswer(poem0Answer);
+    answerThrough(engine, u"まちがい"_qs);
+    answerThrough(engine, poem0Answer);
     EXPECT_EQ(journal.lines.filter("result 正").last(), u"result 正解！ 1.80秒 - 秋の田の"_qs);
     // Enter on an empty box is no keystroke: the next question's pass has none.
-    engine.enterAnswer(QString());
+    answerThrough(engine, QString());
 
     const QList<AnswerEvent> &events = listener.events();
     ASSERT_EQ(events.size(), 3);
@@ -361,18 +356,6 @@ TEST_F(DrillEngineTest, TheFirstKeystrokeAndTheAnswerTimeReachTheResultLineAndTh
     EXPECT_EQ(events[1].reactionTicks, std::nullopt);
     EXPECT_EQ(events[2].result, AnswerResult::Pass);
     EXPECT_EQ(events[2].firstKeyTicks, std::nullopt);
-}
-
-TEST_F(DrillEngineTest, HeldTicksCountNothing)
-{
-    start(500);
-    ticks(10);
-    engine.holdTicks(true);
-    ticks(500);
-    engine.holdTicks(false);
-    ticks(5);
-    engine.enterAnswer(poem0Answer);
-    EXPECT_EQ(journal.lines.filter("result 正").first(), u"result 正解！ 0.15秒 - 秋の田の"_qs);
 }
 
 // ---- Reading at a pace --------------------------------------------------------------------
@@ -454,9 +437,8 @@ TEST_F(ReadingTest, AKeystrokeBeforeTheDecidingKanaIsOtetsukiAtOrAfterItAReactio
                 const bool counted = drill->firstKeystroke();
                 if (offset < 0) {
                     EXPECT_FALSE(counted);
-                    EXPECT_EQ(journal.lines.mid(journal.lines.size() - 4),
-                              (QStringList{"result お手つき！", "beep 350 400", "repaint",
-                                           "clear answer"}));
+                    EXPECT_EQ(journal.lines.mid(journal.lines.size() - 3),
+                              (QStringList{"result お手つき！", "beep 350 400", "clear answer"}));
                     EXPECT_EQ(drill->weight()[0], 600);
                     ASSERT_EQ(listener.events().size(), 1);
                     EXPECT_EQ(listener.events()[0].result, AnswerResult::Otetsuki);
@@ -470,7 +452,7 @@ TEST_F(ReadingTest, AKeystrokeBeforeTheDecidingKanaIsOtetsukiAtOrAfterItAReactio
                 EXPECT_TRUE(counted);
                 EXPECT_EQ(drill->firstKeyTicks(), offset);
                 run(*drill, 180 - offset);
-                drill->enterAnswer(poem0Answer);
+                answerThrough(*drill, poem0Answer);
                 const QString reaction = QStringLiteral("0.%1").arg(offset, 2, 10, QChar(u'0'));
                 EXPECT_EQ(
                     journal.lines.filter("result 正").value(0),
@@ -507,20 +489,13 @@ TEST_F(ReadingTest, TheRevealShowsKanaByKanaAndStopsAtTheEnd)
                                           "question 0 わたのはら ", "question 0 わたのはら こ"}));
     // A pass shows the whole question with its kimariji marked, then reads the next one.
     journal.lines.clear();
-    drill->enterAnswer(QString());
+    answerThrough(*drill, QString());
     EXPECT_EQ(journal.lines.first(), "decided わたのはら こ ");
     EXPECT_EQ(journal.lines.last(), "question 0 わ");
 }
 
-TEST_F(ReadingTest, HeldTicksHoldTheReadingAndTheLowerPhraseModeIsNeverRead)
+TEST_F(ReadingTest, TheLowerPhraseModeIsNeverRead)
 {
-    std::unique_ptr<DrillEngine> drill = readDrill(readPoems[2], QuestionLength::Full);
-    run(*drill, 5);
-    drill->holdTicks(true);
-    run(*drill, 100);
-    EXPECT_EQ(view.shown, u"あ"_qs);
-    EXPECT_FALSE(drill->firstKeystroke()); // still before き and の
-    drill->holdTicks(false);
 
     DrillEngine lower{DrillSurroundings{view, sound, random, notifier, log}};
     lower.setReadingPace(true);
@@ -534,7 +509,7 @@ TEST_F(ReadingTest, HeldTicksHoldTheReadingAndTheLowerPhraseModeIsNeverRead)
 TEST_F(DrillEngineTest, TheLowerPhraseModeAsksTheLowerPhraseWithoutSpaces)
 {
     start(500, Mode::LowerPhrase);
-    engine.enterAnswer(QString());
+    answerThrough(engine, QString());
     EXPECT_EQ(view.shown, u"わがころもではつゆにぬれつつ"_qs);
     EXPECT_EQ(journal.lines.first(), "result パス！ - かみのく1");
 }
@@ -555,7 +530,7 @@ TEST_F(DrillEngineTest, AMegabyteAnswerIsJudgedWrongWithoutAHang)
     QString paste;
     while (paste.size() < 1 << 20)
         paste += u"はなのいろは うつりにけりな いたづらに わがみよにふる ながめせしまに"_qs;
-    engine.enterAnswer(paste);
+    answerThrough(engine, paste);
     EXPECT_EQ(journal.lines.value(1), "result 不正解！");
     EXPECT_EQ(engine.weight()[0], 600);
     // Each replacement that runs into its limit says so once; at most one per rule.

@@ -93,14 +93,14 @@ TEST_F(EngineSetTest, OneSoundDrawsHitOnlyTheSevenAndLeaveTheOtherWeightsAlone)
         switch (draw % 3) {
         case 0:
             drill.tick();
-            drill.enterAnswer(drill.answerText()[drill.current()]);
+            answerThrough(drill, drill.answerText()[drill.current()]);
             break;
         case 1:
-            drill.enterAnswer(u"まちがいのこたえ"_qs);
-            drill.enterAnswer(QString());
+            answerThrough(drill, u"まちがいのこたえ"_qs);
+            answerThrough(drill, QString());
             break;
         default:
-            drill.enterAnswer(QString());
+            answerThrough(drill, QString());
         }
     }
     EXPECT_EQ(hit, oneSound);
@@ -169,7 +169,7 @@ TEST_F(EngineSetTest, WithTheWholeHundredTheSameDrawGivesTheSamePoemAsWithoutASe
 TEST_F(EngineSetTest, ChoosingTheWholeHundredAgainKeepsTheSumsOfTheLastRebuild)
 {
     start(QList<double>(poemCount, 500), {});
-    engine->enterAnswer(u"まちがいです"_qs); // poem 1 weighs 600, the sums still say 500
+    answerThrough(*engine, u"まちがいです"_qs); // poem 1 weighs 600, the sums still say 500
     engine->setDrillSet({{DrillSet::all()}}, 10);
     EXPECT_EQ(engine->totalWeight(), 100 * 500);
     EXPECT_EQ(engine->weight()[0], 600);
@@ -207,14 +207,14 @@ TEST_F(EngineSetTest, ASetsRunningSumsCountItsPoemsAlone)
 TEST_F(EngineSetTest, TheCaptionNamesTheSetAndAChangeMidDrillTakesTheNextQuestion)
 {
     start(QList<double>(poemCount, 500), {});
-    engine->enterAnswer(QString());
+    answerThrough(*engine, QString());
     EXPECT_EQ(journal.lines.filter("caption").value(0), "caption " + title + " - 0 / 1問");
 
     journal.lines.clear();
     engine->setDrillSet({{DrillSet::numberRange(50, 50)}}, 10);
     EXPECT_EQ(journal.lines, QStringList{"caption " + title + " - 0 / 2問 ［50〜50番］"});
     EXPECT_TRUE(engine->limited());
-    engine->enterAnswer(QString());
+    answerThrough(*engine, QString());
     EXPECT_EQ(engine->current(), 49);
     EXPECT_TRUE(journal.lines.contains("caption " + title + " - 0 / 2問 ［50〜50番］"));
 
@@ -228,11 +228,11 @@ TEST_F(EngineSetTest, MistakesOfTheRunMakeTheirOwnSet)
 {
     // Poems 5, 9 and 5 again are asked in turn, through a range that holds only the next one.
     start(QList<double>(poemCount, 500), {{DrillSet::numberRange(5, 5)}});
-    engine->enterAnswer(u"まちがいです"_qs);
-    engine->enterAnswer(u"まちがいです"_qs);
+    answerThrough(*engine, u"まちがいです"_qs);
+    answerThrough(*engine, u"まちがいです"_qs);
     engine->setDrillSet({{DrillSet::numberRange(9, 9)}}, 10);
-    engine->enterAnswer(QString()); // pass on 5, then 9 is asked
-    engine->enterAnswer(QString()); // pass on 9
+    answerThrough(*engine, QString()); // pass on 5, then 9 is asked
+    answerThrough(*engine, QString()); // pass on 9
     EXPECT_EQ(engine->mistakenThisRun(), (QList<int>{4, 8}));
 
     random.fractions = {0.99};
@@ -240,7 +240,7 @@ TEST_F(EngineSetTest, MistakesOfTheRunMakeTheirOwnSet)
     EXPECT_TRUE(engine->limited());
     EXPECT_EQ(engine->eligible().count(true), 2);
     EXPECT_TRUE(engine->progressCaption().endsWith(u" ［この回の間違い］"_qs));
-    engine->enterAnswer(QString());
+    answerThrough(*engine, QString());
     EXPECT_EQ(engine->current(), 8);
 
     // Before any mistake the set holds nothing, and the drill asks all hundred.
@@ -283,10 +283,10 @@ TEST_F(EngineSetTest, TomofudaJudgingTellsEachPairApartAtEveryJudgedLength)
                 engine->setJudgedLengthIndex(n - 3);
                 engine->setTomofudaJudging(true);
                 EXPECT_GE(engine->judgedLengthOf(asked - 1), n);
-                engine->enterAnswer(phrase(other));
+                answerThrough(*engine, phrase(other));
                 EXPECT_EQ(journal.lines.value(0), hint);
                 journal.lines.clear();
-                engine->enterAnswer(phrase(asked));
+                answerThrough(*engine, phrase(asked));
                 EXPECT_TRUE(journal.lines.value(0).startsWith(u"result 正解！"_qs))
                     << journal.lines.value(0).toStdString();
             }
@@ -322,7 +322,7 @@ TEST_F(EngineSetTest, WithoutTomofudaJudgingTheLengthIsNAndAWrongPairIsNamed)
         engine->setJudgedLengthIndex(c.judgedLength - 3);
         engine->setTomofudaJudging(c.tomofuda);
         EXPECT_EQ(engine->judgedLengthOf(0), c.tomofuda ? 7 : c.judgedLength);
-        engine->enterAnswer(c.typed);
+        answerThrough(*engine, c.typed);
         EXPECT_EQ(journal.lines.value(0), c.result);
     }
 }

@@ -5,6 +5,8 @@
 #include "window/drillsetdialog.h"
 #include "window/form1.h"
 
+#include "drill/drillsession.h"
+
 #include "drill/drillengine.h"
 #include "store/preferences.h"
 
@@ -76,13 +78,20 @@ protected:
         });
         form->findChild<QAction *>(QStringLiteral("drillSetAction"))->trigger();
         EXPECT_TRUE(seen);
+        // The offscreen platform gives the window no activation back, where a desktop does.
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
     void answer(const QString &text)
     {
         auto *box = form->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        // The pause is a timer of its own; none is needed here.
+        form->session().setPauseMilliseconds(0);
         box->setText(text);
         QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return form->accessibleDescription() != u"判定表示中"_qs; }));
     }
 
     QString resultLine() const

@@ -1,170 +1,87 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window under misuse, in process: Enter presses held back by a tone or a pause, a held
-// Enter, a second copy on the same folder.
+// The window under misuse, in process: a held Enter, a second copy on the same folder.
 
-#include "window/answerbox.h"
+#include "drill/enterrepeat.h"
 #include "window/singleinstance.h"
-#include "window/staleenterfilter.h"
-#include "window/watchedsound.h"
 
-#include "drillfakes.h"
 #include "windowtesting.h"
 
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QList>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utime.h>
 
 namespace {
 
-// One key event as it reaches the answer box: its stamp on the window system's clock and the
-// program's clock when it is delivered.
-struct Key
+// One Enter as the window system delivers it: its stamp, Qt's repeat flag, and the stamp of the
+// release that follows it, if one does.
+struct Enter
 {
     quint64 stamp;
-    qint64 deliveredAt;
-    Qt::Key key{Qt::Key_Return};
     bool autoRepeat{false};
-    std::optional<quint64> releasedAt{}; // the release's stamp; a click's comes 5 ms after
-    bool held{false};                    // no release follows
+    std::optional<quint64> releasedAt{}; // none: held
 };
 
-// An answer box behind the filter, on a clock the test sets; a pause is a block that ends at
-// the given time.
-class EnterFilterTest : public ::testing::Test
+int freshPresses(EnterRepeat &enter, const QList<Enter> &presses)
 {
-protected:
-    EnterFilterTest() { box.installEventFilter(&filter); }
-
-    void deliver(const Key &k)
-    {
-        now = k.deliveredAt;
-        const QString text = k.key == Qt::Key_A ? QStringLiteral("a") : QStringLiteral("\r");
-        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, text, k.autoRepeat);
-        press.setTimestamp(k.stamp);
-        QApplication::sendEvent(&box, &press);
-        if (k.held)
-            return;
-        release(k.key, k.releasedAt.value_or(k.stamp == 0 ? 0 : k.stamp + 5));
+    int fresh = 0;
+    for (const Enter &e : presses) {
+        fresh += enter.press(e.autoRepeat, e.stamp) ? 1 : 0;
+        if (e.releasedAt)
+            enter.release(false, *e.releasedAt);
     }
+    return fresh;
+}
 
-    void release(Qt::Key key, quint64 stamp)
-    {
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), false);
-        release.setTimestamp(stamp);
-        QApplication::sendEvent(&box, &release);
-    }
-
-    void blockEndsAt(qint64 time)
-    {
-        now = time;
-        filter.blockEnded();
-    }
-
-    qint64 now{0};
-    AnswerBox box;
-    StaleEnterFilter filter{nullptr, [this] { return now; }};
-    QSignalSpy judged{&box, &AnswerBox::enterPressed};
-};
-
-TEST_F(EnterFilterTest, EntersStampedBeforeTheLastBlockEndedAreDropped)
+TEST(EnterRepeatTest, AHeldEnterIsOnePressHoweverTheWindowSystemRepeatsIt)
 {
-    struct Step
+    struct Case
     {
         const char *name;
-        std::optional<qint64> blockEnd; // a tone or pause that ends now, before the key
-        Key key;
-        bool judged;
+        QList<Enter> presses;
+        int fresh;
     };
-    // The window system's clock runs 5000 ms ahead of the program's, and keys reach the box
-    // 2 ms after they are stamped when nothing holds them back.
-    const Step steps[] = {
-        {"a first Enter", std::nullopt, {15000, 10002}, true},
-        {"an Enter pressed during the pause", 11000, {15400, 11001}, false},
-        {"another one, 10 ms before the pause ended", std::nullopt, {15990, 11001}, false},
-        {"a letter held back is still typed", std::nullopt, {15500, 11001, Qt::Key_A}, true},
-        {"an Enter pressed after the pause", std::nullopt, {16300, 11302}, true},
-        {"a keypad Enter held back by a tone", 11700, {16500, 11701, Qt::Key_Enter}, false},
-        {"an auto-repeated Enter, however fresh",
-         std::nullopt,
-         {16800, 11802, Qt::Key_Return, true},
-         false},
-        {"an Enter without a stamp cannot be told", std::nullopt, {0, 11900}, true},
-        {"after the clock wraps, a fresh Enter counts", 12000, {3, 12100}, true},
-        {"and a held-back one does not", 12500, {5, 12501}, false},
-    };
-    int expectedJudged = 0;
-    for (const Step &s : steps) {
-        SCOPED_TRACE(s.name);
-        if (s.blockEnd)
-            blockEndsAt(*s.blockEnd);
-        const int before = judged.count();
-        const int typedBefore = box.text().size();
-        deliver(s.key);
-        if (s.key.key == Qt::Key_A) {
-            EXPECT_EQ(box.text().size(), typedBefore + 1);
-            continue;
-        }
-        expectedJudged += s.judged ? 1 : 0;
-        EXPECT_EQ(judged.count() - before, s.judged ? 1 : 0);
+    QList<Enter> flagged{{1000, false, {}}};
+    QList<Enter> unreleased{{1000, false, {}}};
+    QList<Enter> pairs{{1000, false, 1050}};
+    QList<Enter> taps;
+    for (int i = 1; i < 60; ++i) {
+        flagged.append({quint64(1000 + 50 * i), true, {}});
+        unreleased.append({quint64(1000 + 50 * i), false, {}});
+        // The release and the next press carry one stamp.
+        pairs.append({quint64(1050 + 50 * (i - 1)), false, quint64(1050 + 50 * i)});
+        taps.append({quint64(1000 + 300 * i), false, quint64(1000 + 300 * i + 80)});
     }
-    EXPECT_EQ(judged.count(), expectedJudged);
+    const Case cases[] = {
+        {"repeats that Qt flags", flagged, 1},
+        {"presses without releases", unreleased, 1},
+        {"a release and a press at once", pairs, 1},
+        {"separate taps", taps, 59},
+        {"presses without stamps, released", {{0, false, 0}, {0, false, 0}}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterRepeat enter;
+        EXPECT_EQ(freshPresses(enter, c.presses), c.fresh);
+    }
 }
 
-TEST_F(EnterFilterTest, ABurstDuringAPauseJudgesOnceAndAHeldEnterOnce)
+TEST(EnterRepeatTest, AnEnterReleasedElsewhereCountsAsUpOnReturn)
 {
-    // 100 presses 10 ms apart, the first judged with a pause of 1550 ms after it; the rest are
-    // delivered at once when the pause ends.
-    deliver({100000, 1000});
-    blockEndsAt(2550);
-    for (int i = 1; i < 100; ++i)
-        deliver({static_cast<quint64>(100000 + 10 * i), 2551});
-    EXPECT_EQ(judged.count(), 1);
-
-    // Held for 3 s: the first press judges, the window system's repeats never do, whether Qt
-    // flags them, or they come as presses without releases, or as a release and a press at once.
-    deliver({110000, 10001, Qt::Key_Return, false, {}, true});
-    for (int i = 1; i < 20; ++i)
-        deliver({static_cast<quint64>(110000 + 50 * i),
-                 10001 + 50 * i,
-                 Qt::Key_Return,
-                 true,
-                 {},
-                 true});
-    for (int i = 20; i < 40; ++i)
-        deliver({static_cast<quint64>(110000 + 50 * i),
-                 10001 + 50 * i,
-                 Qt::Key_Return,
-                 false,
-                 {},
-                 true});
-    for (int i = 40; i < 60; ++i) {
-        const auto stamp = static_cast<quint64>(110000 + 50 * i);
-        deliver({stamp - 50, 10001 + 50 * i, Qt::Key_Return, false, stamp, false});
-        deliver({stamp, 10001 + 50 * i, Qt::Key_Return, false, {}, true});
-    }
-    EXPECT_EQ(judged.count(), 2);
-    // Let go, pressed again: judged.
-    now = 13050;
-    release(Qt::Key_Return, 113050);
-    deliver({113100, 13101});
-    EXPECT_EQ(judged.count(), 3);
-}
-
-TEST(WatchedSound, SaysWhenEachToneAndPauseHasEnded)
-{
-    Journal journal;
-    FakeSound inner{journal};
-    WatchedSound sound(inner, [&journal] { journal.add("ended"); });
-    sound.Beep(1600, 250);
-    sound.Sleep(1000);
-    EXPECT_EQ(journal.lines, (QStringList{"beep 1600 250", "ended", "sleep 1000", "ended"}));
+    EnterRepeat enter;
+    // Pressed here, then another window took the keys and saw the release.
+    EXPECT_TRUE(enter.press(false, 1000));
+    EXPECT_FALSE(enter.press(false, 1500));
+    enter.forget();
+    EXPECT_TRUE(enter.press(false, 9000));
 }
 
 // The activation module as the build leaves it beside the executable.

@@ -10,6 +10,8 @@
 #include "scorefixture.h"
 #include "windowtesting.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -201,6 +203,37 @@ TEST_F(RankingTest, ViewCoversTheWindowWithItsXInsideAndTheXHidesIt)
         EXPECT_FALSE(x->isVisible());
         EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("Frame1"))
                         ->isAncestorOf(client->childAt(QPoint(300, 60))));
+    }
+}
+
+TEST_F(RankingTest, TheViewIsReadOnlyKeepsEveryKeyFromTheControlsUnderItAndEscOrEnterCloseIt)
+{
+    open(twentyPlayed);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto *judgedLength = form->findChild<QComboBox *>(QStringLiteral("Combo2"));
+    auto *logCheck = form->findChild<QCheckBox *>(QStringLiteral("Check2"));
+    const int lengthBefore = judgedLength->currentIndex();
+    const bool logBefore = logCheck->isChecked();
+    for (const Qt::Key closing : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(closing);
+        click("Command5");
+        ASSERT_TRUE(rankingView()->isVisible());
+        EXPECT_EQ(form->accessibleDescription(), u"順位表示中"_qs);
+        EXPECT_TRUE(rankingView()->isReadOnly());
+        // What once moved to 文字判定 and changed it, or toggled ログ, or typed into the list.
+        for (const Qt::Key key : {Qt::Key_Backtab, Qt::Key_Down, Qt::Key_Down, Qt::Key_Tab,
+                                  Qt::Key_Space, Qt::Key_A, Qt::Key_Backspace})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(judgedLength->currentIndex(), lengthBefore);
+        EXPECT_EQ(logCheck->isChecked(), logBefore);
+        EXPECT_EQ(rankingView()->toPlainText(), twentyRanking);
+        // Back on the view, the closing key closes it.
+        rankingView()->setFocus();
+        QTest::keyClick(rankingView(), closing);
+        EXPECT_FALSE(rankingView()->isVisible());
+        EXPECT_EQ(form->accessibleDescription(), u"開始画面"_qs);
+        EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("Frame1"))->isEnabled());
     }
 }
 

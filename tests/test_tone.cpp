@@ -300,8 +300,9 @@ struct ToneCase
 // The drill's own tones, in the drill's order: a correct answer, then a wrong one.
 constexpr ToneCase drillTones[] = {{1600, 250}, {700, 300}, {350, 400}};
 
-// Whatever stands in the way of the sound, a tone takes its time, so the drill's timing holds.
-void expectEachToneTakesItsLength(PulseSound &sound)
+// Whatever stands in the way of the sound, a tone never holds the caller: the drill's pauses are
+// timers of its own, and the window goes on answering meanwhile.
+void expectEachToneReturnsAtOnce(PulseSound &sound)
 {
     for (const ToneCase &tone : drillTones) {
         SCOPED_TRACE(testing::Message()
@@ -309,8 +310,21 @@ void expectEachToneTakesItsLength(PulseSound &sound)
         QElapsedTimer timer;
         timer.start();
         sound.Beep(tone.frequency, tone.milliseconds);
-        EXPECT_GE(timer.elapsed(), tone.milliseconds);
+        EXPECT_LT(timer.elapsed(), 50);
     }
+}
+
+// Waits until the worker has played every queued tone.
+bool waitUntilPlayed(const PulseSound &sound)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (sound.busy()) {
+        if (waited.elapsed() > 10000)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
 }
 
 TEST_F(ToneTest, EachToneSoundsAtItsFrequencyForItsLength)
@@ -319,8 +333,10 @@ TEST_F(ToneTest, EachToneSoundsAtItsFrequencyForItsLength)
     PulseSound sound;
     ASSERT_TRUE(programConnected());
     ASSERT_TRUE(startRecording());
+    // Queued at once, played back to back.
     for (const ToneCase &tone : drillTones)
         sound.Beep(tone.frequency, tone.milliseconds);
+    ASSERT_TRUE(waitUntilPlayed(sound));
     const std::vector<HeardTone> heard = findTones(stopRecording(300));
 
     ASSERT_EQ(heard.size(), std::size(drillTones));
@@ -334,28 +350,41 @@ TEST_F(ToneTest, EachToneSoundsAtItsFrequencyForItsLength)
     }
 }
 
-TEST_F(ToneTest, WithoutServerEachToneTakesItsLengthInSilence)
+TEST_F(ToneTest, WithoutServerEachToneReturnsAtOnceInSilence)
 {
     PulseSound sound;
-    expectEachToneTakesItsLength(sound);
-    QElapsedTimer timer;
-    timer.start();
-    sound.Sleep(300);
-    EXPECT_GE(timer.elapsed(), 300);
+    expectEachToneReturnsAtOnce(sound);
 }
 
-TEST_F(ToneTest, AfterServerEndsEachToneTakesItsLengthInSilence)
+// The program's end is not held by the tones still queued, nor by the one being played.
+TEST_F(ToneTest, TheEndStopsTheToneBeingPlayedAndDropsTheQueue)
+{
+    ASSERT_TRUE(startServer());
+    QElapsedTimer timer;
+    {
+        PulseSound sound;
+        ASSERT_TRUE(programConnected());
+        sound.Beep(440, 3000);
+        sound.Beep(880, 3000);
+        QThread::msleep(200);
+        EXPECT_TRUE(sound.busy());
+        timer.start();
+    }
+    EXPECT_LT(timer.elapsed(), 500);
+}
+
+TEST_F(ToneTest, AfterServerEndsEachToneReturnsAtOnceInSilence)
 {
     ASSERT_TRUE(startServer());
     PulseSound sound;
     ASSERT_TRUE(programConnected());
     m_server.kill();
     ASSERT_TRUE(m_server.waitForFinished(5000));
-    expectEachToneTakesItsLength(sound);
+    expectEachToneReturnsAtOnce(sound);
 }
 
 // A server that takes the connection but never answers holds the worker, never the caller.
-TEST_F(ToneTest, WithSilentServerStartsAtOnceAndEachToneTakesItsLength)
+TEST_F(ToneTest, WithSilentServerStartsAtOnceAndEachToneReturnsAtOnce)
 {
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(listener, 0);
@@ -373,7 +402,7 @@ TEST_F(ToneTest, WithSilentServerStartsAtOnceAndEachToneTakesItsLength)
         ASSERT_GE(connection, 0);
         // The client still waits for an answer, so construction did not wait for the connection.
         EXPECT_TRUE(peerStillWaiting(connection));
-        expectEachToneTakesItsLength(sound);
+        expectEachToneReturnsAtOnce(sound);
     }
     // Only now the worker, let go by the destructor, learns that the server is gone.
     ::close(connection);

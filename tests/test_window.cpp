@@ -184,7 +184,7 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
         {"Label1",
          -1,
          "QLabel",
-         "clientArea",
+         "drillPanel",
          {8, 8, 565, 109},
          u"なにはづに　さくやこのはな　ふゆごもり"_qs,
          true,
@@ -194,7 +194,7 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
         {"Label5",
          -1,
          "QLabel",
-         "clientArea",
+         "drillPanel",
          {4, 116, 565, 21},
          "",
          true,
@@ -204,7 +204,7 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
         {"Text1",
          -1,
          "QLineEdit",
-         "clientArea",
+         "drillPanel",
          {4, 140, 569, 25},
          "",
          true,
@@ -328,7 +328,8 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
               QStringList({"IPAPMincho", "Noto Serif CJK JP", "serif"}));
     // The start panel lies over the drill controls, the ranking view over the start panel.
     const QObjectList &stack = control("clientArea")->children();
-    EXPECT_GT(stack.indexOf(control("Frame1")), stack.indexOf(control("Text1")));
+    EXPECT_GT(stack.indexOf(control("Frame1")), stack.indexOf(control("drillPanel")));
+    EXPECT_TRUE(control("drillPanel")->isAncestorOf(control("Text1")));
     EXPECT_GT(stack.indexOf(control("Text2")), stack.indexOf(control("Frame1")));
 }
 
@@ -352,8 +353,10 @@ TEST_F(WindowTest, WindowIsFixedWithTitleIconAndTimer)
     EXPECT_EQ(timer->interval(), 10);
     EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
     EXPECT_TRUE(timer->isActive());
-    // It counts from load on, on the start panel too.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return engine().ticks() >= 2; }, 2000));
+    // The start panel is no answering time.
+    EXPECT_EQ(form->accessibleDescription(), u"開始画面"_qs);
+    QTest::qWait(100);
+    EXPECT_EQ(engine().ticks(), 0);
 }
 
 TEST(Artwork, TheTitlePictureDrawnAtBuildTimeIsTheSvgsPicture)
@@ -613,8 +616,8 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
         };
     };
     // The time on the result line follows the real timer here; the next test fixes it.
-    const QStringList correct{u"paint 正解！ N秒 - 歌1"_qs, "beep 1600 250", "beep 700 300",
-                              "sleep 1000"};
+    // The tones start with the judging; the result line is painted in the frame that follows.
+    const QStringList correct{"beep 1600 250", "beep 700 300", u"paint 正解！ N秒 - 歌1"_qs};
     const Case cases[] = {
         {"correct answer, Enter", typeThenKey(poem0Answer, Qt::Key_Return), correct,
          title + u" - 1 / 1問"_qs, ""},
@@ -623,7 +626,7 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
          title + u" - 1 / 1問"_qs, ""},
         {"Enter in the empty box passes",
          typeThenKey("", Qt::Key_Return),
-         {u"paint パス！ - しものく1"_qs, "sleep 1000"},
+         {u"paint パス！ - しものく1"_qs},
          title + u" - 0 / 1問"_qs,
          ""},
         {"wrong answer",
@@ -653,7 +656,15 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
         SCOPED_TRACE(c.name);
         startDrill();
         c.keys(answerBox());
+        const qsizetype paints = c.effects.filter(u"paint "_qs).size();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return journal.lines.filter(QRegularExpression(u"^paint ."_qs)).size() >= paints;
+            },
+            2000));
         QStringList effects = journal.lines;
+        // Once the feedback is over, the next question or the same one is open again.
+        EXPECT_TRUE(waitForState(*form, u"出題中"_qs));
         // Paints the event loop makes later on its own do not count; only the immediate ones do.
         effects.erase(std::remove_if(effects.begin(), effects.end(),
                                      [](const QString &l) { return l == "paint "; }),
@@ -706,13 +717,17 @@ TEST_F(TimedWindowTest, TheResultLineShowsTheTimeCountedFromItsOwnQuestion)
     stopTimer();
     ticks(40);
     QTest::keyClick(answerBox(), Qt::Key_Return); // a pass: its 40 ticks stay with it
+    ticks(50);                                    // in the pause: no tick counts
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
     ticks(90);
     typeText(answerBox(), poem0Answer.left(1));
     ticks(90);
     typeText(answerBox(), poem0Answer.mid(1));
     QTest::keyClick(answerBox(), Qt::Key_Return);
-    EXPECT_TRUE(journal.lines.contains(u"paint 正解！ 1.80秒 - 歌1"_qs))
-        << journal.lines.join(u'|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return journal.lines.contains(u"paint 正解！ 1.80秒 - 歌1"_qs);
+    })) << journal.lines.join(u'|').toStdString();
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
 
     QTest::keyClick(answerBox(), Qt::Key_F2);
     ASSERT_TRUE(reviewPanel()->isVisible());
@@ -737,6 +752,7 @@ TEST_F(TimedWindowTest, EscOpensTheReviewWhichHoldsTheTimeAndClosesBackToTheAnsw
     stopTimer();
     typeText(answerBox(), u"あいうえお"_qs);
     QTest::keyClick(answerBox(), Qt::Key_Return); // wrong
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
     const qint64 before = engine().ticks();
     QTest::keyClick(answerBox(), Qt::Key_Escape);
     ASSERT_TRUE(reviewPanel()->isVisible());
@@ -783,10 +799,17 @@ TEST_F(TimedWindowTest, ReadAtAPaceAnEarlyKeyIsOtetsukiAndALaterOneGivesAReactio
     EXPECT_TRUE(journal.lines.contains("beep 350 400"));
     EXPECT_EQ(answerBox()->text(), QString());
     EXPECT_EQ(engine().weight()[0], std::floor(1.2 * 99999));
+    // What comes during the お手つき's tone is dropped, and the reading waits meanwhile.
+    commitThroughInputMethod(answerBox(), u"し"_qs);
+    ticks(5);
+    EXPECT_EQ(journal.lines.count("beep 350 400"), 1);
+    EXPECT_EQ(answerBox()->text(), QString());
+    ASSERT_TRUE(waitForState(*form, u"読み上げ中"_qs));
     // An input method's composition counts as much as a key, and so does what it commits.
     commitThroughInputMethod(answerBox(), u"し"_qs);
     EXPECT_EQ(answerBox()->text(), QString());
-    EXPECT_EQ(journal.lines.count("beep 350 400"), 3);
+    EXPECT_EQ(journal.lines.count("beep 350 400"), 2);
+    ASSERT_TRUE(waitForState(*form, u"読み上げ中"_qs));
 
     ticks(1);
     EXPECT_EQ(control<QLabel>("Label1")->text(), u"かみ"_qs);
@@ -794,10 +817,11 @@ TEST_F(TimedWindowTest, ReadAtAPaceAnEarlyKeyIsOtetsukiAndALaterOneGivesAReactio
     typeText(answerBox(), poem0Answer);
     ticks(138);
     QTest::keyClick(answerBox(), Qt::Key_Return);
-    EXPECT_TRUE(journal.lines.contains(u"paint 正解！ 反応 0.42秒 ／ 1.80秒 - 歌1"_qs))
-        << journal.lines.join(u'|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return journal.lines.contains(u"paint 正解！ 反応 0.42秒 ／ 1.80秒 - 歌1"_qs);
+    })) << journal.lines.join(u'|').toStdString();
     QTest::keyClick(answerBox(), Qt::Key_F2);
-    EXPECT_TRUE(reviewShown().contains(u"お手つき 3\n"_qs)) << reviewShown().toStdString();
+    EXPECT_TRUE(reviewShown().contains(u"お手つき 2\n"_qs)) << reviewShown().toStdString();
     EXPECT_TRUE(reviewShown().contains(u"反応時間の中央値 0.42秒\n"_qs));
 }
 
@@ -880,6 +904,7 @@ TEST_F(WindowTest, ClosingOrTerminatingADrillKeepsTheLogAndTheNewWeight)
         startDrill(0, bySignal);
         typeText(answerBox(), poem0Answer);
         QTest::keyClick(answerBox(), Qt::Key_Return);
+        ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
         QTest::keyClick(answerBox(), Qt::Key_Return);
         const double weight0 = engine().weight()[0];
         ASSERT_LT(weight0, unplayedWeight);
@@ -918,6 +943,7 @@ TEST_F(WindowTest, EveryAnswerThatChangesAWeightIsSavedBeforeTheClose)
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
+        ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
         answerBox()->setText(step.typed);
         QTest::keyClick(answerBox(), Qt::Key_Return);
         const double weight0 = step.weight0 > 0 ? step.weight0 : engine().weight()[0];
@@ -1019,14 +1045,63 @@ TEST_F(WindowTest, AMenuClosedDuringADrillGivesTheKeysBackToTheAnswerBox)
         auto *menu = control<QMenu>(name);
         menu->popup(form->mapToGlobal(QPoint(0, 0)));
         ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+        // The question waits while the menu is up.
+        EXPECT_EQ(form->accessibleDescription(), u"一時停止中"_qs);
         QTest::keyClick(menu, Qt::Key_Escape);
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return QApplication::focusWidget() == answerBox(); }, 2000));
+        // The offscreen platform leaves no window active once a popup has closed, where a
+        // desktop gives the window back its activation.
+        QTest::qWait(20);
+        if (!form->isActiveWindow())
+            form->activateWindow();
+        ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+        EXPECT_EQ(QApplication::focusWidget(), answerBox());
     }
     // The keys typed before and after reach the box, and Enter still judges.
     typeText(answerBox(), u"く1"_qs);
     QTest::keyClick(answerBox(), Qt::Key_Return);
     EXPECT_EQ(form->windowTitle(), u"ミロカサ - 1 / 1問"_qs);
+}
+
+TEST_F(WindowTest, WithTheReviewOpenAClosedMenuGivesTheKeysToTheReviewNotTheHiddenQuestion)
+{
+    startDrill();
+    typeText(answerBox(), poem0Answer);
+    QTest::keyClick(answerBox(), Qt::Key_F2);
+    QWidget *review = control("reviewPanel");
+    ASSERT_TRUE(review->isVisible());
+    auto *menu = control<QMenu>("helpMenu");
+    menu->popup(form->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::qWait(20);
+    if (!form->isActiveWindow())
+        form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(form->accessibleDescription(), u"一時停止中"_qs);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(review->isAncestorOf(QApplication::focusWidget()));
+    // Even sent to the hidden box itself, nothing is judged.
+    QTest::keyClick(answerBox(), Qt::Key_Return);
+    EXPECT_EQ(form->windowTitle(), u"ミロカサ"_qs);
+    EXPECT_EQ(engine().askedCount(), 1);
+}
+
+TEST_F(WindowTest, AnIdleQuestionSaysSoAndTheWakingKeyIsNotTyped)
+{
+    startDrill();
+    typeText(answerBox(), u"しも"_qs);
+    // The idle minute, run out at once.
+    auto *idle = form->findChild<QTimer *>(QStringLiteral("idleTimer"));
+    ASSERT_NE(idle, nullptr);
+    ASSERT_TRUE(idle->isActive());
+    QMetaObject::invokeMethod(idle, "timeout");
+    EXPECT_EQ(form->accessibleDescription(), u"一時停止中"_qs);
+    EXPECT_EQ(control<QLabel>("Label5")->text(), u"一時停止中　キーを押すと再開"_qs);
+    QTest::keyClick(answerBox(), Qt::Key_A);
+    EXPECT_EQ(form->accessibleDescription(), u"出題中"_qs);
+    EXPECT_EQ(control<QLabel>("Label5")->text(), QString());
+    EXPECT_EQ(answerBox()->text(), u"しも"_qs);
 }
 
 TEST_F(WindowTest, ADamagedPreferencesFileCostsNoScore)
@@ -1117,10 +1192,9 @@ TEST_F(WindowTest, RomajiTypedIntoTheAnswerBoxIsJudgedAndLoggedAsHiragana)
         typeText(answerBox(), c.keys);
         QTest::keyClick(answerBox(), Qt::Key_Return);
         // The time follows the real timer here.
-        EXPECT_TRUE(QRegularExpression(u"^paint 正解！ [0-9]+\\.[0-9]{2}秒 - 歌1$"_qs)
-                        .match(journal.lines.value(0))
-                        .hasMatch())
-            << journal.lines.value(0).toStdString();
+        const QRegularExpression painted(u"^paint 正解！ [0-9]+\\.[0-9]{2}秒 - 歌1$"_qs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !journal.lines.filter(painted).isEmpty(); }))
+            << journal.lines.join(u'|').toStdString();
         form->close();
         const QStringList rows =
             codepage932::decode(readBytes(workingDir.filePath(c.logFile))).split(u"\r\n"_qs);

@@ -7,6 +7,8 @@
 #include "window/form1.h"
 #include "window/historyaccess.h"
 
+#include "drill/drillsession.h"
+
 #include "drill/drillengine.h"
 #include "history/historyfile.h"
 
@@ -94,6 +96,10 @@ protected:
     // Starts the upper-phrase drill and answers poem 0 right once it is recorded.
     void answerRightOnce()
     {
+        // The learner comes back to the drill's window from the statistics window: only then
+        // does the question take keys.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         QTest::mouseClick(modeButtonOf(*form, 0), Qt::LeftButton);
         ASSERT_TRUE(form->engine().started());
         QTest::qWait(30);
@@ -106,7 +112,10 @@ protected:
         auto *box = form->findChild<QLineEdit *>(QStringLiteral("Text1"));
         box->setText(text);
         const qint64 ticks = form->engine().ticks();
+        form->session().setPauseMilliseconds(0);
         QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return form->accessibleDescription() != u"判定表示中"_qs; }));
         return ticks;
     }
 

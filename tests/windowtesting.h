@@ -10,6 +10,7 @@
 #include "window/mirokasaapplication.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include <QByteArray>
@@ -67,4 +68,10 @@ inline QPushButton *modeButtonOf(const QWidget &window, int index)
             return b;
     }
     return nullptr;
+}
+
+/// Waits until `window`'s accessible description names `state` (出題中, 判定表示中, …).
+inline bool waitForState(const QWidget &window, const QString &state, int milliseconds = 5000)
+{
+    return QTest::qWaitFor([&] { return window.accessibleDescription() == state; }, milliseconds);
 }

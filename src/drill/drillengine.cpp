@@ -5,24 +5,13 @@
 #include "drill/chikan.h"
 #include "drill/drillsets.h"
 #include "drill/drillview.h"
+#include "drill/judgedform.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
 #include "drill/sound.h"
 #include "drill/tickseconds.h"
 #include "drill/tomofuda.h"
-
-#include <cmath>
-
-namespace {
-
-// A wrong answer's or an お手つき's weight: a fifth more, capped, so that the hundred weights
-// still add up exactly and never to infinity.
-double raisedWeight(double weight)
-{
-    return std::min(std::floor(1.2 * weight), maximumWeight);
-}
-
-} // namespace
+#include "drill/weightrules.h"
 
 void DrillEngine::startUp(const QList<double> &savedWeights)
 {
@@ -59,6 +48,8 @@ std::optional<PoemFileError> DrillEngine::startMode(Mode mode, const QString &po
     chooseEligible();
     m_out.view.hideStartPanel();
     m_out.log.writeHeader(mode, questionLengthName(m_questionLength));
+    // The first question's time is its own too: the start panel is no answering time.
+    m_ticks = 0;
     Que();
     return std::nullopt;
 }
@@ -97,8 +88,6 @@ void DrillEngine::Que()
 
 void DrillEngine::tick()
 {
-    if (m_ticksHeld)
-        return;
     ++m_ticks;
     if (!m_reading || m_readingTicks >= m_reading->endTick())
         return;
@@ -108,6 +97,11 @@ void DrillEngine::tick()
     // The answer's time runs from the deciding kana, so a long kimariji costs no reading time.
     if (m_readingTicks == m_reading->decidingTick())
         m_ticks = 0;
+}
+
+bool DrillEngine::revealing() const
+{
+    return started() && !decided();
 }
 
 bool DrillEngine::decided() const
@@ -132,8 +126,7 @@ bool DrillEngine::firstKeystroke()
 void DrillEngine::otetsuki()
 {
     m_out.view.setResultLine(QStringLiteral("お手つき！"));
-    m_out.sound.Beep(350, 400);
-    m_out.view.repaintResultLine();
+    m_out.sound.Beep(350, wrongToneMilliseconds);
     const double before = m_weight[m_current];
     m_weight[m_current] = raisedWeight(before);
     m_out.view.clearAnswer();
@@ -224,41 +217,47 @@ QString DrillEngine::wrongAnswerLine(const QString &typed, int judged) const
     return line;
 }
 
-void DrillEngine::enterAnswer(const QString &text)
+std::optional<AnswerResult> DrillEngine::enterAnswer(const QString &text)
 {
-    if (!started())
-        return;
+    if (!started() || m_nextQuestionDue)
+        return std::nullopt;
     if (text.isEmpty())
-        pass();
-    else
-        judge(text);
+        return pass();
+    return judge(text);
 }
 
-void DrillEngine::pass()
+void DrillEngine::endFeedback()
+{
+    if (!m_nextQuestionDue)
+        return;
+    m_nextQuestionDue = false;
+    m_out.view.setResultLine(QString());
+    Que();
+    // The answered question's time is its own: the next one starts at 0.
+    m_ticks = 0;
+}
+
+AnswerResult DrillEngine::pass()
 {
     endReading();
     const QString &expected = m_lists.answerText[m_current];
     m_out.view.setResultLine(QStringLiteral("パス！ - ") + expected);
     m_out.view.setCaption(progressCaption());
-    m_out.view.repaintResultLine();
     m_out.log.writePassRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], expected,
                            m_ticks);
     noteMistake();
     const double weight = m_weight[m_current];
     tellListeners({m_current, AnswerResult::Pass, QString(), m_ticks, m_firstKeyTicks,
                    m_reactionTicks, weight, weight});
-    m_out.sound.Sleep(1000);
-    m_out.view.setResultLine(QString());
-    Que();
-    // The passed question's time is its own: the next one starts at 0, as after a correct answer.
-    m_ticks = 0;
+    m_nextQuestionDue = true;
+    return AnswerResult::Pass;
 }
 
-void DrillEngine::judge(const QString &text)
+std::optional<AnswerResult> DrillEngine::judge(const QString &text)
 {
     const int n = judgedLength();
     if (text.size() < n - 1)
-        return;
+        return std::nullopt;
     endReading();
     if (m_logEnabled) {
         m_out.log.writeAnswerRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], text,
@@ -266,36 +265,46 @@ void DrillEngine::judge(const QString &text)
     }
     const QString typed = kanashori(text, &m_out.notifier);
     const int judged = judgedLengthOf(m_current);
-    const bool correct =
-        QStringView(m_lists.answerText[m_current]).left(judged) == QStringView(typed).left(judged);
+    const bool correct = answerMatches(typed, m_lists.answerText[m_current], judged);
 
     if (correct) {
         m_out.view.setResultLine(correctLine());
         ++m_correctCount;
         m_out.view.setCaption(progressCaption());
-        m_out.view.repaintResultLine();
         const double before = m_weight[m_current];
-        m_weight[m_current] =
-            std::min(std::floor((static_cast<double>(m_ticks) + before) / 2), maximumWeight);
+        m_weight[m_current] = averagedWeight(before, m_ticks);
         m_out.sound.Beep(1600, 250);
         m_out.sound.Beep(700, 300);
         rebuildSums();
         tellListeners({m_current, AnswerResult::Correct, text, m_ticks, m_firstKeyTicks,
                        m_reactionTicks, before, m_weight[m_current]});
-        m_out.sound.Sleep(1000);
-        m_out.view.setResultLine(QString());
-        Que();
-        m_ticks = 0;
-    } else {
+        m_nextQuestionDue = true;
+        return AnswerResult::Correct;
+    }
+    {
         m_out.view.setResultLine(wrongAnswerLine(typed, judged));
-        m_out.sound.Beep(350, 400);
-        m_out.view.repaintResultLine();
+        m_out.sound.Beep(350, wrongToneMilliseconds);
         const double before = m_weight[m_current];
         m_weight[m_current] = raisedWeight(before);
         noteMistake();
         tellListeners({m_current, AnswerResult::Wrong, text, m_ticks, m_firstKeyTicks,
                        m_reactionTicks, before, m_weight[m_current]});
+        return AnswerResult::Wrong;
     }
+}
+
+int DrillEngine::feedbackMilliseconds(AnswerResult result)
+{
+    switch (result) {
+    case AnswerResult::Correct:
+        return correctTonesMilliseconds;
+    case AnswerResult::Wrong:
+    case AnswerResult::Otetsuki:
+        return wrongToneMilliseconds;
+    case AnswerResult::Pass:
+        break;
+    }
+    return 0;
 }
 
 void DrillEngine::tellListeners(const AnswerEvent &event)

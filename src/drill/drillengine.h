@@ -4,6 +4,7 @@
 #include "base/facts.h"
 #include "drill/answerevent.h"
 #include "drill/drillsetchoice.h"
+#include "drill/judgedlength.h"
 #include "drill/poemfile.h"
 #include "drill/readingpace.h"
 
@@ -44,9 +45,6 @@ public:
     /// One timer period: counts a tick, and in a paced reading shows the next kana when it is due.
     void tick();
 
-    /// While held, timer periods count nothing and the reading waits: the review is open.
-    void holdTicks(bool held) { m_ticksHeld = held; }
-
     /// The first keystroke of an answer (a key or an input method's first composition). Returns
     /// false when it came before the deciding kana was read: that is お手つき, the box is emptied
     /// and the key must not reach it. Later keystrokes of the same question change nothing.
@@ -59,8 +57,20 @@ public:
     /// Draws the next question by weight and shows it.
     void Que();
 
-    /// The Enter key in the answer box with `text` in it.
-    void enterAnswer(const QString &text);
+    /// The Enter key in the answer box with `text` in it: judges it, or passes on an empty box.
+    /// Plays the answer's tones without waiting for them and returns how the answer ended;
+    /// nothing when the text is too short to judge, or before the next question was drawn.
+    std::optional<AnswerResult> enterAnswer(const QString &text);
+    /// The answer's feedback is over: after a correct answer or a pass, clears the result line
+    /// and asks the next question; after a wrong answer the question stays.
+    void endFeedback();
+    /// Whether an answer is waiting for its feedback to end before the next question is drawn.
+    bool nextQuestionDue() const { return m_nextQuestionDue; }
+    /// How long the tones of an answer that ended so last, in milliseconds.
+    static int feedbackMilliseconds(AnswerResult result);
+    /// The two tones of a correct answer, back to back; the tone of a wrong one and お手つき.
+    static constexpr int correctTonesMilliseconds = 250 + 300;
+    static constexpr int wrongToneMilliseconds = 400;
 
     /// Adds one that is told of every answer, after those added before it.
     void addAnswerListener(AnswerListener *listener) { m_listeners.append(listener); }
@@ -73,7 +83,7 @@ public:
     void setQuestionLength(QuestionLength length) { m_questionLength = length; }
     int judgedLengthIndex() const { return m_judgedLengthIndex; }
     void setJudgedLengthIndex(int index) { m_judgedLengthIndex = index; }
-    int judgedLength() const { return m_judgedLengthIndex + 3; }
+    int judgedLength() const { return judgedLengthAt(m_judgedLengthIndex); }
     bool logEnabled() const { return m_logEnabled; }
     void setLogEnabled(bool on) { m_logEnabled = on; }
     /// 練習 > 読み上げ表示: upper-phrase questions appear kana by kana from the next question on.
@@ -91,6 +101,8 @@ public:
     qint64 ticks() const { return m_ticks; }
     /// Ticks to the first keystroke of the current question, once there was one.
     std::optional<qint64> firstKeyTicks() const { return m_firstKeyTicks; }
+    /// Whether the current question is still being read and its deciding kana not yet shown.
+    bool revealing() const;
     /// The current question's reading, while its kana are still being shown or answered.
     const std::optional<RevealSchedule> &reading() const { return m_reading; }
     int askedCount() const { return m_askedCount; }
@@ -132,8 +144,8 @@ private:
     void chooseEligible();
     void noteMistake();
     QString wrongAnswerLine(const QString &typed, int judged) const;
-    void pass();
-    void judge(const QString &text);
+    AnswerResult pass();
+    std::optional<AnswerResult> judge(const QString &text);
     void tellListeners(const AnswerEvent &event);
     bool decided() const;
     void otetsuki();
@@ -153,7 +165,7 @@ private:
     QuestionLists m_lists;
     int m_current{0};
     qint64 m_ticks{0};
-    bool m_ticksHeld{false};
+    bool m_nextQuestionDue{false};
     std::optional<qint64> m_firstKeyTicks;
     std::optional<qint64> m_reactionTicks;
     std::optional<RevealSchedule> m_reading;

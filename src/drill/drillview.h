@@ -12,10 +12,8 @@ public:
     virtual ~DrillView() = default;
 
     virtual void setCaption(const QString &caption) = 0;
-    /// Sets the result line; it is painted when the window next paints, or by repaintResultLine.
+    /// Sets the result line; it is painted in the window's next frame.
     virtual void setResultLine(const QString &text) = 0;
-    /// Paints the result line at once, before the handler goes on to a tone or a pause.
-    virtual void repaintResultLine() = 0;
     /// Shows a question: as it is in upper-phrase mode, as a vertical card in lower-phrase mode.
     virtual void showQuestion(const QString &question, Mode mode) = 0;
     /// Shows a read upper phrase whole once it was answered, its first `decidedLength`

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-/// Tones and pauses. Both block the caller until they end, so no timer tick is counted meanwhile.
+/// Tones. Playing one never waits: the drill's pauses are timers of its own.
 class Sound
 {
 public:
     virtual ~Sound() = default;
 
-    /// Sounds a tone of `frequency` hertz for `milliseconds` and returns when it has sounded.
+    /// Starts a tone of `frequency` hertz for `milliseconds` after any tone still queued, and
+    /// returns at once.
     virtual void Beep(int frequency, int milliseconds) = 0;
-    /// Blocks the thread for `milliseconds`.
-    virtual void Sleep(int milliseconds) = 0;
 };

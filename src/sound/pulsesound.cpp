@@ -6,33 +6,34 @@
 #include <pulse/simple.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <numbers>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int sampleRate = 48000;
 constexpr double amplitude = 0.3 * 32767;
 // Short enough to keep the tone's length, long enough to avoid a click at either end.
 constexpr double fadeSeconds = 0.005;
-// How much longer than the tone Beep waits for the server before it gives up on that tone.
-constexpr auto stallAllowance = std::chrono::seconds(1);
+// Tones waiting beyond this many are dropped: a server that never answers must not let them pile.
+constexpr std::size_t maxQueuedTones = 16;
 // How long the destructor waits for a worker caught in a server that does not answer.
 constexpr auto closeAllowance = std::chrono::seconds(2);
 // Buffered ahead of the sound card: small, so that a tone starts soon after Beep is called.
 constexpr pa_usec_t bufferedMicroseconds = 50'000;
-// The most Beep waits after the drain for the last samples to leave the sound card.
+// The most the worker waits after the drain for the last samples to leave the sound card.
 constexpr pa_usec_t maxTailMicroseconds = 500'000;
 
-// Written in pieces of this many samples, so that even a very long tone needs little memory.
-constexpr std::int64_t pieceLength = sampleRate / 10;
+// Written in pieces of this many samples, so that even a very long tone needs little memory, and
+// a close is seen between two pieces.
+constexpr std::int64_t pieceLength = sampleRate / 50;
 
 /// Sample `index` of a sine of `frequency` hertz, `count` samples long, faded in and out.
 std::int16_t sineSample(int frequency, std::int64_t index, std::int64_t count)
@@ -102,14 +103,20 @@ pa_simple *openStream()
                       nullptr, &buffer, &error);
 }
 
-bool playTone(pa_simple *stream, int frequency, int milliseconds)
+// Plays a tone into the stream up to the server's buffer, piece by piece until `stopping`; the
+// time the last samples still take on the sound card is stored in `tail`.
+bool playTone(pa_simple *stream, int frequency, int milliseconds, const std::atomic<bool> &stopping,
+              std::chrono::microseconds &tail)
 {
+    tail = std::chrono::microseconds(0);
     const std::int64_t count = std::int64_t{sampleRate} * milliseconds / 1000;
     std::vector<std::int16_t> piece;
     piece.reserve(pieceLength);
     const PulseSimple &pulse = PulseSimple::get();
     int error = 0;
     for (std::int64_t first = 0; first < count; first += pieceLength) {
+        if (stopping)
+            return true;
         piece.clear();
         for (std::int64_t i = first; i < std::min(count, first + pieceLength); ++i)
             piece.push_back(sineSample(frequency, i, count));
@@ -119,9 +126,9 @@ bool playTone(pa_simple *stream, int frequency, int milliseconds)
     if (pulse.drain(stream, &error) < 0)
         return false;
     // The drain ends when the server has taken the last samples; the sound card still holds some.
-    const pa_usec_t tail = pulse.latency(stream, &error);
-    if (tail != static_cast<pa_usec_t>(-1))
-        std::this_thread::sleep_for(std::chrono::microseconds(std::min(tail, maxTailMicroseconds)));
+    const pa_usec_t latency = pulse.latency(stream, &error);
+    if (latency != static_cast<pa_usec_t>(-1))
+        tail = std::chrono::microseconds(std::min(latency, maxTailMicroseconds));
     return true;
 }
 
@@ -136,18 +143,24 @@ struct PulseSound::Channel
         Gone
     };
 
+    struct Tone
+    {
+        int frequency;
+        int milliseconds;
+    };
+
     std::mutex mutex;
     std::condition_variable changed;
     State state{State::Connecting};
-    bool stopping{false};
+    // Read between the pieces of a tone without the lock.
+    std::atomic<bool> stopping{false};
     bool finished{false};
-    // Tones handed to the worker and tones it has finished; equal when it is idle.
-    std::uint64_t posted{0};
-    std::uint64_t played{0};
-    int frequency{0};
-    int milliseconds{0};
+    // Tones posted and not yet begun, in their order.
+    std::deque<Tone> queue;
+    bool playing{false};
 
-    /// The worker: connects, then plays each posted tone until stopped or the connection breaks.
+    /// The worker: connects, then plays the queued tones back to back until stopped or the
+    /// connection breaks.
     void run();
 };
 
@@ -158,20 +171,26 @@ void PulseSound::Channel::run()
     state = stream ? State::Ready : State::Gone;
     changed.notify_all();
     while (stream) {
-        changed.wait(lock, [this] { return stopping || posted > played; });
+        changed.wait(lock, [this] { return stopping || !queue.empty(); });
         if (stopping)
             break;
-        const int toneFrequency = frequency;
-        const int toneMilliseconds = milliseconds;
+        const Tone tone = queue.front();
+        queue.pop_front();
+        playing = true;
         lock.unlock();
-        const bool sounded = playTone(stream, toneFrequency, toneMilliseconds);
+        std::chrono::microseconds tail{0};
+        const bool sounded = playTone(stream, tone.frequency, tone.milliseconds, stopping, tail);
         lock.lock();
-        played = posted;
-        if (!sounded)
+        if (!sounded) {
+            playing = false;
             state = State::Gone;
-        changed.notify_all();
-        if (!sounded)
+            queue.clear();
             break;
+        }
+        // The last samples leave the sound card before the next tone, unless the program ends.
+        changed.wait_for(lock, tail, [this] { return stopping.load(); });
+        playing = false;
+        changed.notify_all();
     }
     lock.unlock();
     if (stream)
@@ -215,32 +234,20 @@ PulseSound::~PulseSound()
 
 void PulseSound::Beep(int frequency, int milliseconds)
 {
-    if (milliseconds <= 0)
+    if (milliseconds <= 0 || !playable(frequency))
         return;
-    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
     connect();
-    {
-        Channel &channel = *m_channel;
-        std::unique_lock lock(channel.mutex);
-        // The connection normally stands long before the first tone; never wait past the tone.
-        channel.changed.wait_until(lock, end,
-                                   [&] { return channel.state != Channel::State::Connecting; });
-        const bool idle = channel.posted == channel.played;
-        if (channel.state == Channel::State::Ready && idle && playable(frequency)) {
-            channel.frequency = frequency;
-            channel.milliseconds = milliseconds;
-            const std::uint64_t ticket = ++channel.posted;
-            channel.changed.notify_all();
-            channel.changed.wait_until(lock, end + stallAllowance, [&] {
-                return channel.played >= ticket || channel.state != Channel::State::Ready;
-            });
-        }
-    }
-    std::this_thread::sleep_until(end);
+    Channel &channel = *m_channel;
+    const std::lock_guard lock(channel.mutex);
+    // Without a server the tone is silent; while connecting it waits for the connection.
+    if (channel.state == Channel::State::Gone || channel.queue.size() >= maxQueuedTones)
+        return;
+    channel.queue.push_back({frequency, milliseconds});
+    channel.changed.notify_all();
 }
 
-void PulseSound::Sleep(int milliseconds)
+bool PulseSound::busy() const
 {
-    if (milliseconds > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    const std::lock_guard lock(m_channel->mutex);
+    return m_channel->playing || !m_channel->queue.empty();
 }

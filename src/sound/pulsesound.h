@@ -7,11 +7,11 @@
 #include <mutex>
 #include <thread>
 
-/// Tones through the PulseAudio sound server, and pauses on the calling thread.
+/// Tones through the PulseAudio sound server, queued and played back to back.
 ///
 /// One worker thread makes the connection once and plays every tone, so the caller never waits
-/// for the server longer than the tone itself lasts. Without a reachable server, or once the
-/// connection breaks, every tone is silent but keeps its length.
+/// for the server or the tone. Without a reachable server, or once the connection breaks, every
+/// tone is silent. The destructor stops the tone being played within a few hundredths of a second.
 class PulseSound : public Sound
 {
 public:
@@ -34,11 +34,11 @@ public:
     /// Starts connecting in the background if that has not begun yet; returns at once.
     void connect();
 
-    /// Plays a sine of `frequency` hertz for `milliseconds` and returns once it has sounded; in
-    /// silence when no server can play it. Never returns before `milliseconds` have passed.
+    /// Queues a sine of `frequency` hertz for `milliseconds` after the tones still queued and
+    /// returns at once; it is silent when no server can play it.
     void Beep(int frequency, int milliseconds) override;
-    /// Blocks the calling thread for `milliseconds`.
-    void Sleep(int milliseconds) override;
+    /// Whether the worker is playing a tone or has one queued.
+    bool busy() const;
 
 private:
     struct Channel;

@@ -2,19 +2,25 @@
 #pragma once
 
 #include "drill/drillsetchoice.h"
+#include "drill/drillstate.h"
 #include "drill/drillview.h"
+#include "drill/enterrepeat.h"
 #include "store/preferences.h"
 #include "window/formenvironment.h"
 
 #include <QWidget>
 
-#include <array>
 #include <memory>
+#include <optional>
 
 class AnswerBox;
+class DrillPanel;
+class DrillSession;
+class EventLoopClock;
+class HoldingNotifier;
+class PreferencesController;
 class ScoreKeeper;
-class StaleEnterFilter;
-class WatchedSound;
+class StartPanel;
 struct Scores;
 class AnswerLogFile;
 class DrillEngine;
@@ -25,23 +31,17 @@ class PulseSound;
 class Questioner;
 class ReviewPanel;
 class RunReview;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
 struct DrillRecord;
 struct PoemFileError;
 
 /// The program's one window: a menu bar over the client area, which holds the start panel with
-/// its settings, then the question, the result line and the answer box of a drill. It turns its
-/// events into calls of the drill engine, shows what the engine shows, and keeps the score file
-/// and the answer log at load and close, and the preferences whenever one changes.
-class Form1 : public QWidget, private DrillView
+/// its settings over the drill panel. It turns its events into calls of the drill's state machine,
+/// shows the state and what the engine shows, and keeps the score file and the answer log at load
+/// and close.
+class Form1 : public QWidget, private DrillView, private DrillStateView
 {
     Q_OBJECT
 
@@ -54,6 +54,8 @@ public:
 
     /// The drill engine of this run.
     const DrillEngine &engine() const { return *m_engine; }
+    /// The drill's state machine, which owns the engine.
+    DrillSession &session() const { return *m_session; }
     /// The statistics window while it is open, else null.
     QWidget *statisticsWindow() const;
 
@@ -72,11 +74,13 @@ protected:
     /// Starts the sound connection and the history once the start panel has painted its first
     /// frame.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Holds the question while another window has the keys, and gives them back on return.
+    void changeEvent(QEvent *event) override;
 
 private:
     void setCaption(const QString &caption) override;
     void setResultLine(const QString &text) override;
-    void repaintResultLine() override;
+    void showState(DrillState state, HoldReasons holds) override;
     void showQuestion(const QString &question, Mode mode) override;
     void showDecidedQuestion(const QString &question, int decidedLength) override;
     void clearAnswer() override;
@@ -92,31 +96,30 @@ private:
     void showRanking();
     void hideRanking();
     void resetScores();
-    void judgedLengthEdited();
     void finish();
     Scores currentScores() const;
     /// Gives the answer box the keys again once a menu or a box has closed during a drill.
     void refocusAnswerBox();
     void showGuide();
     void showAbout();
-    /// Writes the preferences after a change; a failure is said once and costs nothing else.
-    void savePreferences();
     /// 練習 > 出題範囲: the dialog over the poem file and this run, then its choice applied.
     void chooseDrillSet();
-    void setTomofudaJudging(bool on);
-    /// Turns romaji input in the answer box on or off, and keeps the choice.
-    void setRomajiInput(bool on);
     /// Opens the history and has every answer recorded from now on.
     void startHistory();
     /// The drill as the history keeps it.
     DrillRecord drillRecord() const;
     /// 表示 > 成績…: the statistics window over the history.
     void showStatistics();
-    /// Hands the reading preferences to the engine, from its next question on.
-    void applyReadingPreferences();
-    /// Tells the engine of the first keystroke of an answer box event; true when it must not
-    /// reach the box (お手つき).
+    /// Hands a key or an input method's event of the answer box to the drill; true when it must
+    /// not reach the box (feedback, a held question, お手つき, a held Enter's repeat).
     bool answerBoxKeystroke(QEvent *event);
+    /// The ranking view's keys: Esc and Enter close it, and nothing reaches the controls below.
+    bool rankingKeystroke(QEvent *event);
+    /// Holds the question while the keys are elsewhere, and releases it on their return.
+    void followFocus();
+    /// A message box or a dialog opens (`true`) or closes over the window.
+    void dialogHeld(bool held);
+
     /// Opens the review of this run over the client area; the current question's time waits.
     void showReview();
     /// Closes the review and goes back to the drill with the answer box focused.
@@ -133,42 +136,29 @@ private:
     Notifier *m_notifier{nullptr};
     Questioner *m_questioner{nullptr};
     RandomSource *m_random{nullptr};
+    // Every box the window shows goes through it, so that the question waits meanwhile.
+    std::unique_ptr<HoldingNotifier> m_holdingNotifier;
+    int m_dialogsOpen{0};
     std::unique_ptr<AnswerLogFile> m_log;
-    // Tells the Enter filter when each tone and pause ends; the engine plays through it.
-    std::unique_ptr<WatchedSound> m_watchedSound;
-    StaleEnterFilter *m_enterFilter{nullptr};
-    std::unique_ptr<DrillEngine> m_engine;
+    std::unique_ptr<EventLoopClock> m_clock;
+    std::unique_ptr<DrillSession> m_session;
+    DrillEngine *m_engine{nullptr}; ///< the session's
+    EnterRepeat m_enterRepeat;
     std::unique_ptr<ScoreKeeper> m_scoreKeeper;
     // After the engine, so that it goes first: the engine tells it of answers no more by then.
     std::unique_ptr<HistoryAccess> m_history;
     std::unique_ptr<RunReview> m_runReview;
     bool m_finished{false};
-    Preferences m_preferences;
-    bool m_preferencesFailureShown{false};
+    PreferencesController *m_preferences{nullptr};
 
     QWidget *m_clientArea{nullptr};
     MainMenus *m_menus{nullptr};
     ReviewPanel *m_reviewPanel{nullptr};
 
-    QLabel *m_questionLabel{nullptr};
-    QLabel *m_resultLine{nullptr};
-    AnswerBox *m_answerBox{nullptr};
-    QFrame *m_startPanel{nullptr};
-    QLabel *m_titlePicture{nullptr};
-    QLabel *m_modePrompt{nullptr};
-    std::array<QPushButton *, 2> m_modeButtons{};
-    QLabel *m_questionLengthCaption{nullptr};
-    QComboBox *m_questionLengthList{nullptr};
-    QPushButton *m_settingsButton{nullptr};
-    QGroupBox *m_settingsPanel{nullptr};
-    QPushButton *m_settingsCloseButton{nullptr};
-    QPushButton *m_resetButton{nullptr};
-    QComboBox *m_judgedLengthList{nullptr};
-    QLabel *m_judgedLengthCaption{nullptr};
-    QPushButton *m_rankingButton{nullptr};
-    QCheckBox *m_logCheck{nullptr};
+    DrillPanel *m_drillPanel{nullptr};
+    AnswerBox *m_answerBox{nullptr}; ///< the drill panel's
+    StartPanel *m_startPanel{nullptr};
     QPlainTextEdit *m_rankingText{nullptr};
     QPushButton *m_rankingCloseButton{nullptr};
     QListWidget *m_rankingSorter{nullptr};
-    QTimer *m_tickTimer{nullptr};
 };

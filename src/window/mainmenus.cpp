@@ -43,8 +43,10 @@ MainMenus::MainMenus(const Preferences &preferences, QWidget *window) : QObject(
     connect(about, &QAction::triggered, this, &MainMenus::aboutRequested);
 
     // Queued: the focus goes back once the menu has let go of it.
-    for (QMenu *menu : m_menuBar->findChildren<QMenu *>())
+    for (QMenu *menu : m_menuBar->findChildren<QMenu *>()) {
+        connect(menu, &QMenu::aboutToShow, this, &MainMenus::menuOpened);
         connect(menu, &QMenu::aboutToHide, this, &MainMenus::menuClosed, Qt::QueuedConnection);
+    }
 }
 
 void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *window)

@@ -41,6 +41,8 @@ signals:
     void romajiInputToggled(bool on);
     void guideRequested();
     void aboutRequested();
+    /// A menu opened: the question waits while it is up.
+    void menuOpened();
     /// A menu closed, whatever it did: the answer box may have the keys again.
     void menuClosed();
 

@@ -45,3 +45,8 @@ void ReviewPanel::showReview(const QString &text, bool hasMistakes)
     raise();
     m_closeButton->setFocus(Qt::OtherFocusReason);
 }
+
+void ReviewPanel::takeFocus()
+{
+    m_closeButton->setFocus(Qt::OtherFocusReason);
+}

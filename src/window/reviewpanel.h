@@ -19,6 +19,8 @@ public:
     /// Shows `text` over the whole parent, scrolled to its top, with the focus on 閉じる.
     /// 間違えた札だけ練習 can be pressed only when `hasMistakes`.
     void showReview(const QString &text, bool hasMistakes);
+    /// Gives the keys to 閉じる, as when the panel opened.
+    void takeFocus();
 
 signals:
     /// 間違えた札だけ練習 was pressed.

@@ -4,8 +4,12 @@ add_library(mirokasa_window STATIC
     answerbox.cpp answerbox.h
     answertextvalidator.cpp answertextvalidator.h
     artwork.cpp artwork.h
+    drillpanel.cpp drillpanel.h
     drillsetdialog.cpp drillsetdialog.h
+    eventloopclock.cpp eventloopclock.h
+    holdingnotifier.cpp holdingnotifier.h
     form1.cpp form1.h
+    formcontrols.cpp formcontrols.h
     formenvironment.h
     helptexts.cpp helptexts.h
     historyaccess.cpp historyaccess.h
@@ -14,13 +18,13 @@ add_library(mirokasa_window STATIC
     messageboxnotifier.cpp messageboxnotifier.h
     mirokasaapplication.cpp mirokasaapplication.h
     moduleloader.cpp moduleloader.h
+    preferencescontroller.cpp preferencescontroller.h
     programfiles.cpp programfiles.h
     questioner.h
     reviewpanel.cpp reviewpanel.h
     singleinstance.cpp singleinstance.h
-    staleenterfilter.cpp staleenterfilter.h
+    startpanel.cpp startpanel.h
     terminationwatcher.cpp terminationwatcher.h
-    watchedsound.h
 )
 set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)
 target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets Qt6::Svg)

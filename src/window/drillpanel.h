@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "drill/mode.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class AnswerBox;
+class QLabel;
+
+/// The drill's controls under the start panel: the question `Label1`, the result line `Label5` and
+/// the answer box `Text1`. It shows what it is told; the window decides when.
+class DrillPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// A panel over the whole of `parent`, its answer box taking no keys until `takeKeys`.
+    explicit DrillPanel(QWidget *parent);
+
+    AnswerBox *answerBox() const { return m_answerBox; }
+
+    /// A question: as it is in upper-phrase mode, as a vertical card in lower-phrase mode.
+    void showQuestion(const QString &question, Mode mode);
+    /// A read upper phrase whole, its first `decidedLength` characters marked as the kimariji.
+    void showDecidedQuestion(const QString &question, int decidedLength);
+    void setResultLine(const QString &text);
+    /// While idle the result line says so; afterwards it shows again what it showed.
+    void showIdle(bool idle);
+    /// The drill has begun: the answer box takes the keys from now on.
+    void takeKeys();
+    /// Whether the input method composes in the answer box; either way what it was composing goes.
+    void setComposing(bool on);
+
+private:
+    QLabel *m_questionLabel{nullptr};
+    QLabel *m_resultLine{nullptr};
+    AnswerBox *m_answerBox{nullptr};
+    std::optional<QString> m_resultBeforeIdle;
+};

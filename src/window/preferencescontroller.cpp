@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/preferencescontroller.h"
+
+#include "drill/drillengine.h"
+#include "drill/drillsetchoice.h"
+#include "drill/notifier.h"
+#include "drill/readingpace.h"
+#include "window/answerbox.h"
+#include "window/mainmenus.h"
+
+#include <QDir>
+
+PreferencesController::PreferencesController(const QString &path, Notifier &notifier,
+                                             QObject *parent)
+    : QObject(parent), m_path(path), m_notifier(notifier), m_preferences(loadPreferences(path))
+{
+}
+
+void PreferencesController::attach(DrillEngine &engine, AnswerBox &answerBox,
+                                   const MainMenus &menus)
+{
+    m_engine = &engine;
+    m_answerBox = &answerBox;
+    // The set is worked out from the poem file when a mode starts, so nothing more loads here.
+    QStringList unreadableSets;
+    engine.setDrillSet(DrillSetChoice::fromStringList(m_preferences.drillSet, &unreadableSets),
+                       m_preferences.weakCardCount);
+    if (!unreadableSets.isEmpty())
+        m_notifier.notifyInPassing(DrillSetChoice::unreadableMessage(unreadableSets, m_path));
+    engine.setTomofudaJudging(m_preferences.tomofudaJudging);
+    applyReading();
+    answerBox.setRomajiInput(m_preferences.romajiInput);
+
+    connect(&menus, &MainMenus::readingToggled, this, [this](bool on) {
+        m_preferences.readingPace = on;
+        applyReading();
+        save();
+    });
+    connect(&menus, &MainMenus::readingPaceChosen, this, [this](int index) {
+        m_preferences.readingPaceIndex = index;
+        applyReading();
+        save();
+    });
+    connect(&menus, &MainMenus::tomofudaJudgingToggled, this, [this](bool on) {
+        m_preferences.tomofudaJudging = on;
+        save();
+        m_engine->setTomofudaJudging(on);
+    });
+    connect(&menus, &MainMenus::romajiInputToggled, this, [this](bool on) {
+        m_preferences.romajiInput = on;
+        m_answerBox->setRomajiInput(on);
+        save();
+    });
+}
+
+void PreferencesController::keepDrillSet(const DrillSetChoice &choice)
+{
+    m_preferences.drillSet = choice.toStringList();
+    save();
+}
+
+void PreferencesController::keepWeakCardCount(int count)
+{
+    m_preferences.weakCardCount = count;
+}
+
+void PreferencesController::applyReading()
+{
+    // From the engine's next question on.
+    m_engine->setReadingPace(m_preferences.readingPace);
+    m_engine->setTicksPerKana(readingPace(m_preferences.readingPaceIndex).ticksPerKana);
+}
+
+void PreferencesController::save()
+{
+    if (savePreferences(m_path, m_preferences) || m_failureShown)
+        return;
+    m_failureShown = true;
+    m_notifier.notify(
+        QStringLiteral("設定ファイル「%1」に保存できませんでした。変更はこの回だけ有効です。")
+            .arg(QDir::toNativeSeparators(m_path)));
+}

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "store/preferences.h"
+
+#include <QObject>
+#include <QString>
+
+class AnswerBox;
+class DrillEngine;
+struct DrillSetChoice;
+class MainMenus;
+class Notifier;
+
+/// The preferences of mirokasa.ini, read once at load: it hands them to the engine and the answer
+/// box, applies every setting chosen in the menus, and writes the file after each change. A file
+/// that cannot be written is said once; the drill goes on with the setting in use.
+class PreferencesController : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Reads the preferences of `path`.
+    PreferencesController(const QString &path, Notifier &notifier, QObject *parent = nullptr);
+
+    const Preferences &preferences() const { return m_preferences; }
+
+    /// Hands the preferences to `engine` and `answerBox` and applies every later menu choice of
+    /// `menus` to them.
+    void attach(DrillEngine &engine, AnswerBox &answerBox, const MainMenus &menus);
+
+    /// Keeps the drill set `choice` and the size of 苦手札; the window hands it to the engine.
+    void keepDrillSet(const DrillSetChoice &choice);
+    void keepWeakCardCount(int count);
+
+private:
+    void applyReading();
+    void save();
+
+    QString m_path;
+    Notifier &m_notifier;
+    Preferences m_preferences;
+    bool m_failureShown{false};
+    DrillEngine *m_engine{nullptr};
+    AnswerBox *m_answerBox{nullptr};
+};

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "drill/mode.h"
+
+#include <QFrame>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+struct ScoreSettings;
+
+/// `Frame1`, the start panel over the drill controls: the title picture, the two mode buttons, the
+/// question length, and the settings panel `Frame2` with the score reset, the judged length, the
+/// ranking and the log. It tells every choice by a signal; the window decides what each does.
+class StartPanel : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit StartPanel(QWidget *parent);
+
+    /// The settings as the score file keeps them; no signal is sent.
+    void showSettings(const ScoreSettings &settings);
+    QuestionLength questionLength() const;
+    int judgedLengthIndex() const;
+    bool logEnabled() const;
+    /// Applies a judged length typed into Combo2 and not yet confirmed, as leaving it does.
+    void confirmTypedJudgedLength();
+    /// Gives the keys back to 得意札・苦手札チェック, after the ranking closes.
+    void focusRankingButton();
+
+signals:
+    void modeChosen(Mode mode);
+    void resetRequested();
+    void rankingRequested();
+    void questionLengthChosen(QuestionLength length);
+    void judgedLengthIndexChosen(int index);
+    void logToggled(bool on);
+
+private:
+    void judgedLengthEdited();
+
+    QLabel *m_titlePicture{nullptr};
+    QLabel *m_modePrompt{nullptr};
+    std::array<QPushButton *, 2> m_modeButtons{};
+    QLabel *m_questionLengthCaption{nullptr};
+    QComboBox *m_questionLengthList{nullptr};
+    QPushButton *m_settingsButton{nullptr};
+    QGroupBox *m_settingsPanel{nullptr};
+    QPushButton *m_settingsCloseButton{nullptr};
+    QPushButton *m_resetButton{nullptr};
+    QComboBox *m_judgedLengthList{nullptr};
+    QLabel *m_judgedLengthCaption{nullptr};
+    QPushButton *m_rankingButton{nullptr};
+    QCheckBox *m_logCheck{nullptr};
+};

@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "drill/drillsession.h"
+
+#include "drillfakes.h"
+#include "fakeclock.h"
+#include "poemfixture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Poem 0 of the synthetic set; read at a pace, its kimariji かみ is decided 29 ticks on.
+const QString poem0Answer = u"しものく1"_qs;
+constexpr int decidingMilliseconds = 29 * DrillSession::tickMilliseconds;
+
+class StateRecorder : public DrillStateView
+{
+public:
+    void showState(DrillState state, HoldReasons holds) override
+    {
+        shown.append(drillStateName(state));
+        lastHolds = holds;
+    }
+    QStringList shown;
+    HoldReasons lastHolds;
+};
+
+class DrillSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(writePoemFile(dir.filePath("100all.dat"), syntheticPoems()));
+        session.startUp(QList<double>(poemCount, 500));
+    }
+
+    void startDrill(bool reading = false)
+    {
+        session.engine().setReadingPace(reading);
+        ASSERT_FALSE(session.startMode(Mode::UpperPhrase, dir.filePath("100all.dat")));
+        journal.lines.clear();
+    }
+
+    QString state() const { return drillStateName(session.state()); }
+    qint64 ticks() const { return session.engine().ticks(); }
+    // Types `text` as the window hands it over: each key asked for, then Enter.
+    void answer(const QString &text)
+    {
+        for (int i = 0; i < text.size(); ++i)
+            session.admitKey(KeyKind::Typing);
+        if (session.admitKey(KeyKind::Enter))
+            session.enter(text);
+    }
+    int logRows() const { return int(journal.lines.filter(QStringLiteral("log ")).size()); }
+
+    QTemporaryDir dir;
+    Journal journal;
+    FakeView view{journal};
+    FakeSound sound{journal};
+    ScriptedRandom random; // always poem 0
+    FakeNotifier notifier;
+    FakeLog log{journal};
+    FakeClock clock;
+    StateRecorder states;
+    DrillSession session{DrillSurroundings{view, sound, random, notifier, log}, clock, states};
+};
+
+TEST_F(DrillSessionTest, EveryTransitionInItsOrder)
+{
+    struct Step
+    {
+        const char *name;
+        std::function<void()> act;
+        QString state;
+    };
+    const Step steps[] = {
+        {"loaded", [] {}, u"開始画面"_qs},
+        {"the ranking shown", [this] { EXPECT_TRUE(session.showRanking()); }, u"順位表示中"_qs},
+        {"and closed", [this] { session.closeRanking(); }, u"開始画面"_qs},
+        {"a mode read at a pace", [this] { startDrill(true); }, u"読み上げ中"_qs},
+        {"a tick before the deciding kana", [this] { clock.advance(decidingMilliseconds - 10); },
+         u"読み上げ中"_qs},
+        {"the deciding kana", [this] { clock.advance(10); }, u"出題中"_qs},
+        {"no ranking during a drill", [this] { EXPECT_FALSE(session.showRanking()); },
+         u"出題中"_qs},
+        {"a wrong answer", [this] { answer(u"まちがいです"_qs); }, u"判定表示中"_qs},
+        {"its tone still sounds", [this] { clock.advance(399); }, u"判定表示中"_qs},
+        {"the same question again", [this] { clock.advance(1); }, u"出題中"_qs},
+        {"a dialog over it", [this] { session.hold(HoldReason::Dialog); }, u"一時停止中"_qs},
+        {"and gone", [this] { session.release(HoldReason::Dialog); }, u"出題中"_qs},
+        {"a correct answer", [this] { answer(poem0Answer); }, u"判定表示中"_qs},
+        {"tones and pause", [this] { clock.advance(550 + 999); }, u"判定表示中"_qs},
+        {"the next question is read", [this] { clock.advance(1); }, u"読み上げ中"_qs},
+        {"a key before the deciding kana: お手つき", [this] { session.admitKey(KeyKind::Typing); },
+         u"判定表示中"_qs},
+        {"the reading goes on after its tone", [this] { clock.advance(400); }, u"読み上げ中"_qs},
+        {"a pass during the reading", [this] { answer(QString()); }, u"判定表示中"_qs},
+        {"the pause", [this] { clock.advance(1000); }, u"読み上げ中"_qs},
+        {"the review over the question", [this] { session.hold(HoldReason::Review); },
+         u"一時停止中"_qs},
+        {"closed again", [this] { session.release(HoldReason::Review); }, u"読み上げ中"_qs},
+        {"the drill ended", [this] { session.returnToStartPanel(); }, u"開始画面"_qs},
+        {"the window closed", [this] { session.close(); }, u"終了"_qs},
+    };
+    QStringList expected{u"開始画面"_qs};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(state(), step.state);
+        if (expected.last() != step.state)
+            expected.append(step.state);
+    }
+    // The view was told of every change, once each.
+    EXPECT_EQ(states.shown, expected);
+}
+
+TEST_F(DrillSessionTest, FeedbackDropsEveryKeyAndTheNextQuestionOpensUntouched)
+{
+    startDrill();
+    clock.advance(1000);
+    answer(poem0Answer);
+    ASSERT_EQ(state(), u"判定表示中"_qs);
+    const int rows = logRows();
+    for (const KeyKind kind : {KeyKind::Typing, KeyKind::Enter, KeyKind::Editing}) {
+        SCOPED_TRACE(int(kind));
+        EXPECT_FALSE(session.admitKey(kind));
+        clock.advance(100);
+    }
+    // An Enter that got through some other way judges nothing either.
+    session.enter(poem0Answer);
+    session.enter(QString());
+    EXPECT_EQ(logRows(), rows);
+    EXPECT_EQ(state(), u"判定表示中"_qs);
+
+    clock.advance(550 + 1000 - 300);
+    ASSERT_EQ(state(), u"出題中"_qs);
+    // The next question starts with its box emptied, no first key and no time.
+    EXPECT_TRUE(journal.lines.contains("clear answer"));
+    EXPECT_FALSE(session.engine().firstKeyTicks().has_value());
+    EXPECT_EQ(ticks(), 0);
+    EXPECT_EQ(session.engine().askedCount(), 2);
+    EXPECT_TRUE(session.admitKey(KeyKind::Typing));
+}
+
+TEST_F(DrillSessionTest, NoTickCountsDuringFeedbackAndThePauseIsAParameter)
+{
+    startDrill();
+    clock.advance(120);
+    answer(u"まちがいです"_qs);
+    clock.advance(400);
+    EXPECT_EQ(ticks(), 12);
+
+    session.setPauseMilliseconds(3000);
+    answer(poem0Answer);
+    clock.advance(550 + 2999);
+    EXPECT_EQ(state(), u"判定表示中"_qs);
+    clock.advance(1);
+    EXPECT_EQ(state(), u"出題中"_qs);
+    EXPECT_EQ(ticks(), 0);
+}
+
+TEST_F(DrillSessionTest, ACloseInEveryStateStopsEverythingAtOnce)
+{
+    const QString poems = dir.filePath("100all.dat");
+    const auto drill = [poems](DrillSession &s, bool reading) {
+        s.engine().setReadingPace(reading);
+        ASSERT_FALSE(s.startMode(Mode::UpperPhrase, poems));
+    };
+    struct Case
+    {
+        QString state;
+        std::function<void(DrillSession &)> reach;
+    };
+    const Case cases[] = {
+        {u"開始画面"_qs, [](DrillSession &) {}},
+        {u"順位表示中"_qs, [](DrillSession &s) { s.showRanking(); }},
+        {u"読み上げ中"_qs, [&](DrillSession &s) { drill(s, true); }},
+        {u"出題中"_qs, [&](DrillSession &s) { drill(s, false); }},
+        {u"判定表示中"_qs,
+         [&](DrillSession &s) {
+             drill(s, false);
+             s.enter(poem0Answer);
+         }},
+        {u"一時停止中"_qs,
+         [&](DrillSession &s) {
+             drill(s, false);
+             s.hold(HoldReason::Menu);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state.toStdString());
+        FakeClock ownClock;
+        DrillSession fresh{DrillSurroundings{view, sound, random, notifier, log}, ownClock, states};
+        fresh.startUp(QList<double>(poemCount, 500));
+        c.reach(fresh);
+        ASSERT_EQ(drillStateName(fresh.state()), c.state);
+        const int asked = fresh.engine().askedCount();
+        const qint64 before = fresh.engine().ticks();
+        journal.lines.clear();
+        fresh.close();
+        EXPECT_EQ(fresh.state(), DrillState::Closed);
+        for (const char *name : {"Timer1", "feedbackTimer", "idleTimer"})
+            EXPECT_FALSE(ownClock.timer(name)->isActive()) << name;
+        ownClock.advance(5000);
+        // No next question is drawn, no tick counted, no key taken, nothing judged.
+        EXPECT_EQ(fresh.engine().askedCount(), asked);
+        EXPECT_EQ(fresh.engine().ticks(), before);
+        EXPECT_FALSE(fresh.admitKey(KeyKind::Typing));
+        fresh.enter(poem0Answer);
+        EXPECT_FALSE(fresh.showRanking());
+        EXPECT_EQ(journal.lines, QStringList());
+    }
+}
+
+TEST_F(DrillSessionTest, EveryKindOfHoldHoldsTheClockAndTheKeys)
+{
+    const HoldReason reasons[] = {HoldReason::Dialog, HoldReason::Menu, HoldReason::Review,
+                                  HoldReason::FocusAway, HoldReason::Idle};
+    startDrill();
+    qint64 expected = 0;
+    for (const HoldReason reason : reasons) {
+        SCOPED_TRACE(int(reason));
+        clock.advance(100);
+        expected += 10;
+        session.hold(reason);
+        EXPECT_EQ(state(), u"一時停止中"_qs);
+        clock.advance(5000);
+        EXPECT_EQ(ticks(), expected);
+        // A key on an idle question wakes it; the idle rule has a test of its own.
+        if (reason != HoldReason::Idle) {
+            EXPECT_FALSE(session.admitKey(KeyKind::Typing));
+            session.enter(poem0Answer);
+            EXPECT_EQ(logRows(), 0);
+        }
+        session.release(reason);
+        EXPECT_EQ(state(), u"出題中"_qs);
+    }
+    // Two at once: the question waits until both are gone.
+    session.hold(HoldReason::Dialog);
+    session.hold(HoldReason::FocusAway);
+    session.release(HoldReason::Dialog);
+    clock.advance(1000);
+    EXPECT_EQ(ticks(), expected);
+    session.release(HoldReason::FocusAway);
+    clock.advance(30);
+    EXPECT_EQ(ticks(), expected + 3);
+}
+
+TEST_F(DrillSessionTest, AMinuteWithoutAKeyHoldsTheQuestionUntilAKeyWakesIt)
+{
+    startDrill();
+    clock.advance(30 * 1000);
+    EXPECT_TRUE(session.admitKey(KeyKind::Editing)); // any key starts the minute anew
+    clock.advance(DrillSession::idleMilliseconds - 1);
+    EXPECT_EQ(state(), u"出題中"_qs);
+    clock.advance(1);
+    EXPECT_EQ(state(), u"一時停止中"_qs);
+    EXPECT_TRUE(states.lastHolds.has(HoldReason::Idle));
+    const qint64 held = ticks();
+    EXPECT_EQ(held, (30 * 1000 + DrillSession::idleMilliseconds) / 10);
+    clock.advance(5 * 60 * 1000);
+    EXPECT_EQ(ticks(), held);
+
+    // The waking key is only that: nothing typed, nothing judged.
+    EXPECT_FALSE(session.admitKey(KeyKind::Enter));
+    EXPECT_EQ(state(), u"出題中"_qs);
+    EXPECT_EQ(logRows(), 0);
+    clock.advance(100);
+    EXPECT_EQ(ticks(), held + 10);
+
+    // Feedback and a question held otherwise never idle.
+    session.hold(HoldReason::Review);
+    clock.advance(2 * DrillSession::idleMilliseconds);
+    EXPECT_FALSE(session.holds().has(HoldReason::Idle));
+    session.release(HoldReason::Review);
+    answer(u"まちがいです"_qs);
+    session.hold(HoldReason::Idle);
+    EXPECT_FALSE(session.holds().has(HoldReason::Idle));
+}
+
+} // namespace
