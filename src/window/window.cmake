@@ -9,12 +9,16 @@ add_library(mirokasa_window STATIC
     formenvironment.h
     helptexts.cpp helptexts.h
     historyaccess.cpp historyaccess.h
+    kimarijichangepanel.cpp kimarijichangepanel.h
+    kimarijihelp.cpp kimarijihelp.h
     lazyiconstyle.cpp lazyiconstyle.h
     mainmenus.cpp mainmenus.h
     messageboxnotifier.cpp messageboxnotifier.h
     mirokasaapplication.cpp mirokasaapplication.h
     programfiles.cpp programfiles.h
     questioner.h
+    resultscontent.cpp resultscontent.h
+    resultspanel.cpp resultspanel.h
     reviewpanel.cpp reviewpanel.h
     singleinstance.cpp singleinstance.h
     staleenterfilter.cpp staleenterfilter.h
