@@ -502,14 +502,14 @@ QString KimarijiChangePanel::judgementText(const ReadJudgement &j) const
         lines.append(QStringLiteral("不正解： 決まり字が変わった札は %1 枚でした。").arg(j.asked));
     else
         lines.append(QStringLiteral("不正解： 当てた変化 %1 / %2").arg(j.caught).arg(j.asked));
-    if (j.right()) {
-        for (const KimarijiChange &change : m_read->changes)
-            lines.append(QStringLiteral("変化　") +
-                         changeLine(change.poem, change.before, change.after, m_poems));
+    // Every change of the read, old and new side by side: caught, missed, or at the count level
+    // just shown.
+    for (const KimarijiChange &change : m_read->changes) {
+        const QString how = count                              ? QStringLiteral("変化　")
+                            : j.missedChanges.contains(change) ? QStringLiteral("見逃し　")
+                                                               : QStringLiteral("当たり　");
+        lines.append(how + changeLine(change.poem, change.before, change.after, m_poems));
     }
-    for (const KimarijiChange &change : j.missedChanges)
-        lines.append((count ? QStringLiteral("変化　") : QStringLiteral("見逃し　")) +
-                     changeLine(change.poem, change.before, change.after, m_poems));
     for (const MistakenAnswer &answer : j.mistakenAnswers)
         lines.append(QStringLiteral("誤り　") +
                      mistakenLine(answer.typed, answer.poem, answer.current, m_poems));
