@@ -16,7 +16,8 @@ QLabel *addLabel(QVBoxLayout *layout, const QString &text, const QString &object
 {
     auto *label = new QLabel(text);
     label->setObjectName(objectName);
-    label->setWordWrap(true);
+    // Lines too long for the panel scroll sideways: wrapping every label costs five times the
+    // layout.
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
     return label;
@@ -41,8 +42,8 @@ QFrame *cardFrame(const MissedCardText &card)
     layout->setSpacing(1);
     QLabel *head = addLabel(layout, card.number + QStringLiteral("　") + card.ways);
     head->setFont(boldened(head->font()));
-    addLabel(layout, card.upperWritten + QStringLiteral("　") + card.lowerWritten);
-    addLabel(layout, card.upperKana + QStringLiteral("　") + card.lowerKana);
+    addLabel(layout, card.upperWritten + QStringLiteral("　") + card.lowerWritten + u'\n' +
+                         card.upperKana + QStringLiteral("　") + card.lowerKana);
     return frame;
 }
 
