@@ -134,7 +134,7 @@ QWidget *KimarijiChangePanel::buildStartPage()
     } choices[] = {
         {ChangeAnswerLevel::Typed, u"決まり字を入力(&T)", u"決まり字を入力"},
         {ChangeAnswerLevel::Picked, u"札を選ぶ(&I)", u"札を選ぶ"},
-        {ChangeAnswerLevel::Count, u"枚数だけ(&K)", u"枚数だけ"},
+        {ChangeAnswerLevel::Count, u"枚数だけ（何枚変わったか）(&K)", u"枚数だけ"},
     };
     for (const auto &choice : choices) {
         auto *b = new QRadioButton(QString::fromUtf16(choice.text));
@@ -218,6 +218,7 @@ QWidget *KimarijiChangePanel::buildRunPage()
     m_fieldArea->setFocusPolicy(Qt::NoFocus);
 
     auto *readRow = new QHBoxLayout;
+    readRow->setSpacing(12);
     readRow->addWidget(m_progressLabel);
     readRow->addWidget(m_readLabel, 1);
     auto *answerRow = new QHBoxLayout;
@@ -500,8 +501,13 @@ QString KimarijiChangePanel::judgementText(const ReadJudgement &j) const
                                   : QStringLiteral("正解！ %1 枚とも当たりです。").arg(j.asked));
     else if (count)
         lines.append(QStringLiteral("不正解： 決まり字が変わった札は %1 枚でした。").arg(j.asked));
-    else
+    else if (j.mistaken == 0)
         lines.append(QStringLiteral("不正解： 当てた変化 %1 / %2").arg(j.caught).arg(j.asked));
+    else
+        lines.append(QStringLiteral("不正解： 当てた変化 %1 / %2、誤った答え %3")
+                         .arg(j.caught)
+                         .arg(j.asked)
+                         .arg(j.mistaken));
     // Every change of the read, old and new side by side: caught, missed, or at the count level
     // just shown.
     for (const KimarijiChange &change : m_read->changes) {

@@ -72,6 +72,8 @@ ResultsPanel::ResultsPanel(QWidget *parent) : QFrame(parent)
     m_figures->setAccessibleName(QStringLiteral("結果の数字と札"));
     m_figures->setWidgetResizable(true);
     m_figures->setFrameShape(QFrame::NoFrame);
+    // Always there, so that a long list shows it goes on below.
+    m_figures->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_figures->setFocusPolicy(Qt::StrongFocus);
     m_againButton = button(QStringLiteral("もう一度(&A)"), QStringLiteral("もう一度"),
                            QStringLiteral("againButton"), this);
