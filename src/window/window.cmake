@@ -13,6 +13,8 @@ add_library(mirokasa_window STATIC
     formenvironment.h
     helptexts.cpp helptexts.h
     historyaccess.cpp historyaccess.h
+    kimarijichangepanel.cpp kimarijichangepanel.h
+    kimarijihelp.cpp kimarijihelp.h
     lazyiconstyle.cpp lazyiconstyle.h
     mainmenus.cpp mainmenus.h
     messageboxnotifier.cpp messageboxnotifier.h
@@ -21,6 +23,8 @@ add_library(mirokasa_window STATIC
     preferencescontroller.cpp preferencescontroller.h
     programfiles.cpp programfiles.h
     questioner.h
+    resultscontent.cpp resultscontent.h
+    resultspanel.cpp resultspanel.h
     reviewpanel.cpp reviewpanel.h
     singleinstance.cpp singleinstance.h
     startpanel.cpp startpanel.h
