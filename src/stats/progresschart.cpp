@@ -60,7 +60,10 @@ ProgressChart::ProgressChart(QWidget *parent) : QChartView(parent)
     m_share->attachAxis(percent);
     m_reaction->attachAxis(days);
     m_reaction->attachAxis(seconds);
+    // The view made a chart of its own, which it lets go of but does not delete.
+    QChart *own = this->chart();
     setChart(chart);
+    delete own;
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(480, 300);
     setAccessibleName(QStringLiteral("上達の推移のグラフ"));
