@@ -65,7 +65,7 @@ SOURCES
     local options=(-o "Dir::Etc::SourceParts=$apt/sources.list.d" -o Dir::Etc::SourceList=/dev/null
         -o "Dir::State::Lists=$apt/lists" -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
     apt-get "${options[@]}" update
-    (cd "$downloads" && apt-get "${options[@]}" source --download-only qt6-base=6.4.2+dfsg-10 sqlite3 googletest)
+    (cd "$downloads" && apt-get "${options[@]}" source --download-only qt6-base sqlite3 googletest)
 }
 
 unpack_sources() {
@@ -135,6 +135,13 @@ build_module() {
     cmake --install "$work/$module-build"
 }
 
+# Qt's translations are the same files on every system: the build machine's, from Debian's
+# qt6-translations-l10n, serve the Windows Qt too.
+install_translations() {
+    mkdir -p "$qt/translations"
+    cp /usr/share/qt6/translations/qtbase_ja.qm "$qt/translations/"
+}
+
 build_googletest() {
     rm -rf "$work/googletest-build"
     cmake -S "$work/src/googletest" -B "$work/googletest-build" -G Ninja \
@@ -144,7 +151,7 @@ build_googletest() {
     cmake --install "$work/googletest-build"
 }
 
-if done_already all; then
+if done_already complete; then
     exit 0
 fi
 echo "Building Qt 6.4.2, SQLite and GoogleTest for Windows into $cache (once; about a quarter of an hour)"
@@ -156,6 +163,7 @@ done_already qtbase-configure || { step qtbase-configure configure_qtbase && mar
 done_already qtbase || { step qtbase build_qtbase && mark_done qtbase; }
 done_already qtsvg || { step qtsvg build_module qtsvg && mark_done qtsvg; }
 done_already qtcharts || { step qtcharts build_module qtcharts && mark_done qtcharts; }
+done_already translations || { step translations install_translations && mark_done translations; }
 # The build trees are only needed again for a rebuild; the installed prefixes are what counts.
 rm -rf "$work"
-mark_done all
+mark_done complete

@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev mingw-w64-tools
-    nsis zip unzip xz-utils dpkg-dev icoutils
+    nsis zip unzip xz-utils dpkg-dev icoutils locales
     wine wine64 libwine
     qt6-base-dev-tools qt6-tools-dev-tools qt6-svg-dev
     xvfb xauth xdotool

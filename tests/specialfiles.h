@@ -57,7 +57,8 @@ inline bool makeSpecialFile(SpecialFile kind, const QString &path, qint64 largeB
 /// Runs `read` on a thread of its own and says whether it ended within ten seconds. A read that
 /// blocks on the named pipe at `pipePath` is then set free by a writer that closes at once, so a
 /// failing test still ends.
-inline bool endsWithoutBlocking(const std::function<void()> &read, const QString &pipePath = {})
+inline bool endsWithoutBlocking(const std::function<void()> &read,
+                                [[maybe_unused]] const QString &pipePath = {})
 {
     auto done = std::async(std::launch::async, read);
     if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready)

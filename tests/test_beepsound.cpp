@@ -73,7 +73,7 @@ TEST(BeepSound, BeepReturnsWhileTheToneBeforeItStillSoundsAndTonesKeepTheirOrder
     ASSERT_EQ(speaker.waitFor(1).size(), 1u);
     // The first tone is held in the speaker: were Beep to wait for it, these would never return.
     sound.Beep(880, 50);
-    sound.Beep(0, 30); // no frequency at all: silence of the tone's length, in its turn
+    sound.Beep(0, 30);  // no frequency at all: silence of the tone's length, in its turn
     sound.Beep(660, 0); // no length: nothing
     speaker.release();
 
@@ -96,8 +96,9 @@ TEST(BeepSound, EachToneKeepsItsLengthWhenTheSpeakerReturnsAtOnce)
 
     const std::vector<Sounded> tones = speaker.waitFor(3);
     ASSERT_EQ(tones.size(), 3u);
-    EXPECT_GE(tones[1].start - tones[0].start, 120ms);
-    EXPECT_GE(tones[2].start - tones[1].start, 80ms);
+    // The speaker notes each start a little after the worker has timed it.
+    EXPECT_GE(tones[1].start - tones[0].start, 110ms);
+    EXPECT_GE(tones[2].start - tones[1].start, 70ms);
 }
 
 TEST(BeepSound, ClosingDropsTheTonesNotBegun)

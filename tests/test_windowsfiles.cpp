@@ -42,8 +42,7 @@ private:
 
 TEST(WindowsFiles, DevicesPipesAndFoldersAreRefusedWithoutWaiting)
 {
-    const QString pipe =
-        QStringLiteral("\\\\.\\pipe\\mirokasa-test-%1").arg(GetCurrentProcessId());
+    const QString pipe = QStringLiteral("\\\\.\\pipe\\mirokasa-test-%1").arg(GetCurrentProcessId());
     PipeServer server(pipe);
     ASSERT_TRUE(server.valid());
     QTemporaryDir dir;

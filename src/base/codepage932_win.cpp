@@ -23,8 +23,8 @@ bool encodeExactly(const QChar *text, int count, QByteArray &out)
 {
     // WC_NO_BEST_FIT_CHARS keeps é from turning into e: a character without its own code is lost.
     BOOL usedDefault = FALSE;
-    const int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide(text), count,
-                                         nullptr, 0, "?", &usedDefault);
+    const int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide(text), count, nullptr,
+                                         0, "?", &usedDefault);
     if (size <= 0 || usedDefault)
         return false;
     const qsizetype start = out.size();
@@ -37,8 +37,7 @@ bool encodeExactly(const QChar *text, int count, QByteArray &out)
 // Converts `count` bytes strictly into `out`; false when any of them starts no character.
 bool decodeExactly(const char *bytes, int count, QString &out)
 {
-    const int size =
-        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, count, nullptr, 0);
+    const int size = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, count, nullptr, 0);
     if (size <= 0)
         return false;
     const qsizetype start = out.size();
@@ -68,8 +67,8 @@ QByteArray encode(const QString &text)
         return out;
     out.clear();
     for (qsizetype i = 0; i < text.size();) {
-        const bool pair = i + 1 < text.size() && text[i].isHighSurrogate() &&
-                          text[i + 1].isLowSurrogate();
+        const bool pair =
+            i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
         const int length = pair ? 2 : 1;
         if (!encodeExactly(text.constData() + i, length, out))
             out.append('?');

@@ -79,29 +79,26 @@ FileRead readRegularFile(const QString &path, qint64 maxBytes)
 {
     const QString native = QDir::toNativeSeparators(path);
     const auto *name = reinterpret_cast<const wchar_t *>(native.utf16());
-    WIN32_FILE_ATTRIBUTE_DATA before{};
-    if (!GetFileAttributesExW(name, GetFileExInfoStandard, &before)) {
-        const DWORD error = GetLastError();
-        if (isMissing(error))
-            return failed(FileReadFailure::Missing, QStringLiteral("ファイルが見つかりません。"));
-        return systemFailure("開け", error);
-    }
-    if (before.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return notRegular();
-
-    // Others may go on writing or replacing the file meanwhile, as on the other systems.
+    // Opening never waits here: a pipe without a free instance refuses at once. Others may go on
+    // writing, renaming or replacing the file while it is open, as on the other systems, so the
+    // program's own reads never make a save of the file fail. A folder opens too, to be refused.
     const Handle file(CreateFileW(name, GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) {
         const DWORD error = GetLastError();
         if (isMissing(error))
             return failed(FileReadFailure::Missing, QStringLiteral("ファイルが見つかりません。"));
         return systemFailure("開け", error);
     }
-    // A pipe or a device such as NUL or CON opens like a file; only a file on a disk is read, and
-    // only after it has been opened is that known for what is really there.
+    // A pipe or a device such as NUL or CON opens like a file: what is really there is known only
+    // from the open handle. Only a file on a disk is read.
     if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        return notRegular();
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file.get(), &information))
+        return systemFailure("読め", GetLastError());
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return notRegular();
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size))

@@ -30,8 +30,8 @@ void post(TerminationWatcher *watcher, int signalNumber)
 
 BOOL WINAPI onConsoleEvent(DWORD event)
 {
-    const bool ending = event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT ||
-                        event == CTRL_SHUTDOWN_EVENT;
+    const bool ending =
+        event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
     const int signalNumber = event == CTRL_C_EVENT       ? SIGINT
                              : event == CTRL_BREAK_EVENT ? SIGBREAK
                                                          : SIGTERM;

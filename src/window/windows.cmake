@@ -58,10 +58,8 @@ install(FILES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/sqldrivers/qsqlite.dl
     DESTINATION plugins/sqldrivers)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/qt.conf DESTINATION .)
 
-# Qt's translations are the same files on every system: the build machine's serve.
-set(MIROKASA_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH
-    "Where qtbase_ja.qm is found for the Windows program folder")
-install(FILES ${MIROKASA_QT_TRANSLATIONS}/qtbase_ja.qm DESTINATION translations)
+install(FILES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_ja.qm
+    DESTINATION translations)
 
 # The compiler's runtime libraries, which the program and Qt link.
 foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
