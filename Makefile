@@ -89,7 +89,8 @@ windows-test:
 	@JOBS=$(JOBS) BUILD=$(BUILD) scripts/build-windows.sh --tests
 	@ctest --test-dir build-windows --output-on-failure -j $(JOBS)
 	@cmake --build $(BUILD) --target x11_close_window >/dev/null
-	@tests/e2e_wine.sh build-windows/mirokasa-setup-*.exe $(BUILD)/tests/x11_close_window
+	@tests/e2e_wine.sh build-windows/mirokasa-setup-*.exe $(BUILD)/tests/x11_close_window \
+		build-windows/tests/end_session.exe
 
 # Start-up under Wine and Xvfb: Form1's first frame against a bare Qt window's.
 windows-bench:

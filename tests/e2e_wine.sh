@@ -7,7 +7,9 @@
 # closed as a window manager closes it; the score file and the log it leaves; an install again
 # that keeps them; the uninstall, which keeps them when silent and removes them on request.
 #
-# Usage: e2e_wine.sh SETUP.EXE X11_CLOSE_WINDOW
+# Then a logoff while the program runs: it closes through the same path and saves its scores.
+#
+# Usage: e2e_wine.sh SETUP.EXE X11_CLOSE_WINDOW END_SESSION.EXE
 set -euo pipefail
 
 if [ "${1:-}" != --inside ]; then
@@ -16,6 +18,7 @@ fi
 shift
 setup=$(realpath "$1")
 closer=$(realpath "$2")
+end_session=$(realpath "$3")
 
 source "$(dirname "$0")/scripttest.sh"
 source "$(dirname "$0")/x11drill.sh"
@@ -103,6 +106,22 @@ mapfile -t logRows < <(rows "$log")
 [[ ${logRows[2]} =~ ^[0-9]+,\"かみのく[0-9]+\",\"あいうえお\",\"あいうえおかきくけこ\",[0-9]+$ ]] ||
     fail "answer row: ${logRows[2]}"
 
+# ---- A logoff closes the window and saves ------------------------------------------------------
+
+(cd "$practice" && exec "$wine" 'C:\users\田中\AppData\Local\Programs\ミロカサ\mirokasa.exe') \
+    >"$work/program.out" 2>&1 &
+pid=$!
+timeout 60 xdotool search --sync --onlyvisible --name '^ミロカサ$' >/dev/null ||
+    fail "no window at the second start"
+wait_for "the score file at the second start" test -f "$program/score.dat"
+cp "$program/score.dat" "$work/score.first"
+# Made at start; it must come back from the close path.
+rm "$program/score.dat"
+"$wine" "$end_session" ミロカサ >"$work/end_session.out" 2>&1 || fail "the logoff was not delivered"
+ended_well "$pid" 100 "the session ended"
+"$wineserver" -w
+cmp -s "$program/score.dat" "$work/score.first" || fail "the logoff did not save the scores"
+
 # ---- Installing again keeps the learner's files --------------------------------------------------
 
 printf '[General]\r\n' >"$program/mirokasa.ini"
@@ -131,4 +150,4 @@ install
 uninstall /REMOVEDATA
 [ ! -e "$program" ] || fail "uninstalling with /REMOVEDATA left $(ls "$program")"
 
-echo "e2e wine: installed for 田中, answered one question, closed, kept and removed the scores"
+echo "e2e wine: installed for 田中, answered one question, closed, saved at a logoff, kept and removed the scores"
