@@ -13,8 +13,13 @@ cd "$project"
 jobs=${JOBS:-$(nproc)}
 host_build=${BUILD:-build}
 out=${WINDOWS_BUILD:-build-windows}
-tests=OFF
-[ "${1:-}" = --tests ] && tests=ON
+# The tests only when asked for; a folder that has them keeps them.
+tests=()
+if [ "${1:-}" = --tests ]; then
+    tests=(-DMIROKASA_TESTS=ON)
+elif [ ! -f "$out/CMakeCache.txt" ]; then
+    tests=(-DMIROKASA_TESTS=OFF)
+fi
 
 "$here/install-windows-deps.sh"
 JOBS=$jobs "$here/build-windows-qt.sh"
@@ -31,13 +36,22 @@ cmake -S . -B "$out" -G Ninja \
     -DMIROKASA_WINDOWS_PREFIXES="$cache/qt;$cache/googletest" \
     -DCMAKE_BUILD_TYPE=Release \
     -DMIROKASA_HOST_RENDERICON="$project/$host_build/tools/mirokasa_rendericon" \
-    -DMIROKASA_TESTS=$tests >/dev/null
+    "${tests[@]}" >/dev/null
 cmake --build "$out" -j "$jobs"
 
 version=$(sed -n 's/^project(mirokasa VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 stage=$out/stage/mirokasa-$version
 rm -rf "$out/stage"
 cmake --install "$out" --prefix "$stage" >/dev/null
+
+# Every Qt or compiler library that a file of the folder imports is in the folder too; the rest
+# are Windows' own.
+missing=$(find "$stage" -iname '*.exe' -o -iname '*.dll' | while read -r file; do
+    x86_64-w64-mingw32-objdump -p "$file" | awk '/DLL Name: (Qt6|lib)/ { print $3 }'
+done | sort -u | while read -r dll; do
+    [ -f "$stage/$dll" ] || echo "$dll"
+done)
+[ -z "$missing" ] || { echo "The program folder lacks: $missing" >&2; exit 1; }
 
 # The uninstaller removes exactly what was installed: each file, then each folder, deepest first.
 files=$out/installed-files.nsh
