@@ -6,7 +6,8 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz format format-check install
+.PHONY: all deps configure build run test test-sanitize bench fuzz format format-check install \
+	windows windows-test windows-bench
 
 all: build
 
@@ -79,3 +80,23 @@ format:
 # Fails, naming each place, when a source file is not as clang-format writes it.
 format-check: deps
 	@clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+
+# Windows, cross-built here with mingw-w64 (scripts/build-windows.sh): the installer
+# build-windows/mirokasa-setup-<version>.exe and a zip of the same files. The first run builds
+# Qt for Windows into ~/.cache/mirokasa/, about a quarter of an hour; later runs reuse it.
+windows:
+	@JOBS=$(JOBS) BUILD=$(BUILD) scripts/build-windows.sh
+
+# The unit tests built for Windows and run under Wine through CTest, then the installer tested
+# under Wine and Xvfb: a silent install, a drill in the installed program, the uninstall.
+windows-test:
+	@JOBS=$(JOBS) BUILD=$(BUILD) scripts/build-windows.sh --tests
+	@ctest --test-dir build-windows --output-on-failure -j $(JOBS)
+	@cmake --build $(BUILD) --target x11_close_window >/dev/null
+	@tests/e2e_wine.sh build-windows/mirokasa-setup-*.exe $(BUILD)/tests/x11_close_window \
+		build-windows/tests/end_session.exe
+
+# Start-up under Wine and Xvfb: Form1's first frame against a bare Qt window's.
+windows-bench:
+	@JOBS=$(JOBS) BUILD=$(BUILD) scripts/build-windows.sh --tests
+	@scripts/bench-windows-startup.sh build-windows

@@ -4,6 +4,26 @@
 // Lowers one resource limit of the test process for a scope, to make file operations fail in a way
 // that holds for root too (permission bits do not stop root).
 
+#ifdef _WIN32
+
+// Windows has no per-process limits of this kind: the limit is never in force, and the tests that
+// need one are left out of the Windows run.
+using rlim_t = unsigned long long;
+enum
+{
+    RLIMIT_FSIZE,
+    RLIMIT_NOFILE
+};
+
+class ScopedRLimit
+{
+public:
+    ScopedRLimit(int, rlim_t) {}
+    bool ok() const { return false; }
+};
+
+#else
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -37,3 +57,5 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_ok{false};
 };
+
+#endif

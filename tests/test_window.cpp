@@ -14,6 +14,7 @@
 #include "drillfakes.h"
 #include "poemfixture.h"
 #include "scorefixture.h"
+#include "terminationrequest.h"
 #include "windowtesting.h"
 
 #include <QCheckBox>
@@ -909,7 +910,7 @@ TEST_F(WindowTest, ClosingOrTerminatingADrillKeepsTheLogAndTheNewWeight)
         const double weight0 = engine().weight()[0];
         ASSERT_LT(weight0, unplayedWeight);
         if (bySignal) {
-            ASSERT_EQ(std::raise(SIGTERM), 0);
+            ASSERT_TRUE(requestTermination());
             ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 5000));
         } else {
             form->close();
@@ -954,6 +955,7 @@ TEST_F(WindowTest, EveryAnswerThatChangesAWeightIsSavedBeforeTheClose)
     }
 }
 
+#ifndef _WIN32
 TEST_F(WindowTest, TerminationSignalsCloseTheWindowThroughTheClosePath)
 {
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
@@ -973,6 +975,7 @@ TEST_F(WindowTest, TerminationSignalsCloseTheWindowThroughTheClosePath)
     ASSERT_EQ(sigaction(SIGTERM, nullptr, &current), 0);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
 }
+#endif
 
 // ---- Menu bar ---------------------------------------------------------------------------------
 

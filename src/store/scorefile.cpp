@@ -13,7 +13,9 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -23,7 +25,9 @@ QString shown(const QString &path)
 }
 
 // Writes the whole file through a file beside it, which replaces the old one only when complete.
-bool writeScoreFile(const QString &path, const Scores &scores, QString *reason)
+// `replaceRefused` tells a complete new file that could not take the old one's place.
+bool writeScoreFile(const QString &path, const Scores &scores, QString *reason,
+                    bool *replaceRefused = nullptr)
 {
     QSaveFile file(path);
     // Unbuffered, so that a write the disk refuses fails at once: a buffered write that fails
@@ -49,6 +53,8 @@ bool writeScoreFile(const QString &path, const Scores &scores, QString *reason)
     }
     if (!file.commit()) {
         *reason = explainedFileReason(file.errorString());
+        if (replaceRefused)
+            *replaceRefused = file.error() == QFileDevice::RenameError;
         return false;
     }
     return true;
@@ -177,8 +183,18 @@ Scores loadScores(const QString &path, Notifier &notifier)
 bool saveScores(const QString &path, const Scores &scores, Notifier &notifier)
 {
     QString reason;
-    if (writeScoreFile(path, scores, &reason))
-        return true;
+    // On Windows a file that another program holds open at that moment (a virus scanner, a
+    // backup, an editor reading it) cannot be replaced: the new file is written again a few
+    // times, a fifth of a second in all, before the save is said to have failed.
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        bool replaceRefused = false;
+        if (writeScoreFile(path, scores, &reason, &replaceRefused))
+            return true;
+        if (!replaceRefused || attempt == attempts)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+    }
     notifier.notify(QStringLiteral("スコアファイル「%1」を保存できませんでした。\n理由：%2")
                         .arg(shown(path), reason));
     return false;

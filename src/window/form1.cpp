@@ -12,7 +12,6 @@
 #include "drill/runreview.h"
 #include "history/drillrecord.h"
 #include "history/historyfile.h"
-#include "sound/pulsesound.h"
 #include "store/answerlogfile.h"
 #include "store/preferences.h"
 #include "store/scorefile.h"
@@ -77,7 +76,7 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
         m_sound = environment.sound;
     } else {
         // Connecting loads the sound library, which would compete with the window's first frame.
-        m_ownSound = std::make_unique<PulseSound>(PulseSound::Connect::OnRequest);
+        m_ownSound = std::make_unique<SystemSound>(SystemSound::Connect::OnRequest);
         m_sound = m_ownSound.get();
     }
     if (!environment.notifier || !environment.questioner)

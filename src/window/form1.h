@@ -5,6 +5,7 @@
 #include "drill/drillstate.h"
 #include "drill/drillview.h"
 #include "drill/enterrepeat.h"
+#include "sound/systemsound.h"
 #include "store/preferences.h"
 #include "window/formenvironment.h"
 
@@ -27,7 +28,6 @@ class DrillEngine;
 class HistoryAccess;
 class MainMenus;
 class MessageBoxNotifier;
-class PulseSound;
 class Questioner;
 class ReviewPanel;
 class RunReview;
@@ -129,7 +129,7 @@ private:
 
     QString m_programDirectory;
     QString m_workingDirectory;
-    std::unique_ptr<PulseSound> m_ownSound;
+    std::unique_ptr<SystemSound> m_ownSound;
     std::unique_ptr<MessageBoxNotifier> m_ownNotifier;
     std::unique_ptr<RandomSource> m_ownRandom;
     Sound *m_sound{nullptr};

@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,6 +27,12 @@ void onSignal(int signalNumber)
 
 } // namespace
 
+struct TerminationWatcher::Handlers
+{
+    QSocketNotifier *notifier{nullptr};
+    struct sigaction previous[3]{};
+};
+
 TerminationWatcher::TerminationWatcher(QObject *parent) : QObject(parent)
 {
     if (signalSocket[0] != -1)
@@ -34,8 +41,14 @@ TerminationWatcher::TerminationWatcher(QObject *parent) : QObject(parent)
         signalSocket[0] = signalSocket[1] = -1;
         return;
     }
-    m_notifier = new QSocketNotifier(signalSocket[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationWatcher::readSignals);
+    m_handlers = std::make_unique<Handlers>();
+    m_handlers->notifier = new QSocketNotifier(signalSocket[1], QSocketNotifier::Read, this);
+    connect(m_handlers->notifier, &QSocketNotifier::activated, this, [this] {
+        char bytes[16];
+        const ssize_t count = ::read(signalSocket[1], bytes, sizeof bytes);
+        for (ssize_t i = 0; i < count; ++i)
+            emit terminationRequested(static_cast<unsigned char>(bytes[i]));
+    });
 
     struct sigaction action
     {
@@ -44,7 +57,7 @@ TerminationWatcher::TerminationWatcher(QObject *parent) : QObject(parent)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int i = 0; i < 3; ++i)
-        ::sigaction(watchedSignals[i], &action, &m_previous[i]);
+        ::sigaction(watchedSignals[i], &action, &m_handlers->previous[i]);
 }
 
 TerminationWatcher::~TerminationWatcher()
@@ -52,17 +65,9 @@ TerminationWatcher::~TerminationWatcher()
     if (!isWatching())
         return;
     for (int i = 0; i < 3; ++i)
-        ::sigaction(watchedSignals[i], &m_previous[i], nullptr);
-    delete m_notifier;
+        ::sigaction(watchedSignals[i], &m_handlers->previous[i], nullptr);
+    delete m_handlers->notifier;
     ::close(signalSocket[0]);
     ::close(signalSocket[1]);
     signalSocket[0] = signalSocket[1] = -1;
-}
-
-void TerminationWatcher::readSignals()
-{
-    char bytes[16];
-    const ssize_t count = ::read(signalSocket[1], bytes, sizeof bytes);
-    for (ssize_t i = 0; i < count; ++i)
-        emit terminationRequested(static_cast<unsigned char>(bytes[i]));
 }

@@ -28,9 +28,15 @@ add_library(mirokasa_window STATIC
     reviewpanel.cpp reviewpanel.h
     singleinstance.cpp singleinstance.h
     startpanel.cpp startpanel.h
-    terminationwatcher.cpp terminationwatcher.h
+    terminationwatcher.h
 )
 set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)
+# The system's requests to end the program: signals, or the console's and the session's events.
+if(WIN32)
+    target_sources(mirokasa_window PRIVATE terminationwatcher_win.cpp)
+else()
+    target_sources(mirokasa_window PRIVATE terminationwatcher.cpp)
+endif()
 target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets Qt6::Svg)
 target_compile_definitions(mirokasa_window PRIVATE MIROKASA_VERSION="${PROJECT_VERSION}")
 
@@ -43,8 +49,8 @@ foreach(scale 1 2)
     set(png ${CMAKE_CURRENT_BINARY_DIR}/artwork/title@${scale}x.argb)
     add_custom_command(OUTPUT ${png}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/artwork
-        COMMAND mirokasa_rendericon ${PROJECT_SOURCE_DIR}/assets/title.svg ${png} ${width}x${height}
-        DEPENDS mirokasa_rendericon ${PROJECT_SOURCE_DIR}/assets/title.svg
+        COMMAND ${MIROKASA_RENDERICON} ${PROJECT_SOURCE_DIR}/assets/title.svg ${png} ${width}x${height}
+        DEPENDS ${MIROKASA_RENDERICON} ${PROJECT_SOURCE_DIR}/assets/title.svg
         COMMENT "Drawing the title picture at ${scale}x"
         VERBATIM)
     list(APPEND MIROKASA_TITLE_PNGS ${png})
@@ -87,5 +93,10 @@ else()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data)
 endif()
 
-# Installing for one person: the program folder, a link in bin, the desktop entry and icons.
-include(${CMAKE_CURRENT_LIST_DIR}/install.cmake)
+# Installing for one person: on Windows the program folder for the installer (windows.cmake);
+# elsewhere the program folder, a link in bin, the desktop entry and icons.
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/windows.cmake)
+else()
+    include(${CMAKE_CURRENT_LIST_DIR}/install.cmake)
+endif()
