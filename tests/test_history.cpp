@@ -108,7 +108,8 @@ TEST_F(HistoryTest, AVersionOneFileIsMigratedWithItsAnswersKept)
     EXPECT_EQ(plain.rows("SELECT poem, typed, ticks, first_key_ticks, reaction_ticks FROM answer"
                          " ORDER BY id"),
               QStringList({"7|こたえ|321|40|NULL", "8|あ|90|NULL|12"}));
-    EXPECT_EQ(plain.rows("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"),
+    EXPECT_EQ(plain.rows("SELECT name FROM sqlite_master WHERE type = 'index'"
+                         " AND name NOT LIKE 'sqlite_autoindex_%' ORDER BY name"),
               QStringList({"answer_by_poem", "session_by_start"}));
 }
 
