@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScatterSeries>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -743,7 +744,8 @@ TEST(TextFit, NamesATextTooWideForItsWidgetAndNoneThatFits)
     EXPECT_TRUE(cut.join(u' ').contains(u"「CSVに書き出す(E)…」")) << cut.join(u' ').toStdString();
 }
 
-// Every label, button, list and tab of each page fits its text, at the default font and at 16 pt.
+// Every label, button, list and tab of each page fits its text, at the default font and at 16 pt,
+// and the window fits a 1280 × 800 screen: the card map's page scrolls up and down, never sideways.
 TEST(StatisticsWindowFonts, NoTextIsCutAtTheDefaultOrALargeFont)
 {
     QTemporaryDir dir;
@@ -759,6 +761,12 @@ TEST(StatisticsWindowFonts, NoTextIsCutAtTheDefaultOrALargeFont)
         StatisticsWindow window(fixtureSource(dir.filePath("history.sqlite")));
         ASSERT_TRUE(figuresAfter(window, [&] { window.show(); }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(fitsSmallScreen(window.minimumSizeHint())) << window.minimumSizeHint().height();
+        EXPECT_TRUE(fitsSmallScreen(window.sizeHint())) << window.sizeHint().height();
+        EXPECT_TRUE(fitsSmallScreen(window.size())) << window.height();
+        auto *mapScroll = window.findChild<QScrollArea *>("mapPageScroll");
+        ASSERT_TRUE(mapScroll);
+        EXPECT_LE(mapScroll->widget()->width(), mapScroll->viewport()->width());
         auto *tabs = window.findChild<QTabWidget *>("statisticsTabs");
         for (int page = 0; page < tabs->count(); ++page) {
             SCOPED_TRACE(page);

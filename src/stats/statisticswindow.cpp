@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabBar>
@@ -140,7 +142,17 @@ void StatisticsWindow::buildControls()
     tabs->tabBar()->setAccessibleName(QStringLiteral("表示の切り替え"));
     layout->addWidget(tabs, 1);
 
-    tabs->addTab(buildMapPage(tabs), QStringLiteral("札の一覧(&C)"));
+    // The card map, its legend and the open poem's history need more height than a small
+    // screen has at a large font: the page scrolls up and down inside its tab, never sideways.
+    auto *mapScroll = new QScrollArea(tabs);
+    mapScroll->setObjectName(QStringLiteral("mapPageScroll"));
+    mapScroll->setAccessibleName(QStringLiteral("札の一覧"));
+    mapScroll->setFrameShape(QFrame::NoFrame);
+    mapScroll->setWidgetResizable(true);
+    mapScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mapScroll->setFocusPolicy(Qt::NoFocus);
+    mapScroll->setWidget(buildMapPage(mapScroll));
+    tabs->addTab(mapScroll, QStringLiteral("札の一覧(&C)"));
 
     m_chart = new ProgressChart(tabs);
     m_chart->setObjectName(QStringLiteral("progressChart"));
@@ -174,7 +186,14 @@ void StatisticsWindow::buildControls()
     connect(m_export, &QPushButton::clicked, this, &StatisticsWindow::chooseExportFile);
     connect(tabs, &QTabWidget::currentChanged, this, &StatisticsWindow::showChart);
 
-    resize(sizeHint().expandedTo(QSize(760, 680)));
+    // As large as its contents like, the map page unscrolled, but never larger than the screen
+    // it opens on.
+    const QSize mapPageGrowth =
+        (mapScroll->widget()->sizeHint() - mapScroll->sizeHint()).expandedTo(QSize(0, 0));
+    QSize size = (sizeHint() + mapPageGrowth).expandedTo(QSize(760, 680));
+    if (const QScreen *shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() * 9 / 10);
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 QWidget *StatisticsWindow::buildMapPage(QWidget *parent)
