@@ -5,6 +5,8 @@ add_library(mirokasa_window STATIC
     answertextvalidator.cpp answertextvalidator.h
     artwork.cpp artwork.h
     drillsetdialog.cpp drillsetdialog.h
+    flowlayout.cpp flowlayout.h
+    guidedialog.cpp guidedialog.h
     form1.cpp form1.h
     formenvironment.h
     helptexts.cpp helptexts.h
