@@ -549,6 +549,25 @@ TEST_F(FixtureHistory, APoemsHistoryListsEveryAnswerAndItsLastCorrectTimes)
     EXPECT_EQ(lastCorrectTimes(*poem0, 2), QList<qint64>({300, 60}));
 }
 
+TEST_F(FixtureHistory, EachResetFallsAmongTheAnswersKeptWhateverIsLeftOut)
+{
+    // Answer 3 spoiled: the answers kept before a mark are counted, never the rows.
+    {
+        PlainConnection plain(path());
+        ASSERT_EQ(plain.rows("UPDATE answer SET answered = '' WHERE id = 3"), QStringList());
+    }
+    HistoryDatabase reading(path());
+    QString reason;
+    ASSERT_TRUE(reading.openForReading(&reason));
+    // Before the first answer, after the spoiled one, two in the same place, after the last,
+    // past every answer.
+    const QList<qint64> marks{0, 3, 5, 5, 9, 20};
+    const std::optional<AnswerFacts> read = readAnswerFacts(reading.database(), &reason, marks);
+    ASSERT_TRUE(read) << reason.toStdString();
+    EXPECT_EQ(read->answersUpTo, QList<qsizetype>({0, 2, 4, 4, 8, 8}));
+    EXPECT_TRUE(readAnswerFacts(reading.database(), &reason)->answersUpTo.isEmpty());
+}
+
 TEST_F(FixtureHistory, ARowThatIsNotAsWrittenIsCountedAndLeftOutOfEveryFigure)
 {
     // Each case spoils answer 3 (poem 0, a wrong answer of day 1) in a way a damaged,
