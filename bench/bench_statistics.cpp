@@ -41,7 +41,8 @@ public:
 };
 
 // 100 000 answers over a year of days, in both modes, every fourth one wrong, every third one read
-// at a pace with its reaction.
+// at a pace with its reaction; the scores reset three times on the way, each with its hundred
+// weights.
 bool writeHistory(const QString &path)
 {
     NoNotifier notifier;
@@ -69,6 +70,20 @@ bool writeHistory(const QString &path)
         insert.addBindValue(i % 3 == 0 ? QVariant(20 + (i * 131) % 80) : QVariant());
         if (!insert.exec())
             return false;
+    }
+    QSqlQuery reset(db);
+    for (int at : {answerCount / 4, answerCount / 2, answerCount * 3 / 4}) {
+        reset.exec(QStringLiteral("INSERT INTO score_reset (reset_at, last_answer, weight_after)"
+                                  " VALUES ('%1', %2, 99999)")
+                       .arg(start.addSecs(qint64(at) * 315 + 1).toString(Qt::ISODateWithMs))
+                       .arg(at));
+        const qint64 id = reset.lastInsertId().toLongLong();
+        for (int poem = 0; poem < poemCount; ++poem) {
+            if (!reset.exec(QStringLiteral("INSERT INTO reset_weight VALUES (%1, %2, 480)")
+                                .arg(id)
+                                .arg(poem)))
+                return false;
+        }
     }
     return db.commit();
 }

@@ -108,7 +108,8 @@ TEST_F(HistoryTest, AVersionOneFileIsMigratedWithItsAnswersKept)
     EXPECT_EQ(plain.rows("SELECT poem, typed, ticks, first_key_ticks, reaction_ticks FROM answer"
                          " ORDER BY id"),
               QStringList({"7|こたえ|321|40|NULL", "8|あ|90|NULL|12"}));
-    EXPECT_EQ(plain.rows("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"),
+    EXPECT_EQ(plain.rows("SELECT name FROM sqlite_master WHERE type = 'index'"
+                         " AND name NOT LIKE 'sqlite_autoindex_%' ORDER BY name"),
               QStringList({"answer_by_poem", "session_by_start"}));
 }
 
@@ -546,6 +547,25 @@ TEST_F(FixtureHistory, APoemsHistoryListsEveryAnswerAndItsLastCorrectTimes)
     ASSERT_TRUE(poem0);
     EXPECT_EQ(lastCorrectTimes(*poem0), QList<qint64>({100, 300, 60}));
     EXPECT_EQ(lastCorrectTimes(*poem0, 2), QList<qint64>({300, 60}));
+}
+
+TEST_F(FixtureHistory, EachResetFallsAmongTheAnswersKeptWhateverIsLeftOut)
+{
+    // Answer 3 spoiled: the answers kept before a mark are counted, never the rows.
+    {
+        PlainConnection plain(path());
+        ASSERT_EQ(plain.rows("UPDATE answer SET answered = '' WHERE id = 3"), QStringList());
+    }
+    HistoryDatabase reading(path());
+    QString reason;
+    ASSERT_TRUE(reading.openForReading(&reason));
+    // Before the first answer, after the spoiled one, two in the same place, after the last,
+    // past every answer.
+    const QList<qint64> marks{0, 3, 5, 5, 9, 20};
+    const std::optional<AnswerFacts> read = readAnswerFacts(reading.database(), &reason, marks);
+    ASSERT_TRUE(read) << reason.toStdString();
+    EXPECT_EQ(read->answersUpTo, QList<qsizetype>({0, 2, 4, 4, 8, 8}));
+    EXPECT_TRUE(readAnswerFacts(reading.database(), &reason)->answersUpTo.isEmpty());
 }
 
 TEST_F(FixtureHistory, ARowThatIsNotAsWrittenIsCountedAndLeftOutOfEveryFigure)

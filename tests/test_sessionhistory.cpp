@@ -126,7 +126,7 @@ TEST_F(SessionHistoryTest, AVersionTwoFileGetsSessionsWithEveryRowKept)
     EXPECT_TRUE(QDir(dir.path()).entryList({"history.sqlite.damaged-*"}).isEmpty());
 
     PlainConnection migrated(path(), "migrated");
-    EXPECT_EQ(migrated.value("PRAGMA user_version"), "3");
+    EXPECT_EQ(migrated.value("PRAGMA user_version"), QString::number(historySchemaVersion));
     EXPECT_EQ(migrated.value("PRAGMA integrity_check"), "ok");
     const QStringList after = everyRow(migrated);
     ASSERT_EQ(after.size(), before.size() + 2); // the new answer and its drill

@@ -19,6 +19,7 @@
 #include "textfit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -28,6 +29,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScatterSeries>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -509,6 +512,129 @@ TEST_F(StatisticsWindowTest, ChartsNameTheirAxesAndUnits)
     EXPECT_EQ(TimesLine::numberAxisTitle(), "回答番号");
 }
 
+// The fixture's history with the scores reset between its answers 5 and 6, early on day 2:
+// after it come poem 2's pass and its right answer in 下の句モード, poem 7's right answer and poem
+// 3's お手つき.
+class StatisticsAfterResetTest : public StatisticsWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("history.sqlite");
+        ASSERT_TRUE(writeFixtureHistory(path));
+        {
+            PlainConnection writer(path, QStringLiteral("reset writer"));
+            ASSERT_EQ(writer.rows("INSERT INTO score_reset VALUES"
+                                  " (1, '2024-05-02T07:00:00.000', 5, 99999)"),
+                      QStringList());
+        }
+        StatisticsWindowTest::SetUp();
+        afterReset = window->findChild<QCheckBox *>("afterResetOnly");
+        ASSERT_TRUE(afterReset);
+        chart = window->findChild<ProgressChart *>("progressChart");
+        window->findChild<QTabWidget *>("statisticsTabs")->setCurrentIndex(1);
+    }
+
+    bool showAfterReset(bool only)
+    {
+        return afterReset->isChecked() == only ||
+               figuresAfter(*window, [&] { afterReset->setChecked(only); });
+    }
+
+    static const QDateTime resetAt;
+    QCheckBox *afterReset{nullptr};
+    ProgressChart *chart{nullptr};
+};
+
+const QDateTime StatisticsAfterResetTest::resetAt(QDate(2024, 5, 2), QTime(7, 0));
+
+TEST_F(StatisticsAfterResetTest, TheChartMarksTheResetOnItsTimeAxis)
+{
+    ASSERT_EQ(chart->resetLines().size(), 1);
+    const QLineSeries *line = chart->resetLines().first();
+    ASSERT_EQ(line->count(), 2);
+    // A vertical line at the reset's time, from the foot of the chart to its top.
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(line->at(0).x())), resetAt);
+    EXPECT_EQ(line->at(1).x(), line->at(0).x());
+    EXPECT_EQ(line->at(0).y(), 0);
+    EXPECT_EQ(line->at(1).y(), 100);
+    QScatterSeries *marks = chart->resetMarks();
+    ASSERT_EQ(marks->count(), 1);
+    EXPECT_EQ(marks->at(0).x(), line->at(0).x());
+    EXPECT_TRUE(marks->pointLabelsVisible());
+    EXPECT_EQ(marks->pointLabelsFormat(), "初期化");
+    EXPECT_EQ(marks->name(), "初期化");
+    QLegendMarker *named = chart->chart()->legend()->markers(marks).value(0);
+    EXPECT_TRUE(QTest::qWaitFor([named] { return named->isVisible(); }, 2000));
+    EXPECT_FALSE(
+        chart->chart()->legend()->markers(chart->resetLines().first()).value(0)->isVisible());
+    EXPECT_TRUE(window->findChild<QLabel *>("statisticsStatus")
+                    ->text()
+                    .contains(u"最後の初期化：2024/05/02 07:00"));
+}
+
+TEST_F(StatisticsAfterResetTest, OnlyWhatCameAfterTheResetIsShownWhenAsked)
+{
+    EXPECT_TRUE(afterReset->isEnabled());
+    EXPECT_EQ(afterReset->accessibleName(), "初期化の後だけ");
+    ASSERT_TRUE(clickPoem(1));
+    auto *answers = window->findChild<QTableWidget *>("poemAnswers");
+    auto *status = window->findChild<QLabel *>("statisticsStatus");
+    struct Case
+    {
+        bool only;
+        const char *status;
+        int dayPoints;
+        int poemRows; // poem 2's answers
+        QList<std::pair<int, QColor>> cells;
+    };
+    // After the reset poem 1 was never answered: grey; poem 7 (40) and poem 2 (300) are the
+    // scale's two ends.
+    const Case cases[] = {
+        {true,
+         "答えの数：4（2024/05/02 07:00 の初期化の後）",
+         1,
+         2,
+         {{0, grey}, {6, strong}, {1, weak}}},
+        {false,
+         "答えの数：9（最後の初期化：2024/05/02 07:00）",
+         2,
+         3,
+         {{0, QColor(0xf0, 0xba, 0x93)}, {6, strong}, {1, weak}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.only);
+        ASSERT_TRUE(showAfterReset(c.only));
+        EXPECT_EQ(status->text(), QString::fromUtf8(c.status));
+        EXPECT_EQ(chart->shareSeries()->count(), c.dayPoints);
+        EXPECT_EQ(chart->resetLines().size(), 1);
+        EXPECT_EQ(answers->rowCount(), c.poemRows);
+        const QImage image = map->grab().toImage();
+        for (const auto &[poem, colour] : c.cells) {
+            SCOPED_TRACE(poem);
+            EXPECT_EQ(drawnColour(image, poem).name(), colour.name());
+        }
+        EXPECT_TRUE(map->hatched().value(2));
+    }
+    // The filter holds with the mode: 上の句 after the reset is poem 2's pass and poem 7.
+    ASSERT_TRUE(showAfterReset(true));
+    ASSERT_TRUE(chooseMode(upperMode));
+    EXPECT_TRUE(status->text().startsWith(u"答えの数：2（"));
+    EXPECT_EQ(answers->rowCount(), 1);
+}
+
+TEST_F(StatisticsWindowTest, WithoutAResetThereIsNothingToShowAfterIt)
+{
+    auto *afterReset = window->findChild<QCheckBox *>("afterResetOnly");
+    ASSERT_TRUE(afterReset);
+    EXPECT_FALSE(afterReset->isEnabled());
+    auto *chart = window->findChild<ProgressChart *>("progressChart");
+    window->findChild<QTabWidget *>("statisticsTabs")->setCurrentIndex(1);
+    EXPECT_TRUE(chart->resetLines().isEmpty());
+    EXPECT_FALSE(chart->chart()->legend()->markers(chart->resetMarks()).value(0)->isVisible());
+}
+
 class StatisticsExportTest : public StatisticsWindowTest
 {
 protected:
@@ -618,7 +744,8 @@ TEST(TextFit, NamesATextTooWideForItsWidgetAndNoneThatFits)
     EXPECT_TRUE(cut.join(u' ').contains(u"「CSVに書き出す(E)…」")) << cut.join(u' ').toStdString();
 }
 
-// Every label, button, list and tab of each page fits its text, at the default font and at 16 pt.
+// Every label, button, list and tab of each page fits its text, at the default font and at 16 pt,
+// and the window fits a 1280 × 800 screen: the card map's page scrolls up and down, never sideways.
 TEST(StatisticsWindowFonts, NoTextIsCutAtTheDefaultOrALargeFont)
 {
     QTemporaryDir dir;
@@ -634,6 +761,12 @@ TEST(StatisticsWindowFonts, NoTextIsCutAtTheDefaultOrALargeFont)
         StatisticsWindow window(fixtureSource(dir.filePath("history.sqlite")));
         ASSERT_TRUE(figuresAfter(window, [&] { window.show(); }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(fitsSmallScreen(window.minimumSizeHint())) << window.minimumSizeHint().height();
+        EXPECT_TRUE(fitsSmallScreen(window.sizeHint())) << window.sizeHint().height();
+        EXPECT_TRUE(fitsSmallScreen(window.size())) << window.height();
+        auto *mapScroll = window.findChild<QScrollArea *>("mapPageScroll");
+        ASSERT_TRUE(mapScroll);
+        EXPECT_LE(mapScroll->widget()->width(), mapScroll->viewport()->width());
         auto *tabs = window.findChild<QTabWidget *>("statisticsTabs");
         for (int page = 0; page < tabs->count(); ++page) {
             SCOPED_TRACE(page);

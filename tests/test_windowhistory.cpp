@@ -17,6 +17,7 @@
 #include "windowtesting.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -345,6 +346,36 @@ TEST_F(ModuleFolderTest, AStatisticsModuleOfTheWrongKindIsSaidOnceAndOpensNothin
     EXPECT_TRUE(notifier.passing[0].contains(u"成績表示の部品「"_qs))
         << notifier.passing[0].toStdString();
     EXPECT_TRUE(notifier.passing[0].contains(u"mirokasa_stats_module.so"_qs));
+}
+
+// A reset made before the recording has started is kept until it starts, and goes in before the
+// one made after; the open statistics window then offers what came after it.
+TEST(HistoryAccessReset, EveryResetIsKeptInTheHistoryAndTheStatisticsWindowFollows)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    FakeNotifier notifier;
+    const QString path = historyFilePath(program.path());
+    QWidget parent;
+    {
+        HistoryAccess access(QStringLiteral(MIROKASA_BINARY_DIR), path, notifier);
+        QList<double> before(poemCount, 250);
+        before[3] = unplayedWeight;
+        access.scoresReset(before);
+        ASSERT_TRUE(access.startRecording());
+        access.showStatistics(syntheticPoems(), {}, {}, &parent);
+        QWidget *window = access.statisticsWindow();
+        ASSERT_TRUE(window);
+        auto *afterReset = window->findChild<QCheckBox *>(QStringLiteral("afterResetOnly"));
+        ASSERT_TRUE(afterReset);
+        EXPECT_TRUE(QTest::qWaitFor([afterReset] { return afterReset->isEnabled(); }, 10000));
+        access.scoresReset(QList<double>(poemCount, unplayedWeight));
+    }
+    EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join(u'\n').toStdString();
+    EXPECT_EQ(sqliteRows(path, QStringLiteral("SELECT r.id, w.weight_before FROM score_reset r"
+                                              " JOIN reset_weight w ON w.reset = r.id"
+                                              " WHERE w.poem IN (0, 3) ORDER BY r.id, w.poem")),
+              QStringList({"1|250.0", "1|99999.0", "2|99999.0", "2|99999.0"}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QSize>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -100,6 +101,15 @@ inline void checkTabBar(const QTabBar *bar, QStringList &cut)
 }
 
 } // namespace textfit
+
+/// The room a window has on a 1280 × 800 screen, less a title bar and a task bar.
+inline constexpr QSize smallScreenRoom(1280, 800 - 60);
+
+/// Whether `size` fits that room.
+inline bool fitsSmallScreen(const QSize &size)
+{
+    return size.width() <= smallScreenRoom.width() && size.height() <= smallScreenRoom.height();
+}
 
 /// Every text of `window`'s visible labels, buttons, combo boxes and tab bars that is wider (or,
 /// for a wrapped label, taller) than its widget gives it room for, each as "name 「text」: needs

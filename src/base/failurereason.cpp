@@ -12,7 +12,10 @@ QString explainedFileReason(const QString &systemText)
     };
     // Qt gives a file's failure as the system's own text for its error number.
     static const Known known[] = {
-        {ENOSPC, u"ディスクがいっぱいです"},         {EDQUOT, u"使える容量の上限に達しました"},
+        {ENOSPC, u"ディスクがいっぱいです"},
+#ifdef EDQUOT // not a Windows error number
+        {EDQUOT, u"使える容量の上限に達しました"},
+#endif
         {EFBIG, u"ファイルが大きすぎます"},          {EROFS, u"読み取り専用の場所です"},
         {EACCES, u"アクセスが許されていません"},     {EPERM, u"この操作は許されていません"},
         {ENOENT, u"ファイルかフォルダがありません"}, {EISDIR, u"同じ名前のフォルダがあります"},

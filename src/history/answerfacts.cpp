@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <limits>
+
 namespace {
 
 std::optional<AnswerResult> resultFromName(QStringView name)
@@ -67,7 +69,8 @@ std::optional<qint64> optionalTicks(const QVariant &value)
 
 } // namespace
 
-std::optional<AnswerFacts> readAnswerFacts(QSqlDatabase &db, QString *reason)
+std::optional<AnswerFacts> readAnswerFacts(QSqlDatabase &db, QString *reason,
+                                           const QList<qint64> &marks)
 {
     AnswerFacts facts;
     QSqlQuery count(db);
@@ -86,14 +89,21 @@ std::optional<AnswerFacts> readAnswerFacts(QSqlDatabase &db, QString *reason)
             " + CAST(substr(a.answered, 9, 2) AS INTEGER)) * 2048)"
             " + (CASE a.result WHEN 'correct' THEN 0 WHEN 'wrong' THEN 1 WHEN 'pass' THEN 2"
             " WHEN 'otetsuki' THEN 3 ELSE 7 END) * 256 + (d.mode = 1) * 128"
-            " + (CASE WHEN a.poem BETWEEN 0 AND 99 THEN a.poem ELSE 127 END)"
+            " + (CASE WHEN a.poem BETWEEN 0 AND 99 THEN a.poem ELSE 127 END), a.id"
             " FROM answer a JOIN drill d ON d.id = a.drill ORDER BY a.id"))) {
         *reason = historyErrorText(query.lastError());
         return std::nullopt;
     }
     qint64 lastDate = -1;
     std::optional<qint64> lastDay;
+    // The marks the answers read so far have passed, each at the count of answers kept before.
+    const auto passMarks = [&](qint64 id) {
+        while (facts.answersUpTo.size() < marks.size() && marks[facts.answersUpTo.size()] < id)
+            facts.answersUpTo.append(facts.answers.size());
+    };
     while (query.next()) {
+        if (!marks.isEmpty())
+            passMarks(query.value(3).toLongLong());
         const std::optional<PackedAnswer> answer = unpackAnswer(query.value(2).toLongLong());
         if (!answer) {
             ++facts.skippedRows;
@@ -112,6 +122,7 @@ std::optional<AnswerFacts> readAnswerFacts(QSqlDatabase &db, QString *reason)
                                         query.value(0).toLongLong(),
                                         optionalTicks(query.value(1))});
     }
+    passMarks(std::numeric_limits<qint64>::max());
 
     QSqlQuery weights(db);
     weights.setForwardOnly(true);
@@ -134,7 +145,7 @@ std::optional<QList<PoemAnswer>> readPoemAnswers(QSqlDatabase &db, int poem, QSt
     query.setForwardOnly(true);
     query.prepare(QStringLiteral(
         "SELECT a.answered, d.mode, a.result, a.typed, a.ticks, a.first_key_ticks,"
-        " a.reaction_ticks, a.weight_before, a.weight_after"
+        " a.reaction_ticks, a.weight_before, a.weight_after, a.id"
         " FROM answer a JOIN drill d ON d.id = a.drill WHERE a.poem = :poem ORDER BY a.id"));
     query.bindValue(QStringLiteral(":poem"), poem);
     if (!query.exec()) {
@@ -153,7 +164,8 @@ std::optional<QList<PoemAnswer>> readPoemAnswers(QSqlDatabase &db, int poem, QSt
         answers.append(PoemAnswer{answered, modeFromNumber(query.value(1).toInt()), *result,
                                   query.value(3).toString(), query.value(4).toLongLong(),
                                   optionalTicks(query.value(5)), optionalTicks(query.value(6)),
-                                  query.value(7).toDouble(), query.value(8).toDouble()});
+                                  query.value(7).toDouble(), query.value(8).toDouble(),
+                                  query.value(9).toLongLong()});
     }
     return answers;
 }

@@ -33,10 +33,16 @@ struct AnswerFacts
     /// Rows left out because a part of them is not what the program writes: a date that is no
     /// day, a poem outside the hundred, a result it does not know.
     int skippedRows{0};
+    /// For each answer id the facts were read up to (`marks`), how many of `answers` have an id
+    /// up to it.
+    QList<qsizetype> answersUpTo;
 };
 
-/// Reads the facts from an open history; on failure sets the reason and returns nothing.
-std::optional<AnswerFacts> readAnswerFacts(QSqlDatabase &db, QString *reason);
+/// Reads the facts from an open history; on failure sets the reason and returns nothing. `marks`
+/// are answer ids, lowest first, where the history is parted (its resets): `answersUpTo` tells
+/// where each falls among the answers kept.
+std::optional<AnswerFacts> readAnswerFacts(QSqlDatabase &db, QString *reason,
+                                           const QList<qint64> &marks = {});
 
 /// One answer of one poem, as its history lists it.
 struct PoemAnswer
@@ -50,6 +56,7 @@ struct PoemAnswer
     std::optional<qint64> reactionTicks;
     double weightBefore{0};
     double weightAfter{0};
+    qint64 id{0}; ///< the answer's row, in the order answers were given
 };
 
 /// Every answer of poem `poem` (0..99), oldest first; on failure sets the reason.

@@ -4,6 +4,7 @@
 #include "drill/notifier.h"
 #include "history/historydatabase.h"
 #include "history/historyrecorder.h"
+#include "history/scorereset.h"
 
 #include <QDateTime>
 #include <QMetaObject>
@@ -82,10 +83,23 @@ void BackgroundRecording::answered(const AnswerEvent &event)
 {
     post([this, event, at = QDateTime::currentDateTime()] {
         m_recorder->answeredAt(event, at);
-        m_relay->tell([this] {
-            if (m_recorded)
-                m_recorded();
-        });
+        tellRecorded();
+    });
+}
+
+void BackgroundRecording::scoresReset(const ScoreReset &reset)
+{
+    post([this, reset] {
+        m_recorder->scoresReset(reset);
+        tellRecorded();
+    });
+}
+
+void BackgroundRecording::tellRecorded()
+{
+    m_relay->tell([this] {
+        if (m_recorded)
+            m_recorded();
     });
 }
 

@@ -30,6 +30,8 @@ public:
     BackgroundRecording &operator=(const BackgroundRecording &) = delete;
 
     void drillStarted(const DrillRecord &drill) override;
+    /// Queues the reset after the answers given before it and returns at once.
+    void scoresReset(const ScoreReset &reset) override;
     /// Queues the answer with the time now and returns at once.
     void answered(const AnswerEvent &event) override;
     void setRecorded(std::function<void()> recorded) override;
@@ -41,6 +43,8 @@ private:
     class Relay;
     // Runs `work` on the recording's thread, after what is queued before it.
     template <class Work> void post(Work &&work);
+    // Tells the making thread, from the recording's, that one more write has been tried.
+    void tellRecorded();
 
     std::unique_ptr<Relay> m_relay;
     QThread m_thread;

@@ -11,6 +11,7 @@
 class Notifier;
 class QString;
 struct DrillRecord;
+struct ScoreReset;
 
 /// Keeps every answer it is told of in the history, each in a transaction of its own, in the
 /// order given. The recording the module hands out writes on a thread of its own, so its
@@ -20,8 +21,10 @@ class HistoryRecording : public AnswerListener
 public:
     /// The drill that the answers from now on belong to.
     virtual void drillStarted(const DrillRecord &drill) = 0;
-    /// Calls `recorded`, on the thread that made the recording, once each answer has been tried:
-    /// whoever shows the history reads it again then.
+    /// Keeps a reset of the scores, after the answers given before it; the answers stay.
+    virtual void scoresReset(const ScoreReset &reset) = 0;
+    /// Calls `recorded`, on the thread that made the recording, once each answer and each reset
+    /// has been tried: whoever shows the history reads it again then.
     virtual void setRecorded(std::function<void()> recorded) = 0;
 };
 
@@ -36,5 +39,5 @@ public:
                                                             Notifier &notifier) = 0;
 };
 
-#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/2"
+#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/3"
 Q_DECLARE_INTERFACE(HistoryModule, MIROKASA_HISTORY_MODULE_IID)

@@ -4,6 +4,7 @@
 #include "drill/notifier.h"
 #include "history/historydatabase.h"
 #include "history/historyerror.h"
+#include "history/resethistory.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -84,7 +85,15 @@ void HistoryRecorder::answeredAt(const AnswerEvent &event, const QDateTime &answ
 {
     if (m_stopped)
         return;
-    m_waiting.append(Waiting{m_drill, event, answeredAt});
+    m_waiting.append(Answer{m_drill, event, answeredAt});
+    writeWaiting();
+}
+
+void HistoryRecorder::scoresReset(const ScoreReset &reset)
+{
+    if (m_stopped)
+        return;
+    m_waiting.append(reset);
     writeWaiting();
 }
 
@@ -117,31 +126,53 @@ bool HistoryRecorder::writeWaiting()
     return m_waiting.isEmpty();
 }
 
-bool HistoryRecorder::record(const Waiting &answer, QSqlError *error)
+bool HistoryRecorder::record(const Waiting &waiting, QSqlError *error)
 {
     QSqlDatabase &db = m_database.database();
     if (!db.transaction()) {
         *error = db.lastError();
         return false;
     }
-    const auto fail = [&](const QSqlQuery &query) {
-        *error = query.lastError();
+    const auto *answer = std::get_if<Answer>(&waiting);
+    qint64 drillId = 0;
+    qint64 answerId = 0;
+    const bool written =
+        answer ? insertAnswer(*answer, &drillId, &answerId, error)
+               : recordScoreReset(db, std::get<ScoreReset>(waiting), error).has_value();
+    if (!written) {
         db.rollback();
         return false;
-    };
+    }
+    if (!db.commit()) {
+        *error = db.lastError();
+        db.rollback();
+        return false;
+    }
+    if (answer) {
+        answer->drill->id = drillId;
+        m_lastAnswerId = answerId;
+    }
+    return true;
+}
 
-    Drill &drill = *answer.drill;
-    std::optional<qint64> drillId = drill.id;
-    if (!drillId) {
+bool HistoryRecorder::insertAnswer(const Answer &answer, qint64 *drillId, qint64 *answerId,
+                                   QSqlError *error)
+{
+    const Drill &drill = *answer.drill;
+    if (drill.id) {
+        *drillId = *drill.id;
+    } else {
         m_insertDrill.bindValue(QStringLiteral(":started"), localTime(drill.record.started));
         m_insertDrill.bindValue(QStringLiteral(":mode"), static_cast<int>(drill.record.mode));
         m_insertDrill.bindValue(QStringLiteral(":question_length"),
                                 static_cast<int>(drill.record.questionLength));
         m_insertDrill.bindValue(QStringLiteral(":judged_length"), drill.record.judgedLength);
         m_insertDrill.bindValue(QStringLiteral(":drill_set"), drill.record.drillSet);
-        if (!m_insertDrill.exec())
-            return fail(m_insertDrill);
-        drillId = m_insertDrill.lastInsertId().toLongLong();
+        if (!m_insertDrill.exec()) {
+            *error = m_insertDrill.lastError();
+            return false;
+        }
+        *drillId = m_insertDrill.lastInsertId().toLongLong();
     }
 
     const AnswerEvent &event = answer.event;
@@ -158,16 +189,10 @@ bool HistoryRecorder::record(const Waiting &answer, QSqlError *error)
     m_insertAnswer.bindValue(QStringLiteral(":reaction_ticks"), optionalTicks(event.reactionTicks));
     m_insertAnswer.bindValue(QStringLiteral(":weight_before"), event.weightBefore);
     m_insertAnswer.bindValue(QStringLiteral(":weight_after"), event.weightAfter);
-    if (!m_insertAnswer.exec())
-        return fail(m_insertAnswer);
-    const qint64 answerId = m_insertAnswer.lastInsertId().toLongLong();
-
-    if (!db.commit()) {
-        *error = db.lastError();
-        db.rollback();
+    if (!m_insertAnswer.exec()) {
+        *error = m_insertAnswer.lastError();
         return false;
     }
-    drill.id = drillId;
-    m_lastAnswerId = answerId;
+    *answerId = m_insertAnswer.lastInsertId().toLongLong();
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "history/drillrecord.h"
 #include "history/historymodule.h"
+#include "history/scorereset.h"
 
 #include <QDateTime>
 #include <QList>
@@ -10,15 +11,18 @@
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 class HistoryDatabase;
 class Notifier;
 class QSqlError;
 
 /// Writes each answer into an open history as one transaction, together with its drill's row
-/// when it is the drill's first. Every value goes in as a bound parameter.
+/// when it is the drill's first, and each reset of the scores as one. Every value goes in as a
+/// bound parameter.
 ///
-/// While another program holds the file (SQLite's busy), answers wait here in order and go in
+/// While another program holds the file (SQLite's busy), answers and resets wait here in order
+/// and go in
 /// with the next answer that finds the file free; the learner is told once. Any other failure
 /// is said once, and nothing more is recorded in this run.
 class HistoryRecorder : public HistoryRecording
@@ -32,6 +36,8 @@ public:
     void answered(const AnswerEvent &event) override;
     /// Commits the answer given at `answeredAt`, after the ones still waiting.
     void answeredAt(const AnswerEvent &event, const QDateTime &answeredAt);
+    /// Commits the reset after the answers still waiting, unless the file is busy.
+    void scoresReset(const ScoreReset &reset) override;
     /// `recorded` is called once each answer has been tried, before `answered` returns.
     void setRecorded(std::function<void()> recorded) override { m_recorded = std::move(recorded); }
     /// Tries once more to write the answers that wait for a busy file; true when none is left.
@@ -41,7 +47,7 @@ public:
     std::optional<qint64> lastAnswerId() const { return m_lastAnswerId; }
     /// Whether answers are still being recorded.
     bool recording() const { return !m_stopped; }
-    /// How many answers wait for the file to be free.
+    /// How many answers and resets wait for the file to be free.
     qsizetype waitingCount() const { return m_waiting.size(); }
 
 private:
@@ -51,13 +57,17 @@ private:
         DrillRecord record;
         std::optional<qint64> id;
     };
-    struct Waiting
+    struct Answer
     {
         std::shared_ptr<Drill> drill;
         AnswerEvent event;
         QDateTime answeredAt;
     };
-    bool record(const Waiting &answer, QSqlError *error);
+    using Waiting = std::variant<Answer, ScoreReset>;
+    bool record(const Waiting &waiting, QSqlError *error);
+    // Inserts the answer (and its drill's row when needed) in the open transaction; the ids on
+    // success.
+    bool insertAnswer(const Answer &answer, qint64 *drillId, qint64 *answerId, QSqlError *error);
 
     HistoryDatabase &m_database;
     Notifier &m_notifier;

@@ -86,6 +86,28 @@ bool toVersion3(QSqlDatabase &db, QString *reason)
                reason);
 }
 
+// Version 4: each reset of the scores, with every weight it set back, so that the history keeps
+// the learner's record across a reset and 成績 can tell what came after it. `last_answer` is the
+// last answer recorded before the reset (none in an empty history): answers and resets are
+// written in the order they were given, so it parts the answers exactly, whatever the clock did.
+bool toVersion4(QSqlDatabase &db, QString *reason)
+{
+    return run(db,
+               QStringLiteral("CREATE TABLE score_reset ("
+                              " id INTEGER PRIMARY KEY,"
+                              " reset_at TEXT NOT NULL,"
+                              " last_answer INTEGER,"
+                              " weight_after REAL NOT NULL)"),
+               reason) &&
+           run(db,
+               QStringLiteral("CREATE TABLE reset_weight ("
+                              " reset INTEGER NOT NULL REFERENCES score_reset(id),"
+                              " poem INTEGER NOT NULL,"
+                              " weight_before REAL NOT NULL,"
+                              " PRIMARY KEY (reset, poem))"),
+               reason);
+}
+
 } // namespace
 
 int historyVersion(QSqlDatabase &db)
@@ -100,7 +122,7 @@ bool migrateHistory(QSqlDatabase &db, QString *reason, int target)
 {
     using Step = std::function<bool(QSqlDatabase &, QString *)>;
     // steps[k] takes the database from version k to version k + 1.
-    const Step steps[] = {toVersion1, toVersion2, toVersion3};
+    const Step steps[] = {toVersion1, toVersion2, toVersion3, toVersion4};
     static_assert(std::size(steps) == historySchemaVersion);
 
     int version = historyVersion(db);
@@ -146,6 +168,9 @@ bool checkHistorySchema(QSqlDatabase &db, QSqlError *error, int version)
         {3, QStringLiteral("SELECT id, started, ended, mode, kind, drill_set, set_name, planned,"
                            " finished, asked, correct, wrong, passes, otetsuki, total_ticks,"
                            " mean_ticks, median_ticks FROM session LIMIT 0")},
+        {4,
+         QStringLiteral("SELECT id, reset_at, last_answer, weight_after FROM score_reset LIMIT 0")},
+        {4, QStringLiteral("SELECT reset, poem, weight_before FROM reset_weight LIMIT 0")},
     };
     for (const auto &[since, sql] : reads) {
         if (since > version)

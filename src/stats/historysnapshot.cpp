@@ -2,10 +2,14 @@
 #include "stats/historysnapshot.h"
 
 #include "history/historydatabase.h"
+#include "history/historyschema.h"
+#include "history/resethistory.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <algorithm>
 
 std::optional<ModeWeights> readModeWeights(QSqlDatabase &db, const AnswerFacts &facts,
                                            QString *reason)
@@ -47,15 +51,45 @@ std::optional<ModeWeights> readModeWeights(QSqlDatabase &db, const AnswerFacts &
     return weights;
 }
 
+bool HistorySnapshot::answeredAfterReset(int poem, std::optional<Mode> mode) const
+{
+    for (qsizetype i = firstAnswerAfterReset(); i < facts.answers.size(); ++i) {
+        const AnswerFact &answer = facts.answers[i];
+        if (answer.poem == poem && (!mode || answer.mode == *mode))
+            return true;
+    }
+    return false;
+}
+
 HistorySnapshot readHistorySnapshot(const QString &path)
 {
     HistorySnapshot snapshot;
     HistoryDatabase history(path);
     if (!history.openForReading(&snapshot.error))
         return snapshot;
-    std::optional<AnswerFacts> facts = readAnswerFacts(history.database(), &snapshot.error);
+    // A file the recording has not yet brought up to date has no resets.
+    QList<ScoreResetRow> resets;
+    if (historyVersion(history.database()) >= 4) {
+        std::optional<QList<ScoreResetRow>> read =
+            readScoreResets(history.database(), &snapshot.error);
+        if (!read)
+            return snapshot;
+        resets = std::move(*read);
+    }
+    // Marks in the order of the answers they follow, which is the order they were made in.
+    std::sort(resets.begin(), resets.end(), [](const ScoreResetRow &a, const ScoreResetRow &b) {
+        return std::pair(a.lastAnswer, a.id) < std::pair(b.lastAnswer, b.id);
+    });
+    QList<qint64> marks;
+    for (const ScoreResetRow &reset : std::as_const(resets))
+        marks.append(reset.lastAnswer);
+    std::optional<AnswerFacts> facts = readAnswerFacts(history.database(), &snapshot.error, marks);
     if (!facts)
         return snapshot;
+    for (qsizetype i = 0; i < resets.size(); ++i) {
+        snapshot.resets.append(
+            ResetMark{resets[i].reset.at, resets[i].lastAnswer, facts->answersUpTo.value(i)});
+    }
     std::optional<ModeWeights> weights =
         readModeWeights(history.database(), *facts, &snapshot.error);
     if (!weights)

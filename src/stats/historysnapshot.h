@@ -26,13 +26,30 @@ struct ModeWeights
 std::optional<ModeWeights> readModeWeights(QSqlDatabase &db, const AnswerFacts &facts,
                                            QString *reason);
 
+/// A reset of the scores, where it parts the answers.
+struct ResetMark
+{
+    QDateTime at;
+    qint64 lastAnswer{0};       ///< the id of the last answer before it; 0 when there was none
+    qsizetype answersBefore{0}; ///< how many of the snapshot's answers came before it
+};
+
 /// What the statistics window draws from, read in one go through a connection of its own, so
 /// that it can be read on any thread.
 struct HistorySnapshot
 {
     AnswerFacts facts;
     ModeWeights modeWeights;
-    QString error; ///< why the history could not be read; empty when it was
+    QList<ResetMark> resets; ///< oldest first
+    QString error;           ///< why the history could not be read; empty when it was
+
+    /// Where the answers after the last reset begin in `facts.answers`; 0 without a reset.
+    qsizetype firstAnswerAfterReset() const
+    {
+        return resets.isEmpty() ? 0 : resets.last().answersBefore;
+    }
+    /// Whether poem `poem` has an answer after the last reset (in `mode`, or in any).
+    bool answeredAfterReset(int poem, std::optional<Mode> mode = std::nullopt) const;
 };
 
 /// Reads the history at `path`. The connection is opened and closed on the calling thread.

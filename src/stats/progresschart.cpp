@@ -7,6 +7,8 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPen>
+#include <QScatterSeries>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -18,6 +20,9 @@ qreal dayPosition(const QDate &day)
 {
     return qreal(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch());
 }
+
+const QString resetName = QStringLiteral("初期化");
+const QColor resetColour(0x55, 0x55, 0x55);
 
 } // namespace
 
@@ -40,6 +45,17 @@ ProgressChart::ProgressChart(QWidget *parent) : QChartView(parent)
     chart->addSeries(m_median);
     chart->addSeries(m_share);
     chart->addSeries(m_reaction);
+    m_resetMarks = new QScatterSeries(chart);
+    m_resetMarks->setObjectName(QStringLiteral("resetMarks"));
+    m_resetMarks->setName(resetName);
+    m_resetMarks->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+    m_resetMarks->setMarkerSize(10);
+    m_resetMarks->setColor(resetColour);
+    m_resetMarks->setBorderColor(resetColour);
+    m_resetMarks->setPointLabelsFormat(resetName);
+    m_resetMarks->setPointLabelsVisible(true);
+    m_resetMarks->setPointLabelsClipping(false);
+    chart->addSeries(m_resetMarks);
 
     auto *days = new QDateTimeAxis(chart);
     days->setFormat(QStringLiteral("M/d"));
@@ -60,6 +76,9 @@ ProgressChart::ProgressChart(QWidget *parent) : QChartView(parent)
     m_share->attachAxis(percent);
     m_reaction->attachAxis(days);
     m_reaction->attachAxis(seconds);
+    // On the percent axis, whose range never changes, a reset's line runs from 0 to the top.
+    m_resetMarks->attachAxis(days);
+    m_resetMarks->attachAxis(percent);
     // The view made a chart of its own, which it lets go of but does not delete.
     QChart *own = this->chart();
     setChart(chart);
@@ -69,7 +88,7 @@ ProgressChart::ProgressChart(QWidget *parent) : QChartView(parent)
     setAccessibleName(QStringLiteral("上達の推移のグラフ"));
 }
 
-void ProgressChart::setDays(const QList<DayFigures> &days)
+void ProgressChart::setDays(const QList<DayFigures> &days, const QList<QDateTime> &resets)
 {
     QList<QPointF> median;
     QList<QPointF> share;
@@ -89,12 +108,18 @@ void ProgressChart::setDays(const QList<DayFigures> &days)
     m_median->replace(median);
     m_share->replace(share);
     m_reaction->replace(reaction);
+    showResets(resets);
     // A learner who never drilled at the reading pace is not shown an empty line's name.
     const auto markers = chart()->legend()->markers(m_reaction);
     bool changed = false;
     for (QLegendMarker *marker : markers) {
         changed = changed || marker->isVisible() != !reaction.isEmpty();
         marker->setVisible(!reaction.isEmpty());
+    }
+    const bool marked = !resets.isEmpty();
+    for (QLegendMarker *marker : chart()->legend()->markers(m_resetMarks)) {
+        changed = changed || marker->isVisible() != marked;
+        marker->setVisible(marked);
     }
     // The legend does not lay itself out again when a marker shows or hides: the names would
     // overlap.
@@ -104,13 +129,57 @@ void ProgressChart::setDays(const QList<DayFigures> &days)
     const auto axes = chart()->axes();
     for (QAbstractAxis *axis : axes) {
         if (auto *dates = qobject_cast<QDateTimeAxis *>(axis)) {
-            const QDate first = days.isEmpty() ? QDate::currentDate() : days.first().day;
-            const QDate last = days.isEmpty() ? first : days.last().day;
+            QDate first = days.isEmpty() ? QDate() : days.first().day;
+            QDate last = days.isEmpty() ? QDate() : days.last().day;
+            for (const QDateTime &reset : resets) {
+                if (!first.isValid() || reset.date() < first)
+                    first = reset.date();
+                if (!last.isValid() || reset.date() > last)
+                    last = reset.date();
+            }
+            if (!first.isValid())
+                first = last = QDate::currentDate();
             dates->setRange(QDateTime(first, QTime(0, 0)), QDateTime(last.addDays(1), QTime(0, 0)));
             dates->setTickCount(int(std::clamp<qint64>(first.daysTo(last) + 2, 2, 8)));
         } else if (auto *values = qobject_cast<QValueAxis *>(axis);
                    values && axis->alignment() == Qt::AlignLeft) {
             values->setRange(0, slowest > 0 ? slowest * 1.1 : 1);
         }
+    }
+}
+
+void ProgressChart::showResets(const QList<QDateTime> &resets)
+{
+    QList<QPointF> marks;
+    for (const QDateTime &reset : resets)
+        marks.append(QPointF(qreal(reset.toMSecsSinceEpoch()), 100));
+    m_resetMarks->replace(marks);
+
+    // One line each: a line series joins all its points, so two resets cannot share one.
+    while (m_resetLines.size() > resets.size()) {
+        QLineSeries *line = m_resetLines.takeLast();
+        chart()->removeSeries(line);
+        delete line;
+    }
+    const QList<QAbstractAxis *> axes = m_resetMarks->attachedAxes();
+    while (m_resetLines.size() < resets.size()) {
+        auto *line = new QLineSeries(chart());
+        line->setObjectName(QStringLiteral("resetLine"));
+        line->setName(resetName);
+        QPen pen(resetColour);
+        pen.setWidth(2);
+        pen.setStyle(Qt::DashLine);
+        line->setPen(pen);
+        chart()->addSeries(line);
+        for (QAbstractAxis *axis : axes)
+            line->attachAxis(axis);
+        // The mark at its top names it in the legend once for all.
+        for (QLegendMarker *marker : chart()->legend()->markers(line))
+            marker->setVisible(false);
+        m_resetLines.append(line);
+    }
+    for (qsizetype i = 0; i < resets.size(); ++i) {
+        const qreal at = qreal(resets[i].toMSecsSinceEpoch());
+        m_resetLines[i]->replace({QPointF(at, 0), QPointF(at, 100)});
     }
 }

@@ -8,18 +8,25 @@ StatisticsFigures statisticsFigures(const HistorySnapshot &snapshot, const Stati
     // history count every one of them whether one mode or both were chosen.
     constexpr Mode counted = Mode::UpperPhrase;
     AnswerFacts shown;
-    shown.answers.reserve(snapshot.facts.answers.size());
-    for (const AnswerFact &answer : snapshot.facts.answers) {
+    const qsizetype first = filter.afterLastReset ? snapshot.firstAnswerAfterReset() : 0;
+    shown.answers.reserve(snapshot.facts.answers.size() - first);
+    std::array<bool, poemCount> answered{};
+    for (qsizetype i = first; i < snapshot.facts.answers.size(); ++i) {
+        const AnswerFact &answer = snapshot.facts.answers[i];
         if ((!filter.mode || answer.mode == *filter.mode) && filter.holds(answer.poem)) {
             shown.answers.append(answer);
             shown.answers.last().mode = counted;
+            answered[static_cast<size_t>(answer.poem)] = true;
         }
     }
+    // The weight the last answer left is the poem's own only when that answer is among those
+    // shown; after a reset, a poem not answered since is never played again.
     const auto &weights =
         filter.mode ? snapshot.modeWeights.of(*filter.mode) : snapshot.facts.lastWeight;
     for (int poem = 0; poem < poemCount; ++poem) {
-        if (filter.holds(poem))
-            shown.lastWeight[static_cast<size_t>(poem)] = weights[static_cast<size_t>(poem)];
+        const auto at = static_cast<size_t>(poem);
+        if (filter.holds(poem) && (!filter.afterLastReset || answered[at]))
+            shown.lastWeight[at] = weights[at];
     }
 
     StatisticsFigures figures;

@@ -12,8 +12,9 @@
 /// What the learner chose to look at: one mode or both, and the poems of one set.
 struct StatisticsFilter
 {
-    std::optional<Mode> mode; ///< none for both modes
-    QList<bool> poems;        ///< one flag per poem; empty for the whole hundred
+    std::optional<Mode> mode;   ///< none for both modes
+    QList<bool> poems;          ///< one flag per poem; empty for the whole hundred
+    bool afterLastReset{false}; ///< only the answers given after the last reset of the scores
 
     bool holds(int poem) const { return poems.isEmpty() || poems.value(poem); }
 };

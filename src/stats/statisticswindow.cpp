@@ -10,6 +10,7 @@
 #include "stats/progresschart.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -20,6 +21,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabBar>
@@ -112,6 +115,13 @@ void StatisticsWindow::buildControls()
     setLabel->setBuddy(m_setList);
     fillSetList();
     top->addWidget(m_setList);
+    m_afterReset = new QCheckBox(QStringLiteral("初期化の後だけ(&A)"), this);
+    m_afterReset->setObjectName(QStringLiteral("afterResetOnly"));
+    m_afterReset->setAccessibleName(QStringLiteral("初期化の後だけ"));
+    m_afterReset->setToolTip(QStringLiteral("スコアを最後に初期化した後の答えだけを表示します"));
+    // Until the history is read, and while it holds no reset, there is nothing to part.
+    m_afterReset->setEnabled(false);
+    top->addWidget(m_afterReset);
     top->addStretch(1);
     m_export = new QPushButton(QStringLiteral("CSVに書き出す(&E)…"), this);
     m_export->setObjectName(QStringLiteral("exportCsv"));
@@ -132,7 +142,17 @@ void StatisticsWindow::buildControls()
     tabs->tabBar()->setAccessibleName(QStringLiteral("表示の切り替え"));
     layout->addWidget(tabs, 1);
 
-    tabs->addTab(buildMapPage(tabs), QStringLiteral("札の一覧(&C)"));
+    // The card map, its legend and the open poem's history need more height than a small
+    // screen has at a large font: the page scrolls up and down inside its tab, never sideways.
+    auto *mapScroll = new QScrollArea(tabs);
+    mapScroll->setObjectName(QStringLiteral("mapPageScroll"));
+    mapScroll->setAccessibleName(QStringLiteral("札の一覧"));
+    mapScroll->setFrameShape(QFrame::NoFrame);
+    mapScroll->setWidgetResizable(true);
+    mapScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mapScroll->setFocusPolicy(Qt::NoFocus);
+    mapScroll->setWidget(buildMapPage(mapScroll));
+    tabs->addTab(mapScroll, QStringLiteral("札の一覧(&C)"));
 
     m_chart = new ProgressChart(tabs);
     m_chart->setObjectName(QStringLiteral("progressChart"));
@@ -161,11 +181,19 @@ void StatisticsWindow::buildControls()
     connect(m_byWeight, &QRadioButton::toggled, this, &StatisticsWindow::showMap);
     connect(m_modeList, &QComboBox::currentIndexChanged, this, &StatisticsWindow::figure);
     connect(m_setList, &QComboBox::currentIndexChanged, this, &StatisticsWindow::figure);
+    connect(m_afterReset, &QCheckBox::toggled, this, &StatisticsWindow::figure);
     connect(m_map, &CardMap::poemClicked, this, &StatisticsWindow::showPoem);
     connect(m_export, &QPushButton::clicked, this, &StatisticsWindow::chooseExportFile);
     connect(tabs, &QTabWidget::currentChanged, this, &StatisticsWindow::showChart);
 
-    resize(sizeHint().expandedTo(QSize(760, 680)));
+    // As large as its contents like, the map page unscrolled, but never larger than the screen
+    // it opens on.
+    const QSize mapPageGrowth =
+        (mapScroll->widget()->sizeHint() - mapScroll->sizeHint()).expandedTo(QSize(0, 0));
+    QSize size = (sizeHint() + mapPageGrowth).expandedTo(QSize(760, 680));
+    if (const QScreen *shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() * 9 / 10);
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 QWidget *StatisticsWindow::buildMapPage(QWidget *parent)
@@ -231,13 +259,19 @@ StatisticsFilter StatisticsWindow::filter() const
     default:
         break;
     }
+    filter.afterLastReset = m_afterReset->isChecked() && !m_snapshot.resets.isEmpty();
     const DrillSet set = m_sets.value(m_setList->currentIndex());
     if (set.kind != DrillSet::Kind::All && m_source.poems.size() == poemCount) {
         DrillSetContext context;
         context.poems = m_source.poems;
-        // 苦手札 by the weights the history last recorded; a poem never played weighs most.
-        for (const std::optional<double> &weight : m_snapshot.facts.lastWeight)
-            context.weights.append(weight.value_or(unplayedWeight));
+        // 苦手札 by the weights the history last recorded; a poem never played weighs most, as
+        // does one not answered since the reset when only what came after it is shown.
+        for (int poem = 0; poem < poemCount; ++poem) {
+            const std::optional<double> &weight =
+                m_snapshot.facts.lastWeight[static_cast<size_t>(poem)];
+            const bool since = !filter.afterLastReset || m_snapshot.answeredAfterReset(poem);
+            context.weights.append(since ? weight.value_or(unplayedWeight) : unplayedWeight);
+        }
         filter.poems = poemsInSet(set, context);
     }
     return filter;
@@ -255,6 +289,7 @@ void StatisticsWindow::reload()
 void StatisticsWindow::snapshotRead()
 {
     m_snapshot = m_reading.result();
+    m_afterReset->setEnabled(!m_snapshot.resets.isEmpty());
     if (m_readAgain) {
         m_readAgain = false;
         reload();
@@ -294,6 +329,12 @@ void StatisticsWindow::showFigures()
                 .arg(QDir::toNativeSeparators(m_source.historyPath), m_snapshot.error));
     } else {
         QString status = QStringLiteral("答えの数：%1").arg(m_figures.answers);
+        if (!m_snapshot.resets.isEmpty()) {
+            const QString last =
+                m_snapshot.resets.last().at.toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+            status += m_afterReset->isChecked() ? QStringLiteral("（%1 の初期化の後）").arg(last)
+                                                : QStringLiteral("（最後の初期化：%1）").arg(last);
+        }
         if (m_snapshot.facts.skippedRows > 0) {
             status += QStringLiteral("（読めない行 %1 件は除きました）")
                           .arg(m_snapshot.facts.skippedRows);
@@ -315,7 +356,13 @@ void StatisticsWindow::showChart()
     if (!m_chartStale)
         return;
     m_chartStale = false;
-    m_chart->setDays(m_figures.days);
+    // Shown after the last reset, the chart reaches back to that reset alone.
+    QList<QDateTime> resets;
+    for (const ResetMark &reset : std::as_const(m_snapshot.resets))
+        resets.append(reset.at);
+    if (filter().afterLastReset)
+        resets = resets.last(1);
+    m_chart->setDays(m_figures.days, resets);
 }
 
 void StatisticsWindow::showTips()
@@ -438,10 +485,11 @@ void StatisticsWindow::showPoemAnswers()
 {
     if (m_poem.poem < 0)
         return;
-    const std::optional<Mode> mode = filter().mode;
+    const StatisticsFilter shown = filter();
+    const qint64 lastBefore = shown.afterLastReset ? m_snapshot.resets.last().lastAnswer : 0;
     QList<PoemAnswer> answers;
     for (const PoemAnswer &answer : std::as_const(m_poem.answers)) {
-        if (!mode || answer.mode == *mode)
+        if ((!shown.mode || answer.mode == *shown.mode) && answer.id > lastBefore)
             answers.append(answer);
     }
     m_poemHistory->setPoem(poemTitle(m_poem.poem), answers);

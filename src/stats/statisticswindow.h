@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class CardMap;
+class QCheckBox;
 class MapLegend;
 class PoemHistoryView;
 class ProgressChart;
@@ -21,10 +22,11 @@ class QTableWidget;
 
 /// The statistics window: the card map coloured by weight or by median time, one poem's history
 /// on a click, progress by day, and the figures by kimariji length and by 五色 colour, all for
-/// the chosen mode and set. The history is read and the figures worked out on a worker thread,
-/// each read through a connection of its own, so that a long or locked history never holds the
-/// program's window; what is drawn is replaced only once the new figures are ready, so a refresh
-/// does not flicker.
+/// the chosen mode and set, and, when asked, only after the last reset of the scores, each reset
+/// marked on the progress chart's time axis. The history is read and the figures worked out on a
+/// worker thread, each read through a connection of its own, so that a long or locked history never
+/// holds the program's window; what is drawn is replaced only once the new figures are ready, so a
+/// refresh does not flicker.
 class StatisticsWindow : public QWidget
 {
     Q_OBJECT
@@ -92,6 +94,7 @@ private:
     QLabel *m_status{nullptr};
     QComboBox *m_modeList{nullptr};
     QComboBox *m_setList{nullptr};
+    QCheckBox *m_afterReset{nullptr};
     QPushButton *m_export{nullptr};
     QRadioButton *m_byWeight{nullptr};
     QRadioButton *m_byTime{nullptr};

@@ -2,6 +2,7 @@
 #include "window/drillsetdialog.h"
 
 #include "base/facts.h"
+#include "window/flowlayout.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -11,8 +12,11 @@
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,6 +30,49 @@ QGroupBox *group(QVBoxLayout *column, const QString &title)
     return box;
 }
 
+// Scrolls up and down only, and is never narrower than the widest row of its page that cannot
+// wrap, with room for the vertical bar: no part of a row is ever hidden at the side.
+class VerticalScrollArea : public QScrollArea
+{
+public:
+    VerticalScrollArea() { setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); }
+
+    QSize minimumSizeHint() const override
+    {
+        QSize least = QScrollArea::minimumSizeHint();
+        if (widget()) {
+            m_leastWidth = leastWidth();
+            least.setWidth(m_leastWidth);
+        }
+        return least;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        // Polished and shown, the page and the bar have their true sizes: the least width is
+        // asked again when it was counted before they had.
+        if (widget() && leastWidth() != m_leastWidth)
+            updateGeometry();
+    }
+
+private:
+    int leastWidth() const
+    {
+        const QScrollBar *scrollBar = verticalScrollBar();
+        // Once shown, the bar as it is drawn; before, the style's word for it.
+        const int bar = scrollBar->isVisible()
+                            ? scrollBar->width()
+                            : std::max(scrollBar->sizeHint().width(),
+                                       scrollBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent,
+                                                                       nullptr, scrollBar));
+        return widget()->minimumSizeHint().width() + bar + 2 * frameWidth();
+    }
+
+    mutable int m_leastWidth{0};
+};
+
 } // namespace
 
 DrillSetDialog::DrillSetDialog(const DrillSetContext &context, const DrillSetChoice &choice,
@@ -38,17 +85,17 @@ DrillSetDialog::DrillSetDialog(const DrillSetContext &context, const DrillSetCho
 
     auto *sets = new QWidget;
     auto *column = new QVBoxLayout(sets);
-    QGridLayout *grid = nullptr;
+    QVBoxLayout *groupLayout = nullptr;
+    FlowLayout *list = nullptr;
     DrillSet::Kind kindShown = DrillSet::Kind::All;
     DrillSet::Kind lastKind = DrillSet::Kind::All;
-    int at = 0; // the place of the next box in the group's grid
     for (const DrillSet &set : offeredSets(context.poems)) {
         using Kind = DrillSet::Kind;
         if (set.kind == Kind::Weak || set.kind == Kind::Mistakes)
             continue; // they sit with the number range in the last group
         // One group per kind; the confusable pairs join the 友札 families.
         const Kind groupKind = set.kind == Kind::Confusable ? Kind::Tomofuda : set.kind;
-        if (!grid || groupKind != kindShown) {
+        if (!groupLayout || groupKind != kindShown) {
             static const QMap<Kind, QString> titles{
                 {Kind::All, QStringLiteral("全体")},
                 {Kind::KimarijiLength, QStringLiteral("決まり字の長さ")},
@@ -56,17 +103,20 @@ DrillSetDialog::DrillSetDialog(const DrillSetContext &context, const DrillSetCho
                 {Kind::Tomofuda, QStringLiteral("友札")},
                 {Kind::Colour, QStringLiteral("五色百人一首")},
             };
-            grid = new QGridLayout(group(column, titles.value(groupKind)));
+            groupLayout = new QVBoxLayout(group(column, titles.value(groupKind)));
             kindShown = groupKind;
-            at = 0;
+            list = nullptr;
         }
-        const int columns = groupKind == Kind::FirstSound ? 9 : groupKind == Kind::Tomofuda ? 5 : 6;
-        // The confusable pairs start a row of their own below the families.
-        if (set.kind != lastKind && at % columns != 0)
-            at += columns - at % columns;
+        // The confusable pairs start a list of their own below the families.
+        if (!list || set.kind != lastKind) {
+            const int columns = groupKind == Kind::FirstSound ? 9
+                                : groupKind == Kind::Tomofuda ? 5
+                                                              : 6;
+            list = new FlowLayout(columns);
+            groupLayout->addLayout(list);
+        }
         lastKind = set.kind;
-        addSetBox(grid, set, at / columns, at % columns);
-        ++at;
+        addSetBox(list, set);
     }
 
     auto *own = group(column, QStringLiteral("番号と成績"));
@@ -75,8 +125,10 @@ DrillSetDialog::DrillSetDialog(const DrillSetContext &context, const DrillSetCho
     m_rangeBox->setObjectName(QStringLiteral("rangeBox"));
     m_rangeFrom = new QSpinBox;
     m_rangeFrom->setObjectName(QStringLiteral("rangeFrom"));
+    m_rangeFrom->setAccessibleName(QStringLiteral("最初の番号"));
     m_rangeTo = new QSpinBox;
     m_rangeTo->setObjectName(QStringLiteral("rangeTo"));
+    m_rangeTo->setAccessibleName(QStringLiteral("最後の番号"));
     m_rangeFrom->setRange(1, poemCount);
     m_rangeTo->setRange(1, poemCount);
     m_rangeTo->setValue(poemCount);
@@ -91,6 +143,7 @@ DrillSetDialog::DrillSetDialog(const DrillSetContext &context, const DrillSetCho
     m_boxes.append({DrillSet::weak(), m_weakBox});
     m_weakCount = new QSpinBox;
     m_weakCount->setObjectName(QStringLiteral("weakCount"));
+    m_weakCount->setAccessibleName(QStringLiteral("苦手札の枚数"));
     m_weakCount->setRange(1, poemCount);
     m_weakCount->setValue(std::clamp(context.weakCount, 1, poemCount));
     m_weakCount->setSuffix(QStringLiteral("枚"));
@@ -102,12 +155,15 @@ DrillSetDialog::DrillSetDialog(const DrillSetContext &context, const DrillSetCho
     ownGrid->addWidget(mistakes, 2, 0, 1, 5);
     column->addStretch();
 
-    auto *scroll = new QScrollArea;
+    auto *scroll = new VerticalScrollArea;
+    scroll->setObjectName(QStringLiteral("setsScroll"));
+    scroll->setAccessibleName(QStringLiteral("出題範囲の一覧"));
     scroll->setWidget(sets);
     scroll->setWidgetResizable(true);
 
     m_countLabel = new QLabel;
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
+    m_countLabel->setAccessibleName(QStringLiteral("この範囲の札の数"));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_okButton = buttons->button(QDialogButtonBox::Ok);
     m_okButton->setText(QStringLiteral("OK"));
@@ -119,7 +175,13 @@ DrillSetDialog::DrillSetDialog(const DrillSetContext &context, const DrillSetCho
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addLayout(bottom);
-    resize(820, 600);
+    // As wide as every list unwrapped and as tall as every group, but never larger than the
+    // screen; what does not fit scrolls up and down.
+    const QSize unscrolled = (sets->sizeHint() - scroll->sizeHint()).expandedTo(QSize(0, 0));
+    QSize size = sizeHint() + unscrolled;
+    if (const QScreen *shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() * 9 / 10);
+    resize(size.expandedTo(minimumSizeHint()));
 
     // Tick what the choice holds; the whole hundred is ticked as 全札.
     for (const auto &[set, box] : std::as_const(m_boxes))
@@ -144,7 +206,7 @@ DrillSetDialog::DrillSetDialog(const DrillSetContext &context, const DrillSetCho
     update();
 }
 
-QCheckBox *DrillSetDialog::addSetBox(QGridLayout *grid, const DrillSet &set, int row, int column)
+QCheckBox *DrillSetDialog::addSetBox(QLayout *list, const DrillSet &set)
 {
     auto *box = new QCheckBox(boxText(set));
     // The set's key names the box, so it can be found by what it picks.
@@ -153,7 +215,7 @@ QCheckBox *DrillSetDialog::addSetBox(QGridLayout *grid, const DrillSet &set, int
         box->setToolTip(
             QStringLiteral("%1文字の判定では区別できない組").arg(m_context.judgedLength));
     }
-    grid->addWidget(box, row, column);
+    list->addWidget(box);
     m_boxes.append({set, box});
     return box;
 }

@@ -10,14 +10,16 @@
 #include <utility>
 
 class QCheckBox;
-class QGridLayout;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 
 /// 練習 > 出題範囲: one check box per set with the poems it holds, a number range and the size of
 /// 苦手札. It shows how many poems the ticked sets hold together, and cannot be confirmed while
-/// they hold none. It only returns the choice; the window applies it.
+/// they hold none. It only returns the choice; the window applies it. The boxes of each group
+/// wrap onto as many rows as the width needs, and the groups scroll up and down, never
+/// sideways, so the dialog fits a small screen at a large font.
 class DrillSetDialog : public QDialog
 {
     Q_OBJECT
@@ -35,7 +37,7 @@ public:
     int chosenCount() const;
 
 private:
-    QCheckBox *addSetBox(QGridLayout *grid, const DrillSet &set, int row, int column);
+    QCheckBox *addSetBox(QLayout *list, const DrillSet &set);
     QString boxText(const DrillSet &set) const;
     void update();
 

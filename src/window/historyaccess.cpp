@@ -39,8 +39,12 @@ AnswerListener *HistoryAccess::startRecording()
         return nullptr;
     }
     m_recording = history->openRecording(m_historyPath, m_notifier);
-    if (m_recording)
+    if (m_recording) {
         m_recording->setRecorded([this] { answerRecorded(); });
+        for (const ScoreReset &reset : std::as_const(m_resetsBeforeRecording))
+            m_recording->scoresReset(reset);
+    }
+    m_resetsBeforeRecording.clear();
     return m_recording.get();
 }
 
@@ -54,6 +58,15 @@ void HistoryAccess::drillStarted(const DrillRecord &drill)
 {
     if (m_recording)
         m_recording->drillStarted(drill);
+}
+
+void HistoryAccess::scoresReset(const QList<double> &weightsBefore)
+{
+    const ScoreReset reset{QDateTime::currentDateTime(), weightsBefore, unplayedWeight};
+    if (m_recording)
+        m_recording->scoresReset(reset);
+    else if (!m_recordingStarted)
+        m_resetsBeforeRecording.append(reset);
 }
 
 void HistoryAccess::showStatistics(const QList<PoemRecord> &poems, const QStringList &colourOfPoem,

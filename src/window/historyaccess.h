@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drill/poemfile.h"
+#include "history/scorereset.h"
 
 #include <QPointer>
 #include <QString>
@@ -34,6 +35,11 @@ public:
     AnswerListener *startRecording();
     /// The drill that the answers from now on belong to.
     void drillStarted(const DrillRecord &drill);
+    /// Every score is being set back: `weightsBefore` are the weights as they were, in poem
+    /// order. The history keeps the reset, now, after the answers given before it; the
+    /// statistics window, when open, then marks it. A reset before the recording has started is
+    /// kept until it starts.
+    void scoresReset(const QList<double> &weightsBefore);
 
     /// Opens the statistics window over `poems`, with each poem's 五色 colour among
     /// `colourNames`, or brings it to the front when it is open.
@@ -51,6 +57,7 @@ private:
     std::unique_ptr<QPluginLoader> m_recordingLoader;
     std::unique_ptr<QPluginLoader> m_statisticsLoader;
     std::unique_ptr<HistoryRecording> m_recording;
+    QList<ScoreReset> m_resetsBeforeRecording;
     StatisticsModule *m_statisticsModule{nullptr};
     QPointer<QWidget> m_statisticsWindow;
     bool m_recordingStarted{false};

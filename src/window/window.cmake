@@ -7,6 +7,8 @@ add_library(mirokasa_window STATIC
     drillpanel.cpp drillpanel.h
     drillsetdialog.cpp drillsetdialog.h
     eventloopclock.cpp eventloopclock.h
+    flowlayout.cpp flowlayout.h
+    guidedialog.cpp guidedialog.h
     holdingnotifier.cpp holdingnotifier.h
     form1.cpp form1.h
     formcontrols.cpp formcontrols.h
