@@ -126,14 +126,15 @@ TEST_F(SessionHistoryTest, AVersionTwoFileGetsSessionsWithEveryRowKept)
     EXPECT_TRUE(QDir(dir.path()).entryList({"history.sqlite.damaged-*"}).isEmpty());
 
     PlainConnection migrated(path(), "migrated");
-    EXPECT_EQ(migrated.value("PRAGMA user_version"), "3");
+    EXPECT_EQ(migrated.value("PRAGMA user_version"), QString::number(historySchemaVersion));
     EXPECT_EQ(migrated.value("PRAGMA integrity_check"), "ok");
     const QStringList after = everyRow(migrated);
     ASSERT_EQ(after.size(), before.size() + 2); // the new answer and its drill
     EXPECT_EQ(after.first(2), before.first(2));
     EXPECT_EQ(after.sliced(3, 5), before.sliced(2, 5));
     EXPECT_EQ(migrated.value("SELECT count(*) FROM session"), "0");
-    EXPECT_EQ(migrated.rows("SELECT name FROM pragma_table_info('session')"),
+    // The session's columns, first as sessions brought them; later versions add after them.
+    EXPECT_EQ(migrated.rows("SELECT name FROM pragma_table_info('session')").first(17),
               QStringList({"id", "started", "ended", "mode", "kind", "drill_set", "set_name",
                            "planned", "finished", "asked", "correct", "wrong", "passes", "otetsuki",
                            "total_ticks", "mean_ticks", "median_ticks"}));

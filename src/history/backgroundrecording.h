@@ -30,6 +30,8 @@ public:
     BackgroundRecording &operator=(const BackgroundRecording &) = delete;
 
     void drillStarted(const DrillRecord &drill) override;
+    /// Queues the run with the time now and returns at once.
+    void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results) override;
     /// Queues the answer with the time now and returns at once.
     void answered(const AnswerEvent &event) override;
     void setRecorded(std::function<void()> recorded) override;

@@ -5,6 +5,9 @@
 
 #include <QtPlugin>
 
+class QDateTime;
+struct KimarijiRunResults;
+
 #include <functional>
 #include <memory>
 
@@ -20,6 +23,9 @@ class HistoryRecording : public AnswerListener
 public:
     /// The drill that the answers from now on belong to.
     virtual void drillStarted(const DrillRecord &drill) = 0;
+    /// A 決まり字変化 run that started at `started` has ended now with `results`: kept as a
+    /// session of its own.
+    virtual void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results) = 0;
     /// Calls `recorded`, on the thread that made the recording, once each answer has been tried:
     /// whoever shows the history reads it again then.
     virtual void setRecorded(std::function<void()> recorded) = 0;
@@ -36,5 +42,5 @@ public:
                                                             Notifier &notifier) = 0;
 };
 
-#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/2"
+#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/3"
 Q_DECLARE_INTERFACE(HistoryModule, MIROKASA_HISTORY_MODULE_IID)

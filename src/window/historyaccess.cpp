@@ -56,6 +56,12 @@ void HistoryAccess::drillStarted(const DrillRecord &drill)
         m_recording->drillStarted(drill);
 }
 
+void HistoryAccess::kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results)
+{
+    if (m_recording)
+        m_recording->kimarijiRunEnded(started, results);
+}
+
 void HistoryAccess::showStatistics(const QList<PoemRecord> &poems, const QStringList &colourOfPoem,
                                    const QStringList &colourNames, QWidget *parent)
 {
