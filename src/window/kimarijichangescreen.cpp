@@ -42,7 +42,9 @@ void KimarijiChangeScreen::open(const QList<PoemRecord> &poems)
     m_clientArea.installEventFilter(this);
     m_panel->raise();
     m_panel->show();
-    m_panel->setFocus(Qt::OtherFocusReason);
+    // The keys go to the seed, where the start part begins.
+    if (auto *seed = m_panel->findChild<QWidget *>(QStringLiteral("seedBox")))
+        seed->setFocus(Qt::OtherFocusReason);
     emit opened();
 }
 
