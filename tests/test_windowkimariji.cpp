@@ -20,12 +20,16 @@
 #include "windowtesting.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -252,6 +256,37 @@ TEST_F(WindowKimarijiTest, MatchOrderIsAnEntryKeptInThePreferencesAndTheGuideExp
         testEnvironment(sound, notifier, random, programDir.path(), workingDir.path()));
     EXPECT_TRUE(action("matchOrderAction")->isChecked());
     EXPECT_TRUE(form->engine().matchOrder());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowKimarijiTest, AFieldModeRunGrowsTheWindowForItsFieldOfFiftyCards)
+{
+    action("kimarijiChangeAction")->trigger();
+    KimarijiChangePanel *panel = screen();
+    ASSERT_NE(panel, nullptr);
+    const QSize atStart = clientArea->size();
+    byAccessibleName<QCheckBox>(*panel, u"場の札だけ"_qs)->setChecked(true);
+    byAccessibleName<QLineEdit>(*panel, u"シード"_qs)->setFocus();
+    press(Qt::Key_Return);
+    const QWidget *own = panel->findChild<QWidget *>(QStringLiteral("ownSide"));
+    const QWidget *opponent = panel->findChild<QWidget *>(QStringLiteral("opponentSide"));
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(opponent, nullptr);
+    // Room for both sides: wider and taller than at the start, and the field's height shows
+    // whole (its width scrolls only where the screen is too narrow for it).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clientArea->width() > atStart.width(); }));
+    EXPECT_GT(clientArea->height(), atStart.height());
+    EXPECT_EQ(panel->geometry(), clientArea->rect());
+    auto *area = panel->findChild<QScrollArea *>(QStringLiteral("fieldArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area->verticalScrollBar()->maximum() == 0; }));
+    EXPECT_GE(area->viewport()->width(),
+              std::min(area->widget()->sizeHint().width(),
+                       form->screen()->availableGeometry().width() - 2 * own->width()));
+    EXPECT_TRUE(opponent->isVisibleTo(panel));
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <QEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -29,17 +32,18 @@ void KimarijiChangeScreen::open(const QList<PoemRecord> &poems)
     m_panel = new KimarijiChangePanel(poems, m_random, KimarijiChangePanel::TickSource::OwnTimer,
                                       &m_clientArea);
     connect(m_panel, &KimarijiChangePanel::closeRequested, this, &KimarijiChangeScreen::close);
-    connect(m_panel, &KimarijiChangePanel::runStarted, this,
-            [this] { m_runStarted = QDateTime::currentDateTime(); });
+    connect(m_panel, &KimarijiChangePanel::runStarted, this, [this] {
+        m_runStarted = QDateTime::currentDateTime();
+        // The field's cards take their names with the first read, once this signal is over: the
+        // area grows for them then, and never shrinks while the screen is open.
+        QTimer::singleShot(0, this, &KimarijiChangeScreen::grow);
+    });
     connect(m_panel, &KimarijiChangePanel::finished, this,
             [this](const KimarijiRunResults &results) { emit runEnded(m_runStarted, results); });
 
     m_ownSize = m_clientArea.size();
-    const QSize size = wantedSize();
-    // The window is of fixed size and follows its client area.
-    m_clientArea.setFixedSize(size);
-    m_panel->setGeometry(0, 0, size.width(), size.height());
     m_clientArea.installEventFilter(this);
+    grow();
     m_panel->raise();
     m_panel->show();
     // The keys go to the seed, where the start part begins.
@@ -61,9 +65,34 @@ void KimarijiChangeScreen::close()
     emit closed();
 }
 
+void KimarijiChangeScreen::grow()
+{
+    if (!m_panel)
+        return;
+    const QSize size = wantedSize();
+    // The window is of fixed size and follows its client area; the filter lays the screen over it.
+    if (size != m_clientArea.size())
+        m_clientArea.setFixedSize(size);
+    m_panel->setGeometry(0, 0, size.width(), size.height());
+}
+
 QSize KimarijiChangeScreen::wantedSize() const
 {
-    QSize wanted = m_panel->sizeHint().expandedTo(m_ownSize);
+    QSize wanted = m_panel->sizeHint();
+    // A scroll area asks for a few dozen lines at most; the field of the run wants all of itself,
+    // so the screen grows by what its viewport lacks, and the field scrolls only where the
+    // screen is too small for it.
+    const auto *area = m_panel->findChild<QScrollArea *>(QStringLiteral("fieldArea"));
+    if (area && area->widget() && area->isVisible()) {
+        const QSize missing =
+            (area->widget()->sizeHint() - area->viewport()->size()).expandedTo(QSize(0, 0));
+        if (!missing.isNull()) {
+            const QSize bars(area->verticalScrollBar()->sizeHint().width(),
+                             area->horizontalScrollBar()->sizeHint().height());
+            wanted = wanted.expandedTo(m_panel->size() + missing + bars);
+        }
+    }
+    wanted = wanted.expandedTo(m_clientArea.size());
     if (const QScreen *screen = m_clientArea.screen()) {
         const QSize room = screen->availableGeometry().size() - QSize(0, frameAllowance);
         wanted = wanted.boundedTo(room).expandedTo(m_ownSize);

@@ -46,6 +46,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Grows the client area to what the screen asks for now, as far as the screen allows.
+    void grow();
     QSize wantedSize() const;
 
     QWidget &m_clientArea;
