@@ -55,8 +55,10 @@ echo "決まり字変化: the window grew from $own to $(height_of "$wid") pixel
 # ---- A seeded match at the count level: the seed typed, 枚数だけ by its access key, Enter -------
 xdotool key ctrl+a
 xdotool type --delay 50 "$seed"
+# The access key gives 枚数だけ the focus and clicks it a moment later; Space checks it now, so
+# Enter cannot come before it whatever the machine's load.
 xdotool key alt+k
-sleep 0.3 # the access key clicks the button a moment later
+xdotool key space
 xdotool key Return
 for i in 0 1 2 3 4; do
     sleep 0.2
