@@ -642,6 +642,9 @@ bool Form1::answerBoxKeystroke(QEvent *event)
 
 void Form1::showReview()
 {
+    // Under the 決まり字変化 screen the drill is out of reach, F2 included.
+    if (m_kimarijiChange->isOpen())
+        return;
     if (!m_reviewPanel) {
         // Made when first asked for, so the start panel's first frame does not wait for it.
         m_reviewPanel = new ReviewPanel(m_clientArea);
@@ -649,8 +652,6 @@ void Form1::showReview()
         connect(m_reviewPanel, &ReviewPanel::practiseMistakesRequested, this,
                 &Form1::practiseMistakes);
     }
-    if (m_kimarijiChange->isOpen())
-        return;
     const RunSummary summary = m_runReview->summary(m_engine->askedCount());
     m_session->hold(HoldReason::Review);
     m_reviewPanel->showReview(reviewText(summary, m_engine->poems()), !summary.mistakes.isEmpty());
