@@ -4,7 +4,9 @@
 
 #include "drill/currentkimariji.h"
 #include "drill/kimarijidrill.h"
+#include "drill/matchreading.h"
 #include "drill/poemfile.h"
+#include "drill/randomsource.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +71,30 @@ void BM_drillMatch(benchmark::State &state)
         100, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_drillMatch)->Unit(benchmark::kMicrosecond);
+
+class FixedRandom : public RandomSource
+{
+public:
+    void seedFromClock() override {}
+    double fraction() override { return 0.5; }
+};
+
+// 読み上げ表示 in a match's order: the next card and its kimariji of the moment, as each paced
+// question is drawn, over a whole match of a hundred reads.
+void BM_matchReadingOverAMatch(benchmark::State &state)
+{
+    FixedRandom random;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MatchReading reading(committedPoems());
+        state.ResumeTiming();
+        for (int i = 0; i < 100; ++i)
+            benchmark::DoNotOptimize(reading.next(random));
+    }
+    state.counters["per_read"] = benchmark::Counter(
+        100, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_matchReadingOverAMatch)->Unit(benchmark::kMicrosecond);
 
 // What a new drill costs before its first read: the reading of the hundred phrases and the pairs.
 void BM_ruleBuilt(benchmark::State &state)

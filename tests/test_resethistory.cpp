@@ -31,7 +31,10 @@ protected:
     {
         QStringList rows = c.rows("SELECT * FROM drill ORDER BY id");
         rows += c.rows("SELECT * FROM answer ORDER BY id");
-        rows += c.rows("SELECT * FROM session ORDER BY id");
+        // The session columns a version-3 file has; later versions add more.
+        rows += c.rows("SELECT id, started, ended, mode, kind, drill_set, set_name, planned,"
+                       " finished, asked, correct, wrong, passes, otetsuki, total_ticks,"
+                       " mean_ticks, median_ticks FROM session ORDER BY id");
         return rows;
     }
     static QStringList schemaOf(PlainConnection &c)
@@ -94,7 +97,7 @@ TEST_F(ResetHistoryTest, AVersionThreeFileGetsResetsWithEveryRowKept)
     EXPECT_TRUE(QDir(dir.path()).entryList({"history.sqlite.damaged-*"}).isEmpty());
 
     PlainConnection migrated(path(), "migrated");
-    EXPECT_EQ(migrated.value("PRAGMA user_version"), "4");
+    EXPECT_EQ(migrated.value("PRAGMA user_version"), QString::number(historySchemaVersion));
     EXPECT_EQ(migrated.value("PRAGMA integrity_check"), "ok");
     const QStringList after = everyRow(migrated);
     ASSERT_EQ(after.size(), before.size() + 2); // the new answer and its drill

@@ -133,7 +133,8 @@ TEST_F(SessionHistoryTest, AVersionTwoFileGetsSessionsWithEveryRowKept)
     EXPECT_EQ(after.first(2), before.first(2));
     EXPECT_EQ(after.sliced(3, 5), before.sliced(2, 5));
     EXPECT_EQ(migrated.value("SELECT count(*) FROM session"), "0");
-    EXPECT_EQ(migrated.rows("SELECT name FROM pragma_table_info('session')"),
+    // The session's columns, first as sessions brought them; later versions add after them.
+    EXPECT_EQ(migrated.rows("SELECT name FROM pragma_table_info('session')").first(17),
               QStringList({"id", "started", "ended", "mode", "kind", "drill_set", "set_name",
                            "planned", "finished", "asked", "correct", "wrong", "passes", "otetsuki",
                            "total_ticks", "mean_ticks", "median_ticks"}));

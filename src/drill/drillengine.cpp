@@ -6,12 +6,17 @@
 #include "drill/drillsets.h"
 #include "drill/drillview.h"
 #include "drill/judgedform.h"
+#include "drill/matchreading.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
 #include "drill/sound.h"
 #include "drill/tickseconds.h"
 #include "drill/tomofuda.h"
 #include "drill/weightrules.h"
+
+DrillEngine::DrillEngine(DrillSurroundings surroundings) : m_out(surroundings) {}
+
+DrillEngine::~DrillEngine() = default;
 
 void DrillEngine::startUp(const QList<double> &savedWeights)
 {
@@ -54,7 +59,7 @@ std::optional<PoemFileError> DrillEngine::startMode(Mode mode, const QString &po
     return std::nullopt;
 }
 
-void DrillEngine::Que()
+void DrillEngine::drawByWeight()
 {
     const double r = std::floor(m_totalWeight * m_out.random.fraction());
     // Poems outside the set add nothing to the sums, so the scan lands on one inside; only
@@ -66,15 +71,34 @@ void DrillEngine::Que()
             break;
         }
     }
+}
+
+void DrillEngine::Que()
+{
+    const bool paced = m_readingPace && m_mode == Mode::UpperPhrase;
+    // In a match's order the reading decides a card by its kimariji of the moment.
+    std::optional<int> matchKimarijiLength;
+    if (paced && m_matchOrder && m_lists.poems.size() == poemCount) {
+        if (!m_matchReading)
+            m_matchReading = std::make_unique<MatchReading>(m_lists.poems);
+        const MatchReading::Read read = m_matchReading->next(m_out.random);
+        m_current = read.card;
+        matchKimarijiLength = read.kimarijiLength;
+    } else {
+        // The match read so far is left; turned on again, the reading starts a new one.
+        m_matchReading.reset();
+        drawByWeight();
+    }
     m_out.view.clearAnswer();
     m_firstKeyTicks.reset();
     m_reactionTicks.reset();
     m_reading.reset();
     const QString &question = m_lists.questionText.value(m_current);
-    if (m_readingPace && m_mode == Mode::UpperPhrase) {
+    if (paced) {
         // The kimariji is counted in kana; a space in it would be no kana the reader reads.
         const QString kimariji = m_lists.poems.value(m_current).kimariji;
-        const int kimarijiLength = int(kimariji.size() - kimariji.count(u' '));
+        const int kimarijiLength =
+            matchKimarijiLength.value_or(int(kimariji.size() - kimariji.count(u' ')));
         m_reading = revealSchedule(question, kimarijiLength, m_ticksPerKana);
         m_readingTicks = 0;
         m_out.view.showQuestion(m_reading->shownText(0), Mode::UpperPhrase);

@@ -12,9 +12,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class AnswerListener;
+class MatchReading;
 class AnswerLog;
 class DrillView;
 class Notifier;
@@ -36,7 +38,10 @@ struct DrillSurroundings
 class DrillEngine
 {
 public:
-    explicit DrillEngine(DrillSurroundings surroundings) : m_out(surroundings) {}
+    explicit DrillEngine(DrillSurroundings surroundings);
+    ~DrillEngine();
+    DrillEngine(const DrillEngine &) = delete;
+    DrillEngine &operator=(const DrillEngine &) = delete;
 
     /// At window load, after the settings are set: seeds the generator, zeroes the counters and
     /// takes the 100 saved weights as live weights, saved scores and running sums.
@@ -92,6 +97,13 @@ public:
     /// The pace of the reading, in ticks from one kana to the next.
     int ticksPerKana() const { return m_ticksPerKana; }
     void setTicksPerKana(int ticks) { m_ticksPerKana = ticks; }
+    /// 練習 > 試合の順に読む: while the reading is on, the next questions read the hundred in a
+    /// match's order, each decided by its kimariji over the cards read before it in the match,
+    /// and a new match follows the last card. Off, questions are drawn by weight again.
+    bool matchOrder() const { return m_matchOrder; }
+    void setMatchOrder(bool on) { m_matchOrder = on; }
+    /// The match being read in order; null while none is.
+    const MatchReading *matchReading() const { return m_matchReading.get(); }
 
     // State of the run.
     bool started() const { return m_mode.has_value(); }
@@ -141,6 +153,7 @@ public:
 
 private:
     void rebuildSums();
+    void drawByWeight();
     void chooseEligible();
     void noteMistake();
     QString wrongAnswerLine(const QString &typed, int judged) const;
@@ -160,6 +173,8 @@ private:
     bool m_logEnabled{true};
     bool m_readingPace{false};
     int m_ticksPerKana{::readingPace(defaultReadingPaceIndex).ticksPerKana};
+    bool m_matchOrder{false};
+    std::unique_ptr<MatchReading> m_matchReading;
 
     std::optional<Mode> m_mode;
     QuestionLists m_lists;

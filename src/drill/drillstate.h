@@ -10,7 +10,8 @@ enum class DrillState
     Revealing, ///< 読み上げ中: the question read kana by kana, its deciding kana still to come
     Open,      ///< 出題中: the question open for an answer
     Feedback,  ///< 判定表示中: the result line, its tones and the pause; every key is dropped
-    Held,    ///< 一時停止中: a question held by a dialog, a menu, the review, focus or idling
+    Held,    ///< 一時停止中: a question held by a dialog, a menu, the review, focus, idling or
+             ///< the 決まり字変化 screen
     Ranking, ///< 順位表示中: the ranking over the start panel
     Closed,  ///< the window is closing: nothing more happens
 };
@@ -23,6 +24,7 @@ enum class HoldReason
     Review = 1 << 2,
     FocusAway = 1 << 3,
     Idle = 1 << 4,
+    KimarijiChange = 1 << 5, ///< the 決まり字変化 screen lies over the drill
 };
 
 /// A set of hold reasons.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/backgroundrecording.h"
 
+#include "drill/kimarijirunresults.h"
 #include "drill/notifier.h"
 #include "history/historydatabase.h"
 #include "history/historyrecorder.h"
@@ -77,6 +78,14 @@ BackgroundRecording::~BackgroundRecording()
 void BackgroundRecording::drillStarted(const DrillRecord &drill)
 {
     post([this, drill] { m_recorder->drillStarted(drill); });
+}
+
+void BackgroundRecording::kimarijiRunEnded(const QDateTime &started,
+                                           const KimarijiRunResults &results)
+{
+    post([this, started, results, ended = QDateTime::currentDateTime()] {
+        m_recorder->kimarijiRunEndedAt(started, ended, results);
+    });
 }
 
 void BackgroundRecording::answered(const AnswerEvent &event)

@@ -32,6 +32,8 @@ public:
     void drillStarted(const DrillRecord &drill) override;
     /// Queues the reset after the answers given before it and returns at once.
     void scoresReset(const ScoreReset &reset) override;
+    /// Queues the run with the time now and returns at once.
+    void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results) override;
     /// Queues the answer with the time now and returns at once.
     void answered(const AnswerEvent &event) override;
     void setRecorded(std::function<void()> recorded) override;

@@ -5,6 +5,9 @@
 
 #include <QtPlugin>
 
+class QDateTime;
+struct KimarijiRunResults;
+
 #include <functional>
 #include <memory>
 
@@ -23,6 +26,9 @@ public:
     virtual void drillStarted(const DrillRecord &drill) = 0;
     /// Keeps a reset of the scores, after the answers given before it; the answers stay.
     virtual void scoresReset(const ScoreReset &reset) = 0;
+    /// A 決まり字変化 run that started at `started` has ended now with `results`: kept as a
+    /// session of its own.
+    virtual void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results) = 0;
     /// Calls `recorded`, on the thread that made the recording, once each answer and each reset
     /// has been tried: whoever shows the history reads it again then.
     virtual void setRecorded(std::function<void()> recorded) = 0;
@@ -39,5 +45,5 @@ public:
                                                             Notifier &notifier) = 0;
 };
 
-#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/3"
+#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/4"
 Q_DECLARE_INTERFACE(HistoryModule, MIROKASA_HISTORY_MODULE_IID)

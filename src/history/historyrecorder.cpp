@@ -4,6 +4,7 @@
 #include "drill/notifier.h"
 #include "history/historydatabase.h"
 #include "history/historyerror.h"
+#include "history/kimarijihistory.h"
 #include "history/resethistory.h"
 
 #include <QDir>
@@ -72,6 +73,27 @@ void HistoryRecorder::drillStarted(const DrillRecord &drill)
 {
     // Answers still waiting keep the drill they were given in.
     m_drill = std::make_shared<Drill>(Drill{drill, std::nullopt});
+}
+
+void HistoryRecorder::kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results)
+{
+    kimarijiRunEndedAt(started, QDateTime::currentDateTime(), results);
+}
+
+void HistoryRecorder::kimarijiRunEndedAt(const QDateTime &started, const QDateTime &ended,
+                                         const KimarijiRunResults &results)
+{
+    if (m_stopped)
+        return;
+    // One row in one statement: it goes in whole or not at all. A run that cannot be kept is
+    // said, and the answers of the drill are still recorded after it.
+    QString reason;
+    if (!recordKimarijiRun(m_database.database(), started, ended, results, &reason)) {
+        m_notifier.notifyInPassing(
+            QStringLiteral("履歴ファイル「%1」に決まり字変化の記録を書き込めませんでした。\n"
+                           "理由：%2")
+                .arg(QDir::toNativeSeparators(m_database.path()), reason));
+    }
 }
 
 void HistoryRecorder::answered(const AnswerEvent &event)

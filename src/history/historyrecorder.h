@@ -32,6 +32,11 @@ public:
     HistoryRecorder(HistoryDatabase &database, Notifier &notifier);
 
     void drillStarted(const DrillRecord &drill) override;
+    /// Commits the run, ended now, before it returns.
+    void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results) override;
+    /// Commits the run that ended at `ended`.
+    void kimarijiRunEndedAt(const QDateTime &started, const QDateTime &ended,
+                            const KimarijiRunResults &results);
     /// Commits the answer, answered now, before it returns, unless the file is busy.
     void answered(const AnswerEvent &event) override;
     /// Commits the answer given at `answeredAt`, after the ones still waiting.

@@ -108,6 +108,54 @@ bool toVersion4(QSqlDatabase &db, QString *reason)
                reason);
 }
 
+// The columns of the session table before version 5, in their order.
+const QString sessionColumnsBefore4 = QStringLiteral(
+    "id, started, ended, mode, kind, drill_set, set_name, planned, finished, asked, correct, wrong,"
+    " passes, otetsuki, total_ticks, mean_ticks, median_ticks");
+
+// Version 5: a 決まり字変化 run as a session of its own kind, with its match's seed, its options
+// and the changes caught, missed and mistaken. SQLite cannot change a CHECK, so the table is built
+// anew beside the old one, every row copied over, and then takes its name; the step's
+// transaction keeps the file whole if any of it fails.
+bool toVersion5(QSqlDatabase &db, QString *reason)
+{
+    return run(db,
+               QStringLiteral("CREATE TABLE session_v5 ("
+                              " id INTEGER PRIMARY KEY,"
+                              " started TEXT NOT NULL,"
+                              " ended TEXT,"
+                              " mode INTEGER NOT NULL,"
+                              " kind TEXT NOT NULL CHECK (kind IN ('open', 'pass', 'kimariji')),"
+                              " drill_set TEXT NOT NULL,"
+                              " set_name TEXT NOT NULL,"
+                              " planned INTEGER NOT NULL,"
+                              " finished INTEGER NOT NULL DEFAULT 0 CHECK (finished IN (0, 1)),"
+                              " asked INTEGER,"
+                              " correct INTEGER,"
+                              " wrong INTEGER,"
+                              " passes INTEGER,"
+                              " otetsuki INTEGER,"
+                              " total_ticks INTEGER,"
+                              " mean_ticks REAL,"
+                              " median_ticks REAL,"
+                              " seed INTEGER,"
+                              " field_mode INTEGER CHECK (field_mode IN (0, 1)),"
+                              " level TEXT CHECK (level IN ('typed', 'picked', 'count')),"
+                              " changes INTEGER,"
+                              " caught INTEGER,"
+                              " missed INTEGER,"
+                              " mistaken INTEGER)"),
+               reason) &&
+           run(db,
+               QStringLiteral("INSERT INTO session_v5 (%1) SELECT %1 FROM session")
+                   .arg(sessionColumnsBefore4),
+               reason) &&
+           run(db, QStringLiteral("DROP TABLE session"), reason) &&
+           run(db, QStringLiteral("ALTER TABLE session_v5 RENAME TO session"), reason) &&
+           run(db, QStringLiteral("CREATE INDEX session_by_start ON session (started, id)"),
+               reason);
+}
+
 } // namespace
 
 int historyVersion(QSqlDatabase &db)
@@ -122,7 +170,7 @@ bool migrateHistory(QSqlDatabase &db, QString *reason, int target)
 {
     using Step = std::function<bool(QSqlDatabase &, QString *)>;
     // steps[k] takes the database from version k to version k + 1.
-    const Step steps[] = {toVersion1, toVersion2, toVersion3, toVersion4};
+    const Step steps[] = {toVersion1, toVersion2, toVersion3, toVersion4, toVersion5};
     static_assert(std::size(steps) == historySchemaVersion);
 
     int version = historyVersion(db);
@@ -171,6 +219,8 @@ bool checkHistorySchema(QSqlDatabase &db, QSqlError *error, int version)
         {4,
          QStringLiteral("SELECT id, reset_at, last_answer, weight_after FROM score_reset LIMIT 0")},
         {4, QStringLiteral("SELECT reset, poem, weight_before FROM reset_weight LIMIT 0")},
+        {5, QStringLiteral("SELECT seed, field_mode, level, changes, caught, missed, mistaken"
+                           " FROM session LIMIT 0")},
     };
     for (const auto &[since, sql] : reads) {
         if (since > version)

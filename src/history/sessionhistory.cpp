@@ -96,7 +96,8 @@ std::optional<QList<SessionRow>> readRecentSessions(QSqlDatabase &db, int count,
     if (!query.prepare(QStringLiteral(
             "SELECT id, started, ended, mode, kind, drill_set, set_name, planned, finished,"
             " asked, correct, wrong, passes, otetsuki, total_ticks, mean_ticks, median_ticks"
-            " FROM session ORDER BY started DESC, id DESC LIMIT :count"))) {
+            " FROM session WHERE kind IN ('open', 'pass')"
+            " ORDER BY started DESC, id DESC LIMIT :count"))) {
         fail(query, reason);
         return std::nullopt;
     }

@@ -42,6 +42,7 @@ struct SessionRow
     std::optional<SessionSummary> figures;
 };
 
-/// The last `count` sessions, the latest first. A row that does not read well is left out.
-/// On failure the reason is set and nothing returned.
+/// The last `count` drills and 札流し, the latest first (決まり字変化 runs have a list of their
+/// own). A row that does not read well is left out. On failure the reason is set and nothing
+/// returned.
 std::optional<QList<SessionRow>> readRecentSessions(QSqlDatabase &db, int count, QString *reason);

@@ -77,6 +77,8 @@ Preferences loadPreferences(const QString &path)
     p.readingPace = readBool(settings, QStringLiteral("reading/enabled"), defaults.readingPace);
     p.readingPaceIndex =
         readInt(settings, QStringLiteral("reading/pace"), defaults.readingPaceIndex, 0, 9);
+    p.matchOrderReading =
+        readBool(settings, QStringLiteral("reading/matchOrder"), defaults.matchOrderReading);
     p.nextQuestionPause = readChoice(settings, QStringLiteral("drill/nextQuestionPause"),
                                      defaults.nextQuestionPause, nextQuestionPauses);
     p.enterForNext =
@@ -99,6 +101,7 @@ bool savePreferences(const QString &path, const Preferences &p)
     settings.setValue(QStringLiteral("judging/tomofuda"), p.tomofudaJudging);
     settings.setValue(QStringLiteral("reading/enabled"), p.readingPace);
     settings.setValue(QStringLiteral("reading/pace"), p.readingPaceIndex);
+    settings.setValue(QStringLiteral("reading/matchOrder"), p.matchOrderReading);
     settings.setValue(QStringLiteral("drill/nextQuestionPause"), p.nextQuestionPause);
     settings.setValue(QStringLiteral("drill/enterForNext"), p.enterForNext);
     settings.setValue(QStringLiteral("pass/count"), p.passCount);

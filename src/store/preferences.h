@@ -20,6 +20,7 @@ struct Preferences
     bool tomofudaJudging{false}; ///< 設定 > 友札は決まるまで判定
     bool readingPace{false};     ///< 練習 > 読み上げ表示
     int readingPaceIndex{1};     ///< 練習 > 読み上げの速さ, an index into the paces
+    bool matchOrderReading{false}; ///< 練習 > 試合の順に読む
     /// 設定 > 次の問題までの間, in milliseconds: one of `nextQuestionPauses`
     int nextQuestionPause{defaultNextQuestionPause};
     bool enterForNext{false}; ///< 設定 > Enterで次へ: the next question waits for a key

@@ -25,6 +25,7 @@
 #include "window/helptexts.h"
 #include "window/historyaccess.h"
 #include "window/holdingnotifier.h"
+#include "window/kimarijichangescreen.h"
 #include "window/mainmenus.h"
 #include "window/messageboxnotifier.h"
 #include "window/preferencescontroller.h"
@@ -133,6 +134,7 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
 
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
     buildControls();
+    m_kimarijiChange = new KimarijiChangeScreen(*m_clientArea, *m_random, this);
     m_preferences->attach(*m_engine, *m_answerBox, *m_menus);
     connectMenus();
     connectControls();
@@ -182,7 +184,16 @@ void Form1::connectMenus()
     connect(m_menus, &MainMenus::quitRequested, this, &QWidget::close);
     connect(m_menus, &MainMenus::drillSetRequested, this, &Form1::chooseDrillSet);
     connect(m_menus, &MainMenus::reviewRequested, this, &Form1::showReview);
+    connect(m_menus, &MainMenus::kimarijiChangeRequested, this, &Form1::showKimarijiChange);
+    connect(m_kimarijiChange, &KimarijiChangeScreen::closed, this, &Form1::kimarijiChangeClosed);
+    connect(m_kimarijiChange, &KimarijiChangeScreen::runEnded, this,
+            [this](const QDateTime &started, const KimarijiRunResults &results) {
+                m_history->kimarijiRunEnded(started, results);
+            });
     connect(m_menus, &MainMenus::reviewToggleRequested, this, [this] {
+        // The 決まり字変化 screen takes its own Esc; the drill under it sees none.
+        if (m_kimarijiChange->isOpen())
+            return;
         if (m_session->state() == DrillState::Ranking)
             hideRanking();
         else if (m_reviewPanel && m_reviewPanel->isVisible())
@@ -448,8 +459,11 @@ void Form1::setResultLine(const QString &text)
 
 void Form1::showState(DrillState state, HoldReasons holds)
 {
-    // Assistive technology and the tests follow the drill by it.
-    setAccessibleDescription(drillStateName(state));
+    // Assistive technology and the tests follow the drill by it; the 決まり字変化 screen, while
+    // it lies over the drill, is what the learner is in.
+    setAccessibleDescription(m_kimarijiChange && m_kimarijiChange->isOpen()
+                                 ? QStringLiteral("決まり字変化")
+                                 : drillStateName(state));
     m_drillPanel->showIdle(state == DrillState::Held && holds.has(HoldReason::Idle));
     if (state == DrillState::Feedback) {
         // What the input method was composing goes, and nothing more is composed until the next
@@ -520,6 +534,8 @@ void Form1::clearAnswer()
 void Form1::refocusAnswerBox()
 {
     if (!m_engine->started() || !isActiveWindow() || QApplication::activeModalWidget())
+        return;
+    if (m_kimarijiChange->isOpen())
         return;
     // The review keeps the keys while it is open: the question behind it is out of sight.
     if (m_reviewPanel && m_reviewPanel->isVisible()) {
@@ -625,6 +641,9 @@ bool Form1::answerBoxKeystroke(QEvent *event)
 
 void Form1::showReview()
 {
+    // Under the 決まり字変化 screen the drill is out of reach, F2 included.
+    if (m_kimarijiChange->isOpen())
+        return;
     if (!m_reviewPanel) {
         // Made when first asked for, so the start panel's first frame does not wait for it.
         m_reviewPanel = new ReviewPanel(m_clientArea);
@@ -649,4 +668,43 @@ void Form1::practiseMistakes()
 {
     closeReview();
     applyDrillSet(DrillSetChoice{{DrillSet::mistakes()}});
+}
+
+void Form1::showKimarijiChange()
+{
+    if (m_kimarijiChange->isOpen())
+        return;
+    // The poem file is read as the ranking reads it: now, and said when it cannot be used.
+    const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
+    const PoemFileContents contents = readPoemFile(path);
+    if (contents.error) {
+        m_notifier->notify(poemFileMessage(*contents.error, path));
+        refocusAnswerBox();
+        return;
+    }
+    // The screen replaces whatever lay over the drill; closing it comes back to the drill.
+    if (m_session->state() == DrillState::Ranking)
+        hideRanking();
+    if (m_reviewPanel && m_reviewPanel->isVisible()) {
+        m_reviewPanel->hide();
+        m_session->release(HoldReason::Review);
+    }
+    m_session->hold(HoldReason::KimarijiChange);
+    // Nothing under the screen takes a key or the focus meanwhile.
+    m_startPanel->setEnabled(false);
+    m_drillPanel->setEnabled(false);
+    m_kimarijiChange->open(contents.poems);
+    setAccessibleDescription(QStringLiteral("決まり字変化"));
+}
+
+void Form1::kimarijiChangeClosed()
+{
+    m_startPanel->setEnabled(true);
+    m_drillPanel->setEnabled(true);
+    setAccessibleDescription(drillStateName(m_session->state()));
+    m_session->release(HoldReason::KimarijiChange);
+    if (m_engine->started())
+        refocusAnswerBox();
+    else
+        m_startPanel->setFocus(Qt::OtherFocusReason);
 }

@@ -19,6 +19,7 @@ class DrillPanel;
 class DrillSession;
 class EventLoopClock;
 class HoldingNotifier;
+class KimarijiChangeScreen;
 class PreferencesController;
 class ScoreKeeper;
 class StartPanel;
@@ -56,6 +57,8 @@ public:
     const DrillEngine &engine() const { return *m_engine; }
     /// The drill's state machine, which owns the engine.
     DrillSession &session() const { return *m_session; }
+    /// 練習 > 決まり字変化 over the client area.
+    KimarijiChangeScreen &kimarijiChange() const { return *m_kimarijiChange; }
     /// The statistics window while it is open, else null.
     QWidget *statisticsWindow() const;
 
@@ -127,6 +130,11 @@ private:
     /// The review's 間違えた札だけ練習: asks この回の間違い as the drill set.
     void practiseMistakes();
 
+    /// 練習 > 決まり字変化: its screen over the client area, over the poem file; the drill waits.
+    void showKimarijiChange();
+    /// The screen has closed: back to the start panel or the held drill.
+    void kimarijiChangeClosed();
+
     QString m_programDirectory;
     QString m_workingDirectory;
     std::unique_ptr<SystemSound> m_ownSound;
@@ -154,6 +162,7 @@ private:
     QWidget *m_clientArea{nullptr};
     MainMenus *m_menus{nullptr};
     ReviewPanel *m_reviewPanel{nullptr};
+    KimarijiChangeScreen *m_kimarijiChange{nullptr};
 
     DrillPanel *m_drillPanel{nullptr};
     AnswerBox *m_answerBox{nullptr}; ///< the drill panel's

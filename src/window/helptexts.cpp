@@ -2,6 +2,7 @@
 #include "window/helptexts.h"
 
 #include "base/facts.h"
+#include "window/kimarijihelp.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -37,7 +38,11 @@ QString usageGuide(const QString &programDirectory, const QString &workingDirect
                "練習＞読み上げ表示を入れると、上の句モードの問題が読み手の速さで一字ずつ"
                "現れます（速さは練習＞読み上げの速さ）。決まり字が出る前に打ち始めると"
                "お手つきです。決まり字が出てから最初のキーまでが反応時間で、答えの時間も"
-               "決まり字が出たときから数えます。\n\n"
+               "決まり字が出たときから数えます。\n"
+               "練習＞試合の順に読むを入れると、試合のように百首が一度ずつ読まれ、"
+               "それまでに読まれた札で短くなった今の決まり字で決まります（最後の一枚は"
+               "読み始めで決まります）。百首読み終えると次の試合が始まります。\n\n"
+               "%3\n\n"
                "【設定】\n"
                "文字判定：答えの最初の何文字で正誤を決めるか（3〜14）。\n"
                "ログをとる：解答をログに書き残します。パスはいつも書き残します。\n"
@@ -51,7 +56,7 @@ QString usageGuide(const QString &programDirectory, const QString &workingDirect
                "【ファイルの場所】\n"
                "得点（score.dat）、設定（mirokasa.ini）、解答の履歴（history.sqlite）：%1\n"
                "解答ログ（log_KA.csv、log_SI.csv）：%2")
-        .arg(programDirectory, workingDirectory);
+        .arg(programDirectory, workingDirectory, kimarijiChangeHelpText());
 }
 
 QString aboutText()

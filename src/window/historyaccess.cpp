@@ -69,6 +69,12 @@ void HistoryAccess::scoresReset(const QList<double> &weightsBefore)
         m_resetsBeforeRecording.append(reset);
 }
 
+void HistoryAccess::kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results)
+{
+    if (m_recording)
+        m_recording->kimarijiRunEnded(started, results);
+}
+
 void HistoryAccess::showStatistics(const QList<PoemRecord> &poems, const QStringList &colourOfPoem,
                                    const QStringList &colourNames, QWidget *parent)
 {

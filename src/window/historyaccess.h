@@ -16,6 +16,8 @@ class QPluginLoader;
 class QWidget;
 class StatisticsModule;
 struct DrillRecord;
+struct KimarijiRunResults;
+class QDateTime;
 
 /// The window's way to the history: it loads the recording module once the first frame is up
 /// and the statistics module when the statistics window is first asked for, so that neither Qt Sql
@@ -40,6 +42,8 @@ public:
     /// statistics window, when open, then marks it. A reset before the recording has started is
     /// kept until it starts.
     void scoresReset(const QList<double> &weightsBefore);
+    /// A 決まり字変化 run that started at `started` has ended with `results`.
+    void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results);
 
     /// Opens the statistics window over `poems`, with each poem's 五色 colour among
     /// `colourNames`, or brings it to the front when it is open.

@@ -57,6 +57,9 @@ void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *windo
     QAction *drillSet = practice->addAction(QStringLiteral("出題範囲(&R)..."));
     drillSet->setObjectName(QStringLiteral("drillSetAction"));
     connect(drillSet, &QAction::triggered, this, &MainMenus::drillSetRequested);
+    QAction *kimarijiChange = practice->addAction(QStringLiteral("決まり字変化(&K)..."));
+    kimarijiChange->setObjectName(QStringLiteral("kimarijiChangeAction"));
+    connect(kimarijiChange, &QAction::triggered, this, &MainMenus::kimarijiChangeRequested);
     practice->addSeparator();
 
     QAction *review = practice->addAction(QStringLiteral("この回の振り返り(&F)"));
@@ -92,6 +95,9 @@ void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *windo
         paces->addAction(pace);
         connect(pace, &QAction::triggered, this, [this, index] { emit readingPaceChosen(index); });
     }
+    connect(addCheckEntry(practice, QStringLiteral("試合の順に読む(&M)"),
+                          QStringLiteral("matchOrderAction"), preferences.matchOrderReading),
+            &QAction::toggled, this, &MainMenus::matchOrderToggled);
     practice->addSeparator();
 
     // 終了 stands last in the first menu, as in every Japanese desktop program. Ctrl+Q on every

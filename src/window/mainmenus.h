@@ -29,12 +29,16 @@ signals:
     void quitRequested();
     /// 練習 > 出題範囲….
     void drillSetRequested();
+    /// 練習 > 決まり字変化.
+    void kimarijiChangeRequested();
     /// 練習 > この回の振り返り, or F2.
     void reviewRequested();
     /// Esc anywhere in the window: the review opens during a drill, or closes when it is open.
     void reviewToggleRequested();
     void readingToggled(bool on);
     void readingPaceChosen(int index);
+    /// 練習 > 試合の順に読む: the reading follows a match's order with the kimariji of the moment.
+    void matchOrderToggled(bool on);
     /// 表示 > 成績….
     void statisticsRequested();
     void tomofudaJudgingToggled(bool on);

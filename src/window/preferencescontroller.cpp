@@ -41,6 +41,11 @@ void PreferencesController::attach(DrillEngine &engine, AnswerBox &answerBox,
         applyReading();
         save();
     });
+    connect(&menus, &MainMenus::matchOrderToggled, this, [this](bool on) {
+        m_preferences.matchOrderReading = on;
+        applyReading();
+        save();
+    });
     connect(&menus, &MainMenus::tomofudaJudgingToggled, this, [this](bool on) {
         m_preferences.tomofudaJudging = on;
         save();
@@ -69,6 +74,7 @@ void PreferencesController::applyReading()
     // From the engine's next question on.
     m_engine->setReadingPace(m_preferences.readingPace);
     m_engine->setTicksPerKana(readingPace(m_preferences.readingPaceIndex).ticksPerKana);
+    m_engine->setMatchOrder(m_preferences.matchOrderReading);
 }
 
 void PreferencesController::save()

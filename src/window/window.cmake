@@ -16,6 +16,7 @@ add_library(mirokasa_window STATIC
     helptexts.cpp helptexts.h
     historyaccess.cpp historyaccess.h
     kimarijichangepanel.cpp kimarijichangepanel.h
+    kimarijichangescreen.cpp kimarijichangescreen.h
     kimarijihelp.cpp kimarijihelp.h
     lazyiconstyle.cpp lazyiconstyle.h
     mainmenus.cpp mainmenus.h
