@@ -228,7 +228,7 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
          "QPushButton",
          "Frame1",
          {196, 48, 277, 25},
-         u"上の句モード"_qs,
+         u"上の句モード(&U)"_qs,
          true,
          "",
          0,
@@ -249,7 +249,7 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
          "QPushButton",
          "Frame1",
          {196, 116, 277, 25},
-         u"下の句モード"_qs,
+         u"下の句モード(&L)"_qs,
          true,
          "",
          0,
@@ -333,16 +333,18 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
     EXPECT_GT(stack.indexOf(control("Text2")), stack.indexOf(control("Frame1")));
 }
 
-TEST_F(WindowTest, WindowIsFixedWithTitleIconAndTimer)
+TEST_F(WindowTest, WindowStartsAtItsDesignedSizeWithTitleIconAndTimer)
 {
     open();
-    // The client area keeps its size; the menu bar adds its own height above it.
+    // At the usual font the client area has its designed size, the least the layout allows; the
+    // menu bar adds its own height above it. The window may be made larger.
     QWidget *client = control("clientArea");
     EXPECT_EQ(client->size(), QSize(577, 168));
     EXPECT_EQ(client->mapTo(form.get(), QPoint(0, 0)), QPoint(0, control("menuBar")->height()));
     EXPECT_EQ(form->size(), QSize(577, 168 + control("menuBar")->height()));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize());
-    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(form->minimumSize(), form->size());
+    EXPECT_GT(form->maximumWidth(), form->width());
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_EQ(form->windowTitle(), u"ミロカサ"_qs);
     EXPECT_TRUE(form->windowIcon().availableSizes().contains(QSize(32, 32)));

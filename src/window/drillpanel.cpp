@@ -8,11 +8,37 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLabel>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The design, in pixels at the usual font: the panel 577 × 168; the question 8 in and 8 down;
+// the result line and the answer box 4 in; the answer box 3 above the bottom and the result line
+// 3 above it; the question reaching 1 into the result line.
+constexpr QSize designSize(577, 168);
+constexpr int questionInset = 8;
+constexpr int lineInset = 4;
+constexpr int bottomGap = 3;
+constexpr int resultGap = 3;
+constexpr int designResultHeight = 21;
+constexpr int designAnswerHeight = 25;
+constexpr int answerFrameRoom = 2;
+
+int scaled(int pixels)
+{
+    return int(std::ceil(pixels * fontScale() - 0.001));
+}
+
+} // namespace
 
 DrillPanel::DrillPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("drillPanel"));
     setGeometry(0, 0, parent->width(), parent->height());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     m_questionLabel = label(this, QStringLiteral("Label1"), twips(120, 120, 8475, 1635),
                             QStringLiteral("なにはづに　さくやこのはな　ふゆごもり"));
@@ -21,11 +47,68 @@ DrillPanel::DrillPanel(QWidget *parent) : QWidget(parent)
 
     m_resultLine = label(this, QStringLiteral("Label5"), twips(60, 1740, 8475, 315), QString());
     m_resultLine->setFont(msPMincho(9.75));
+    // 反応 and the poem may be longer than the line: it wraps, and the panel gives it the room.
+    m_resultLine->setWordWrap(true);
 
     m_answerBox = place(new AnswerBox(this), QStringLiteral("Text1"), twips(60, 2100, 8535, 375));
     m_answerBox->setFont(msPMincho(14.25));
     // Under the start panel the answer box must not catch keys; it takes them once a drill starts.
     m_answerBox->setFocusPolicy(Qt::NoFocus);
+}
+
+QSize DrillPanel::sizeHint() const
+{
+    return minimumSizeHint();
+}
+
+QSize DrillPanel::minimumSizeHint() const
+{
+    const int width = scaled(designSize.width());
+    return QSize(width, std::max(scaled(designSize.height()), neededHeight(width)));
+}
+
+int DrillPanel::answerBoxHeight() const
+{
+    // Its line of text and the frame around it; the style's own hint is a little taller than
+    // the design at the usual font.
+    return std::max(scaled(designAnswerHeight),
+                    m_answerBox->fontMetrics().height() + 2 * answerFrameRoom);
+}
+
+int DrillPanel::resultLineHeight(int panelWidth) const
+{
+    const int width = panelWidth - 3 * lineInset;
+    return std::max(scaled(designResultHeight), m_resultLine->heightForWidth(width));
+}
+
+int DrillPanel::neededHeight(int panelWidth) const
+{
+    // The question keeps at least three of its lines, whatever the result line takes.
+    const int questionLeast = 3 * QFontMetrics(m_questionLabel->font()).lineSpacing();
+    const int answerHeight = answerBoxHeight();
+    return scaled(questionInset) + questionLeast + resultLineHeight(panelWidth) +
+           scaled(resultGap) + answerHeight + scaled(bottomGap);
+}
+
+void DrillPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void DrillPanel::layOut()
+{
+    const int w = width();
+    const int answerHeight = answerBoxHeight();
+    const int answerTop = height() - scaled(bottomGap) - answerHeight;
+    m_answerBox->setGeometry(scaled(lineInset), answerTop, w - 2 * scaled(lineInset), answerHeight);
+    const int resultHeight = resultLineHeight(w);
+    const int resultTop = answerTop - scaled(resultGap) - resultHeight;
+    m_resultLine->setGeometry(scaled(lineInset), resultTop, w - 3 * scaled(lineInset),
+                              resultHeight);
+    const int questionTop = scaled(questionInset);
+    m_questionLabel->setGeometry(questionTop, questionTop, w - 3 * scaled(lineInset),
+                                 std::max(0, resultTop + 1 - questionTop));
 }
 
 void DrillPanel::showQuestion(const QString &question, Mode mode)
@@ -51,6 +134,14 @@ void DrillPanel::showDecidedQuestion(const QString &question, int decidedLength)
 void DrillPanel::setResultLine(const QString &text)
 {
     m_resultLine->setText(text);
+    relayOutResultLine();
+}
+
+void DrillPanel::relayOutResultLine()
+{
+    // A longer text may take another line, and the window may have to grow for it.
+    layOut();
+    updateGeometry();
 }
 
 void DrillPanel::showIdle(bool idle)
@@ -58,9 +149,11 @@ void DrillPanel::showIdle(bool idle)
     if (idle && !m_resultBeforeIdle) {
         m_resultBeforeIdle = m_resultLine->text();
         m_resultLine->setText(QStringLiteral("一時停止中　キーを押すと再開"));
+        relayOutResultLine();
     } else if (!idle && m_resultBeforeIdle) {
         m_resultLine->setText(*m_resultBeforeIdle);
         m_resultBeforeIdle.reset();
+        relayOutResultLine();
     }
 }
 

@@ -4,11 +4,13 @@ add_library(mirokasa_window STATIC
     answerbox.cpp answerbox.h
     answertextvalidator.cpp answertextvalidator.h
     artwork.cpp artwork.h
+    clientarealayout.cpp clientarealayout.h
     drillpanel.cpp drillpanel.h
     drillsetdialog.cpp drillsetdialog.h
     eventloopclock.cpp eventloopclock.h
     holdingnotifier.cpp holdingnotifier.h
     form1.cpp form1.h
+    formbutton.cpp formbutton.h
     formcontrols.cpp formcontrols.h
     formenvironment.h
     helptexts.cpp helptexts.h
@@ -29,6 +31,7 @@ add_library(mirokasa_window STATIC
     singleinstance.cpp singleinstance.h
     startpanel.cpp startpanel.h
     terminationwatcher.cpp terminationwatcher.h
+    twipslayout.cpp twipslayout.h
 )
 set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)
 target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets Qt6::Svg)
