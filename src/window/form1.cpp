@@ -627,9 +627,10 @@ void Form1::chooseDrillSet()
 
 void Form1::applyDrillSet(const DrillSetChoice &choice)
 {
-    m_preferences->keepDrillSet(choice);
-    // What the start panel counts is what the drill draws.
-    m_engine->setDrillSet(narrowedChoice(choice), m_preferences->preferences().weakCardCount);
+    // What the start panel counts is what the drill draws, now and at the next start.
+    const DrillSetChoice drilled = narrowedChoice(choice);
+    m_preferences->keepDrillSet(drilled);
+    m_engine->setDrillSet(drilled, m_preferences->preferences().weakCardCount);
     showDrillSetOnStartPanel();
     // Another set is another drill in the history.
     if (m_engine->started())

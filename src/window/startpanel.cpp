@@ -75,14 +75,17 @@ StartPanel::StartPanel(QWidget *parent) : QFrame(parent)
     m_drillSetLine =
         label(this, QStringLiteral("drillSetLine"), twips(2940, 2160, 5655, 255), QString());
     m_drillSetLine->setAccessibleName(QStringLiteral("出題範囲"));
-    m_tomofudaHint = label(this, QStringLiteral("tomofudaHint"), twips(180, 2430, 5940, 540),
-                           tomofudaHintText());
+    // Beside the modes, in the panel's right margin, so that the panel keeps its size with it.
+    m_tomofudaHint =
+        label(this, QStringLiteral("tomofudaHint"), twips(7200, 240, 1395, 1380),
+              QStringLiteral("この範囲には友札があります。友札判定をオンにしますか？"));
     m_tomofudaHint->setWordWrap(true);
+    m_tomofudaHint->setToolTip(tomofudaHintText());
     m_tomofudaHint->hide();
-    m_tomofudaHintButton =
-        button(this, QStringLiteral("tomofudaHintButton"), twips(6180, 2490, 2355, 375),
-               QStringLiteral("友札判定をオンにする(&T)"));
+    m_tomofudaHintButton = button(this, QStringLiteral("tomofudaHintButton"),
+                                  twips(7200, 1740, 1335, 375), QStringLiteral("オンにする(&T)"));
     m_tomofudaHintButton->setAccessibleName(QStringLiteral("友札判定をオンにする"));
+    m_tomofudaHintButton->setAccessibleDescription(tomofudaHintText());
     m_tomofudaHintButton->hide();
     connect(m_tomofudaHintButton, &QPushButton::clicked, this,
             &StartPanel::tomofudaJudgingRequested);

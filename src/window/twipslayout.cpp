@@ -126,7 +126,10 @@ void TwipsLayout::setGeometry(const QRect &rect)
     qreal scale = fontScale();
     QPoint origin = rect.topLeft();
     if (m_room == Room::Fill) {
-        scale = std::min(qreal(rect.width()) / size.width(), qreal(rect.height()) / size.height());
+        // The controls are placed in the panel's own frame, a group box's title included.
+        const QSize room = parentWidget() ? parentWidget()->size() : rect.size();
+        scale = std::min(qreal(room.width()) / size.width(), qreal(room.height()) / size.height());
+        origin = QPoint(0, 0);
     } else {
         const QSize needed(scaled(size.width(), scale), scaled(size.height(), scale));
         origin += QPoint(std::max(0, (rect.width() - needed.width()) / 2),
