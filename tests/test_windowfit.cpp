@@ -266,20 +266,19 @@ TEST_F(WindowFitTest, TheHintsButtonTurnsJudgingOnAsTheMenuEntryDoes)
 
 // ---- Keys ---------------------------------------------------------------------------------------
 
-TEST_F(WindowFitTest, TheModeButtonsHaveAltUAndAltLAndTheirNamesWithoutThem)
+TEST_F(WindowFitTest, AltUAndAltLStartTheModesWhoseNamesHaveNoKey)
 {
-    open();
-    const struct
-    {
-        int index;
-        QKeySequence key;
-        QString name;
-    } cases[] = {{0, QKeySequence(Qt::ALT | Qt::Key_U), u"上の句モード"_qs},
-                 {1, QKeySequence(Qt::ALT | Qt::Key_L), u"下の句モード"_qs}};
-    for (const auto &c : cases) {
-        QPushButton *button = modeButtonOf(*form, c.index);
-        EXPECT_EQ(button->shortcut(), c.key);
-        EXPECT_EQ(button->accessibleName(), c.name);
+    for (const auto &[key, mode] :
+         {std::pair{Qt::Key_U, Mode::UpperPhrase}, std::pair{Qt::Key_L, Mode::LowerPhrase}}) {
+        SCOPED_TRACE(int(mode));
+        open();
+        EXPECT_EQ(modeButtonOf(*form, int(mode))->accessibleName(),
+                  mode == Mode::UpperPhrase ? u"上の句モード"_qs : u"下の句モード"_qs);
+        QTest::keyClick(form.get(), key, Qt::AltModifier);
+        // A button's access key clicks it as the mouse would, a moment later.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->engine().started(); }));
+        EXPECT_EQ(form->engine().mode(), mode);
+        form.reset();
     }
 }
 

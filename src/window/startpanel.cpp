@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,6 +157,7 @@ void StartPanel::layOut()
              m_tomofudaHint, m_tomofudaHintButton, m_settingsPanel})
         layout->addWidgetAt(control, control->geometry());
     m_titlePicture->setAlignment(Qt::AlignCenter);
+    m_titlePicture->installEventFilter(this);
 
     // The keys go from the top of the panel down, then into the settings panel when it is open.
     const QList<QWidget *> order{m_modeButtons[0], m_questionLengthList, m_modeButtons[1],
@@ -164,6 +166,15 @@ void StartPanel::layOut()
                                  m_logCheck};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+bool StartPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // At the usual font the picture keeps the one drawn at build time; a larger one is rendered.
+    if (watched == m_titlePicture && event->type() == QEvent::Resize &&
+        m_titlePicture->pixmap().deviceIndependentSize().toSize() != m_titlePicture->size())
+        m_titlePicture->setPixmap(titlePicture(m_titlePicture->size(), devicePixelRatioF()));
+    return QFrame::eventFilter(watched, event);
 }
 
 void StartPanel::showDrillSet(const QString &line, bool tomofudaHint)

@@ -51,6 +51,10 @@ signals:
     /// The hint's button: 友札判定 is to be turned on.
     void tomofudaJudgingRequested();
 
+protected:
+    /// Draws the title picture anew at the size the font has given it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void judgedLengthEdited();
     void buildSettingsPanel();
