@@ -72,6 +72,8 @@ protected:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         ASSERT_TRUE(shown.count() > 0 || shown.wait(5000));
+        // The poem file is counted a turn later.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return drillSetLine().contains(u"枚"); }));
     }
 
     template <typename T = QWidget> T *control(const QString &name) const

@@ -453,12 +453,15 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             // the turn that follows the first frame stays as short as it was.
             QTimer::singleShot(0, this, [this] {
                 startHistory();
-                const PoemFileContents contents =
-                    readPoemFile(findPoemFile(m_workingDirectory, m_programDirectory));
-                if (!contents.error)
-                    m_startPanelPoems = contents.poems;
-                showDrillSetOnStartPanel();
                 emit firstFrameShown();
+                // A turn of its own for the poem file, which the start panel's count needs.
+                QTimer::singleShot(0, this, [this] {
+                    const PoemFileContents contents =
+                        readPoemFile(findPoemFile(m_workingDirectory, m_programDirectory));
+                    if (!contents.error)
+                        m_startPanelPoems = contents.poems;
+                    showDrillSetOnStartPanel();
+                });
             });
         });
     }
