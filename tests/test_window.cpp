@@ -60,8 +60,9 @@ void typeText(QWidget *widget, const QString &text)
 // Poem 0 of the synthetic set: its question in upper-phrase mode and its expected answer.
 const QString poem0Question = u"かみ の く1"_qs;
 const QString poem0Answer = u"しものく1"_qs;
-// Poem 0's lower phrase as a card: one column on the right, ended by CR LF shown as line breaks.
-const QString poem0Card = u"　　　　し\n　　　　も\n　　　　の\n　　　　く\n　　　　1\n"_qs;
+// Poem 0's lower phrase as a card: one column on the right, its CR LF shown as line breaks (the
+// last line's dropped).
+const QString poem0Card = u"　　　　し\n　　　　も\n　　　　の\n　　　　く\n　　　　1"_qs;
 
 class WindowTest : public ::testing::Test
 {

@@ -140,6 +140,21 @@ TEST_F(WindowFitTest, NoTextIsCutOnAnyPanelAtTheUsualOrALargeFontAndTheWindowFit
     }
 }
 
+TEST_F(WindowFitTest, TheCardOfTheLowerPhraseModeIsWholeAtTheUsualAndALargeFont)
+{
+    for (const qreal points : {originalFont.pointSizeF(), 16.0}) {
+        SCOPED_TRACE(points);
+        QFont font = originalFont;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        open();
+        QTest::mouseClick(modeButtonOf(*form, 1), Qt::LeftButton);
+        ASSERT_EQ(control<QLabel>("Label1")->text().count(u'\n'), 4);
+        EXPECT_EQ(joined(cutTexts(*form)), QString());
+        form.reset();
+    }
+}
+
 TEST(DrillPanelFit, TheResultLineTakesTheLinesItsTextNeedsAndTheQuestionTheRest)
 {
     QWidget area;

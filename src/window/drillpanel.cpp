@@ -83,8 +83,11 @@ int DrillPanel::resultLineHeight(int panelWidth) const
 
 int DrillPanel::neededHeight(int panelWidth) const
 {
-    // The question keeps at least three of its lines, whatever the result line takes.
-    const int questionLeast = 3 * QFontMetrics(m_questionLabel->font()).lineSpacing();
+    // The question keeps at least three of its lines, and all of a card, whatever the result
+    // line takes.
+    const int questionLeast =
+        std::max(3 * QFontMetrics(m_questionLabel->font()).lineSpacing(),
+                 m_questionLabel->heightForWidth(panelWidth - 3 * scaled(lineInset)));
     const int answerHeight = answerBoxHeight();
     return scaled(questionInset) + questionLeast + resultLineHeight(panelWidth) +
            scaled(resultGap) + answerHeight + scaled(bottomGap);
@@ -114,11 +117,16 @@ void DrillPanel::layOut()
 void DrillPanel::showQuestion(const QString &question, Mode mode)
 {
     m_questionLabel->setTextFormat(Qt::PlainText);
-    if (mode == Mode::LowerPhrase)
-        m_questionLabel->setText(
-            tatelayout(question).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    else
+    if (mode == Mode::LowerPhrase) {
+        QString card = tatelayout(question).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        // The last line's break would only add an empty line under the card.
+        if (card.endsWith(u'\n'))
+            card.chop(1);
+        m_questionLabel->setText(card);
+    } else {
         m_questionLabel->setText(question);
+    }
+    relayOut();
 }
 
 void DrillPanel::showDecidedQuestion(const QString &question, int decidedLength)
@@ -129,15 +137,16 @@ void DrillPanel::showDecidedQuestion(const QString &question, int decidedLength)
         QStringLiteral("<span style=\"color:#b00000; text-decoration:underline\">%1</span>%2")
             .arg(question.left(decidedLength).toHtmlEscaped(),
                  question.mid(decidedLength).toHtmlEscaped()));
+    relayOut();
 }
 
 void DrillPanel::setResultLine(const QString &text)
 {
     m_resultLine->setText(text);
-    relayOutResultLine();
+    relayOut();
 }
 
-void DrillPanel::relayOutResultLine()
+void DrillPanel::relayOut()
 {
     // A longer text may take another line, and the window may have to grow for it.
     layOut();
@@ -149,11 +158,11 @@ void DrillPanel::showIdle(bool idle)
     if (idle && !m_resultBeforeIdle) {
         m_resultBeforeIdle = m_resultLine->text();
         m_resultLine->setText(QStringLiteral("一時停止中　キーを押すと再開"));
-        relayOutResultLine();
+        relayOut();
     } else if (!idle && m_resultBeforeIdle) {
         m_resultLine->setText(*m_resultBeforeIdle);
         m_resultBeforeIdle.reset();
-        relayOutResultLine();
+        relayOut();
     }
 }
 

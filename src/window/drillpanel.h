@@ -49,7 +49,7 @@ private:
     /// The height the three need at `panelWidth`, the question at its least.
     int neededHeight(int panelWidth) const;
     void layOut();
-    void relayOutResultLine();
+    void relayOut();
 
     QLabel *m_questionLabel{nullptr};
     QLabel *m_resultLine{nullptr};
