@@ -148,7 +148,6 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     }
     m_startPanel->installEventFilter(this);
     m_clientArea->installEventFilter(this);
-    showDrillSetOnStartPanel();
     resize(sizeHint());
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &Form1::followFocus);
 }

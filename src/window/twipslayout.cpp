@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/twipslayout.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -17,6 +20,17 @@ int scaled(int pixels, qreal scale)
     return int(std::ceil(pixels * scale - 0.001));
 }
 
+QSize comboBoxHint(const QComboBox *box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.currentText = box->currentText();
+    const QFontMetrics metrics = box->fontMetrics();
+    const QSize text(metrics.horizontalAdvance(box->currentText()), metrics.height());
+    return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box);
+}
+
 // How much `item` needs its designed `design` to grow for its text.
 qreal neededScale(QLayoutItem *item, const QRect &design)
 {
@@ -29,7 +43,10 @@ qreal neededScale(QLayoutItem *item, const QRect &design)
         // Wider, it needs fewer lines: the height at the design's width is enough at any scale.
         return qreal(label->heightForWidth(design.width())) / design.height();
     }
-    const QSize hint = item->sizeHint();
+    // A list's room for the entry it shows, as it is drawn: measuring every entry would load
+    // the faces of characters the first frame does not show.
+    const auto *box = qobject_cast<QComboBox *>(widget);
+    const QSize hint = box ? comboBoxHint(box) : item->sizeHint();
     // A box's or a button's frame may be a little taller than the design's, as the style draws
     // it; what must fit is its line of text.
     const int height = qobject_cast<QLabel *>(widget) || !widget
