@@ -69,15 +69,20 @@ QSize DrillPanel::minimumSizeHint() const
 
 int DrillPanel::answerBoxHeight() const
 {
-    // Its line of text and the frame around it; the style's own hint is a little taller than
-    // the design at the usual font.
+    // At the design's font the design's height; else its line of text and the frame around it
+    // (the style's own hint is a little taller than the design). Measured only when it matters,
+    // as the face of an empty box is not loaded before its first text.
+    if (fontScale() == 1.0)
+        return designAnswerHeight;
     return std::max(scaled(designAnswerHeight),
                     m_answerBox->fontMetrics().height() + 2 * answerFrameRoom);
 }
 
 int DrillPanel::resultLineHeight(int panelWidth) const
 {
-    const int width = panelWidth - 3 * lineInset;
+    if (m_resultLine->text().isEmpty())
+        return scaled(designResultHeight);
+    const int width = panelWidth - 3 * scaled(lineInset);
     return std::max(scaled(designResultHeight), m_resultLine->heightForWidth(width));
 }
 
@@ -85,9 +90,13 @@ int DrillPanel::neededHeight(int panelWidth) const
 {
     // The question keeps at least three of its lines, and all of a card, whatever the result
     // line takes.
+    // Until the first question the label lies hidden under the start panel: its Mincho face is
+    // not loaded for it before the first frame.
     const int questionLeast =
-        std::max(3 * QFontMetrics(m_questionLabel->font()).lineSpacing(),
-                 m_questionLabel->heightForWidth(panelWidth - 3 * scaled(lineInset)));
+        m_questionShown
+            ? std::max(3 * QFontMetrics(m_questionLabel->font()).lineSpacing(),
+                       m_questionLabel->heightForWidth(panelWidth - 3 * scaled(lineInset)))
+            : 0;
     const int answerHeight = answerBoxHeight();
     return scaled(questionInset) + questionLeast + resultLineHeight(panelWidth) +
            scaled(resultGap) + answerHeight + scaled(bottomGap);
@@ -116,6 +125,7 @@ void DrillPanel::layOut()
 
 void DrillPanel::showQuestion(const QString &question, Mode mode)
 {
+    m_questionShown = true;
     m_questionLabel->setTextFormat(Qt::PlainText);
     if (mode == Mode::LowerPhrase) {
         QString card = tatelayout(question).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -131,6 +141,7 @@ void DrillPanel::showQuestion(const QString &question, Mode mode)
 
 void DrillPanel::showDecidedQuestion(const QString &question, int decidedLength)
 {
+    m_questionShown = true;
     // The only markup the label ever shows, built from escaped text.
     m_questionLabel->setTextFormat(Qt::RichText);
     m_questionLabel->setText(

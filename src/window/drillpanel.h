@@ -55,4 +55,5 @@ private:
     QLabel *m_resultLine{nullptr};
     AnswerBox *m_answerBox{nullptr};
     std::optional<QString> m_resultBeforeIdle;
+    bool m_questionShown{false};
 };
