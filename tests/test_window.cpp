@@ -61,8 +61,9 @@ void typeText(QWidget *widget, const QString &text)
 // Poem 0 of the synthetic set: its question in upper-phrase mode and its expected answer.
 const QString poem0Question = u"かみ の く1"_qs;
 const QString poem0Answer = u"しものく1"_qs;
-// Poem 0's lower phrase as a card: one column on the right, ended by CR LF shown as line breaks.
-const QString poem0Card = u"　　　　し\n　　　　も\n　　　　の\n　　　　く\n　　　　1\n"_qs;
+// Poem 0's lower phrase as a card: one column on the right, its CR LF shown as line breaks (the
+// last line's dropped).
+const QString poem0Card = u"　　　　し\n　　　　も\n　　　　の\n　　　　く\n　　　　1"_qs;
 
 class WindowTest : public ::testing::Test
 {
@@ -229,7 +230,7 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
          "QPushButton",
          "Frame1",
          {196, 48, 277, 25},
-         u"上の句モード"_qs,
+         u"上の句モード(&U)"_qs,
          true,
          "",
          0,
@@ -250,7 +251,7 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
          "QPushButton",
          "Frame1",
          {196, 116, 277, 25},
-         u"下の句モード"_qs,
+         u"下の句モード(&L)"_qs,
          true,
          "",
          0,
@@ -334,16 +335,18 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
     EXPECT_GT(stack.indexOf(control("Text2")), stack.indexOf(control("Frame1")));
 }
 
-TEST_F(WindowTest, WindowIsFixedWithTitleIconAndTimer)
+TEST_F(WindowTest, WindowStartsAtItsDesignedSizeWithTitleIconAndTimer)
 {
     open();
-    // The client area keeps its size; the menu bar adds its own height above it.
+    // At the usual font the client area has its designed size, the least the layout allows; the
+    // menu bar adds its own height above it. The window may be made larger.
     QWidget *client = control("clientArea");
     EXPECT_EQ(client->size(), QSize(577, 168));
     EXPECT_EQ(client->mapTo(form.get(), QPoint(0, 0)), QPoint(0, control("menuBar")->height()));
     EXPECT_EQ(form->size(), QSize(577, 168 + control("menuBar")->height()));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize());
-    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(form->minimumSize(), form->size());
+    EXPECT_GT(form->maximumWidth(), form->width());
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_EQ(form->windowTitle(), u"ミロカサ"_qs);
     EXPECT_TRUE(form->windowIcon().availableSizes().contains(QSize(32, 32)));

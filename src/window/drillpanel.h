@@ -11,7 +11,9 @@ class AnswerBox;
 class QLabel;
 
 /// The drill's controls under the start panel: the question `Label1`, the result line `Label5` and
-/// the answer box `Text1`. It shows what it is told; the window decides when.
+/// the answer box `Text1`. It shows what it is told; the window decides when. The three span the
+/// panel's width; the result line takes as many lines as its text needs, the answer box its
+/// font's height, and the question the rest, so both grow with the window.
 class DrillPanel : public QWidget
 {
     Q_OBJECT
@@ -19,6 +21,9 @@ class DrillPanel : public QWidget
 public:
     /// A panel over the whole of `parent`, its answer box taking no keys until `takeKeys`.
     explicit DrillPanel(QWidget *parent);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     AnswerBox *answerBox() const { return m_answerBox; }
 
@@ -34,9 +39,21 @@ public:
     /// Whether the input method composes in the answer box; either way what it was composing goes.
     void setComposing(bool on);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    int answerBoxHeight() const;
+    /// The result line's height at the panel's width, its whole text shown.
+    int resultLineHeight(int panelWidth) const;
+    /// The height the three need at `panelWidth`, the question at its least.
+    int neededHeight(int panelWidth) const;
+    void layOut();
+    void relayOut();
+
     QLabel *m_questionLabel{nullptr};
     QLabel *m_resultLine{nullptr};
     AnswerBox *m_answerBox{nullptr};
     std::optional<QString> m_resultBeforeIdle;
+    bool m_questionShown{false};
 };

@@ -10,6 +10,7 @@
 #include "drill/ranking.h"
 #include "drill/readingpace.h"
 #include "drill/runreview.h"
+#include "drill/startpaneltext.h"
 #include "history/drillrecord.h"
 #include "history/historyfile.h"
 #include "store/answerlogfile.h"
@@ -18,6 +19,7 @@
 #include "store/scorekeeper.h"
 #include "window/answerbox.h"
 #include "window/artwork.h"
+#include "window/clientarealayout.h"
 #include "window/drillpanel.h"
 #include "window/drillsetdialog.h"
 #include "window/eventloopclock.h"
@@ -58,8 +60,6 @@
 
 namespace {
 
-constexpr int clientWidthTwips = 8655;
-constexpr int clientHeightTwips = 2520;
 // Command6 sits this far inside the ranking view's right edge and below its top.
 constexpr int closeButtonRightInsetTwips = 450;
 constexpr int closeButtonTopInsetTwips = 150;
@@ -114,14 +114,14 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(controlFont());
 
-    // The menu bar sits above the client area, which keeps the size and every control its place;
-    // the window takes the height of both and cannot be resized.
+    // The menu bar sits above the client area, whose panels lie over one another and follow its
+    // size; the window is as small as they let it be, and may be made larger.
     m_clientArea = new QWidget(this);
     m_clientArea->setObjectName(QStringLiteral("clientArea"));
-    m_clientArea->setFixedSize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
+    m_clientLayout = new ClientAreaLayout(m_clientArea);
     m_preferences =
         new PreferencesController(preferencesFilePath(m_programDirectory), *m_notifier, this);
     m_menus = new MainMenus(m_preferences->preferences(), this);
@@ -130,7 +130,6 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     layout->setSpacing(0);
     layout->setMenuBar(m_menus->menuBar());
     layout->addWidget(m_clientArea);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
     buildControls();
@@ -149,6 +148,8 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
         connect(watcher, &TerminationWatcher::terminationRequested, this, &QWidget::close);
     }
     m_startPanel->installEventFilter(this);
+    m_clientArea->installEventFilter(this);
+    resize(sizeHint());
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &Form1::followFocus);
 }
 
@@ -161,8 +162,10 @@ void Form1::buildControls()
 {
     m_drillPanel = new DrillPanel(m_clientArea);
     m_answerBox = m_drillPanel->answerBox();
+    m_clientLayout->addWidget(m_drillPanel);
 
     m_startPanel = new StartPanel(m_clientArea);
+    m_clientLayout->addWidget(m_startPanel);
 
     // The ranking view lies above the start panel, so it is made after it.
     m_rankingText =
@@ -171,6 +174,7 @@ void Form1::buildControls()
     m_rankingText->setReadOnly(true);
     m_rankingText->installEventFilter(this);
     m_rankingText->hide();
+    m_clientLayout->addWidget(m_rankingText);
     m_rankingCloseButton = button(m_clientArea, QStringLiteral("Command6"), twips(0, 0, 435, 315),
                                   QStringLiteral("X"));
     m_rankingCloseButton->hide();
@@ -202,6 +206,12 @@ void Form1::connectMenus()
             showReview();
     });
     connect(m_menus, &MainMenus::statisticsRequested, this, &Form1::showStatistics);
+    connect(m_menus, &MainMenus::startPanelSettingsRequested, this, [this] {
+        if (!m_engine->started() && m_session->state() != DrillState::Ranking)
+            m_startPanel->openSettings();
+    });
+    connect(m_preferences, &PreferencesController::tomofudaJudgingChanged, this,
+            &Form1::showDrillSetOnStartPanel);
     connect(m_menus, &MainMenus::guideRequested, this, &Form1::showGuide);
     connect(m_menus, &MainMenus::aboutRequested, this, &Form1::showAbout);
     connect(m_menus, &MainMenus::menuOpened, this, [this] { m_session->hold(HoldReason::Menu); });
@@ -235,7 +245,10 @@ void Form1::connectControls()
     connect(m_startPanel, &StartPanel::judgedLengthIndexChosen, this, [this](int index) {
         if (!m_engine->started())
             m_engine->setJudgedLengthIndex(index);
+        showDrillSetOnStartPanel();
     });
+    connect(m_startPanel, &StartPanel::tomofudaJudgingRequested, this,
+            [this] { m_preferences->setTomofudaJudging(true); });
     connect(m_startPanel, &StartPanel::logToggled, this, [this](bool on) {
         if (!m_engine->started())
             m_engine->setLogEnabled(on);
@@ -258,7 +271,6 @@ void Form1::loadScoreFile()
 
 void Form1::placeStartPanel()
 {
-    m_startPanel->setGeometry(0, 0, m_clientArea->width(), m_clientArea->height());
     m_startPanel->raise();
     m_rankingText->raise();
     m_rankingCloseButton->raise();
@@ -351,14 +363,51 @@ void Form1::showRanking()
     m_rankingText->show();
     m_rankingText->setPlainText(rankingText(ranked.lines, ranked.unplayedCount));
     m_rankingCloseButton->show();
-    m_rankingText->setGeometry(0, 0, m_clientArea->width(), m_clientArea->height());
-    m_rankingCloseButton->move(m_rankingText->x() + m_rankingText->width() -
-                                   m_rankingCloseButton->width() -
-                                   closeButtonRightInsetTwips / twipsPerPixel,
-                               m_rankingText->y() + closeButtonTopInsetTwips / twipsPerPixel);
     m_rankingText->raise();
+    placeRankingCloseButton();
     m_rankingCloseButton->raise();
     m_rankingText->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::placeRankingCloseButton()
+{
+    // As the view follows the client area, so does its button; the lay-out comes first.
+    m_clientLayout->activate();
+    const QSize size = m_rankingCloseButton->sizeHint().expandedTo(
+        QSize(m_rankingCloseButton->width(), m_rankingCloseButton->height()));
+    m_rankingCloseButton->setGeometry(m_rankingText->x() + m_rankingText->width() - size.width() -
+                                          closeButtonRightInsetTwips / twipsPerPixel,
+                                      m_rankingText->y() + closeButtonTopInsetTwips / twipsPerPixel,
+                                      size.width(), size.height());
+}
+
+void Form1::showOverlay(QWidget *panel)
+{
+    if (panel->parentWidget() != m_clientArea)
+        panel->setParent(m_clientArea);
+    if (!m_clientLayout->holds(panel))
+        m_clientLayout->addWidget(panel);
+    panel->show();
+    panel->raise();
+    m_clientLayout->activate();
+}
+
+void Form1::showDrillSetOnStartPanel()
+{
+    const DrillSetChoice choice =
+        DrillSetChoice::fromStringList(m_preferences->preferences().drillSet);
+    if (!m_startPanelPoems) {
+        // The count waits for the poem file, which is read once the first frame is up.
+        m_startPanel->showDrillSet(
+            QStringLiteral("出題範囲：%1").arg(narrowedChoice(choice).shortName()), false);
+        return;
+    }
+    const DrillSetContext context{
+        *m_startPanelPoems, m_engine->weight(), m_engine->mistakenThisRun(),
+        m_preferences->preferences().weakCardCount, m_engine->judgedLength()};
+    m_startPanel->showDrillSet(
+        drillSetLine(choice, context),
+        tomofudaHintApplies(choice, context, m_preferences->preferences().tomofudaJudging));
 }
 
 void Form1::hideRanking()
@@ -401,6 +450,9 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         return answerBoxKeystroke(event) || QWidget::eventFilter(watched, event);
     if (watched == m_rankingText)
         return rankingKeystroke(event) || QWidget::eventFilter(watched, event);
+    if (watched == m_clientArea && event->type() == QEvent::Resize &&
+        m_rankingCloseButton->isVisible())
+        placeRankingCloseButton();
     if (watched == m_startPanel && event->type() == QEvent::Paint) {
         m_startPanel->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] {
@@ -411,6 +463,14 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, this, [this] {
                 startHistory();
                 emit firstFrameShown();
+                // A turn of its own for the poem file, which the start panel's count needs.
+                QTimer::singleShot(0, this, [this] {
+                    const PoemFileContents contents =
+                        readPoemFile(findPoemFile(m_workingDirectory, m_programDirectory));
+                    if (!contents.error)
+                        m_startPanelPoems = contents.poems;
+                    showDrillSetOnStartPanel();
+                });
             });
         });
     }
@@ -584,8 +644,11 @@ void Form1::chooseDrillSet()
 
 void Form1::applyDrillSet(const DrillSetChoice &choice)
 {
-    m_preferences->keepDrillSet(choice);
-    m_engine->setDrillSet(choice, m_preferences->preferences().weakCardCount);
+    // What the start panel counts is what the drill draws, now and at the next start.
+    const DrillSetChoice drilled = narrowedChoice(choice);
+    m_preferences->keepDrillSet(drilled);
+    m_engine->setDrillSet(drilled, m_preferences->preferences().weakCardCount);
+    showDrillSetOnStartPanel();
     // Another set is another drill in the history.
     if (m_engine->started())
         m_history->drillStarted(drillRecord());
@@ -594,6 +657,7 @@ void Form1::applyDrillSet(const DrillSetChoice &choice)
 void Form1::hideStartPanel()
 {
     m_startPanel->hide();
+    m_menus->setStartPanelShown(false);
     m_drillPanel->takeKeys();
 }
 
@@ -654,6 +718,7 @@ void Form1::showReview()
     const RunSummary summary = m_runReview->summary(m_engine->askedCount());
     m_session->hold(HoldReason::Review);
     m_reviewPanel->showReview(reviewText(summary, m_engine->poems()), !summary.mistakes.isEmpty());
+    showOverlay(m_reviewPanel);
 }
 
 void Form1::closeReview()

@@ -15,6 +15,8 @@
 #include <optional>
 
 class AnswerBox;
+class ClientAreaLayout;
+struct PoemRecord;
 class DrillPanel;
 class DrillSession;
 class EventLoopClock;
@@ -66,6 +68,10 @@ public:
     /// and keeps the choice in mirokasa.ini.
     void applyDrillSet(const DrillSetChoice &choice);
 
+    /// Lays `panel` over the whole client area, following its size, above everything in it; it
+    /// is made a child of the client area the first time. Hiding the panel uncovers what is below.
+    void showOverlay(QWidget *panel);
+
 signals:
     /// The first frame is on the screen and the turn after it is over: what may wait until the
     /// learner sees the window starts now.
@@ -98,6 +104,10 @@ private:
     QString poemFileMessage(const PoemFileError &error, const QString &path) const;
     void showRanking();
     void hideRanking();
+    /// Command6 at its place in the ranking view's top right corner.
+    void placeRankingCloseButton();
+    /// The start panel's line of the 出題範囲 and the hint at 友札判定, as the choice now stands.
+    void showDrillSetOnStartPanel();
     void resetScores();
     void finish();
     Scores currentScores() const;
@@ -160,6 +170,9 @@ private:
     PreferencesController *m_preferences{nullptr};
 
     QWidget *m_clientArea{nullptr};
+    ClientAreaLayout *m_clientLayout{nullptr};
+    // The poem file as read once the first frame is up, for the start panel's count of the set.
+    std::optional<QList<PoemRecord>> m_startPanelPoems;
     MainMenus *m_menus{nullptr};
     ReviewPanel *m_reviewPanel{nullptr};
     KimarijiChangeScreen *m_kimarijiChange{nullptr};

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/formcontrols.h"
 
+#include "window/formbutton.h"
+
+#include <QApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QStringList>
 
 namespace {
@@ -12,12 +14,20 @@ QFont font(const QStringList &families, qreal pointSize, bool bold, QFont::Style
     QFont f;
     f.setFamilies(families);
     f.setStyleHint(hint);
-    f.setPointSizeF(pointSize);
+    f.setPointSizeF(pointSize * fontScale());
     f.setBold(bold);
     return f;
 }
 
 } // namespace
+
+qreal fontScale()
+{
+    // The size the window was designed for, the usual one of a Japanese system's dialogs.
+    constexpr qreal designPoints = 9;
+    const qreal points = QApplication::font().pointSizeF();
+    return points > designPoints ? points / designPoints : 1.0;
+}
 
 QRect twips(int left, int top, int width, int height)
 {
@@ -58,5 +68,5 @@ QLabel *label(QWidget *parent, const QString &name, const QRect &geometry, const
 QPushButton *button(QWidget *parent, const QString &name, const QRect &geometry,
                     const QString &text)
 {
-    return place(new QPushButton(text, parent), name, geometry);
+    return place(new FormButton(text, parent), name, geometry);
 }

@@ -14,10 +14,16 @@ class QWidget;
 /// The window is laid out in twips; at 96 dots per inch 15 twips make one pixel.
 constexpr int twipsPerPixel = 15;
 
+/// How much larger than the design's the learner's font is: the system font's size over the
+/// 9 points the window was designed for, never below 1. Every face below is multiplied by it, so
+/// the window follows a large system font as its layout follows the faces.
+qreal fontScale();
+
 /// A rectangle given in twips, in pixels.
 QRect twips(int left, int top, int width, int height);
 
-/// "ＭＳ 明朝" where it exists, else a Mincho with Japanese glyph forms.
+/// "ＭＳ 明朝" where it exists (`pointSize` at the design's font), else a Mincho with Japanese
+/// glyph forms.
 QFont msMincho(qreal pointSize, bool bold);
 /// "ＭＳ Ｐ明朝", the proportional one, with the same kind of fallbacks.
 QFont msPMincho(qreal pointSize);

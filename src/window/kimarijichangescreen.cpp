@@ -42,6 +42,7 @@ void KimarijiChangeScreen::open(const QList<PoemRecord> &poems)
             [this](const KimarijiRunResults &results) { emit runEnded(m_runStarted, results); });
 
     m_ownSize = m_clientArea.size();
+    m_ownWindowSize = m_clientArea.window()->size();
     m_clientArea.installEventFilter(this);
     grow();
     m_panel->raise();
@@ -61,7 +62,8 @@ void KimarijiChangeScreen::close()
     // Its own signal may be what called this.
     m_panel->deleteLater();
     m_panel = nullptr;
-    m_clientArea.setFixedSize(m_ownSize);
+    // The window goes back to the size it had; the learner may resize it as before.
+    m_clientArea.window()->resize(m_ownWindowSize);
     emit closed();
 }
 
@@ -70,10 +72,13 @@ void KimarijiChangeScreen::grow()
     if (!m_panel)
         return;
     const QSize size = wantedSize();
-    // The window is of fixed size and follows its client area; the filter lays the screen over it.
-    if (size != m_clientArea.size())
-        m_clientArea.setFixedSize(size);
-    m_panel->setGeometry(0, 0, size.width(), size.height());
+    // The window grows by what its client area lacks; the filter lays the screen over it.
+    const QSize missing = (size - m_clientArea.size()).expandedTo(QSize(0, 0));
+    if (!missing.isNull()) {
+        QWidget *window = m_clientArea.window();
+        window->resize(window->size() + missing);
+    }
+    m_panel->setGeometry(m_clientArea.rect());
 }
 
 QSize KimarijiChangeScreen::wantedSize() const

@@ -53,6 +53,7 @@ private:
     QWidget &m_clientArea;
     RandomSource &m_random;
     KimarijiChangePanel *m_panel{nullptr};
-    QSize m_ownSize; ///< the client area's size before the screen opened
+    QSize m_ownSize;       ///< the client area's size before the screen opened
+    QSize m_ownWindowSize; ///< the window's size when the screen opened
     QDateTime m_runStarted;
 };

@@ -26,12 +26,20 @@ MainMenus::MainMenus(const Preferences &preferences, QWidget *window) : QObject(
 
     QMenu *settings = m_menuBar->addMenu(QStringLiteral("設定(&S)"));
     settings->setObjectName(QStringLiteral("settingsMenu"));
-    connect(addCheckEntry(settings, QStringLiteral("友札は決まるまで判定(&T)"),
-                          QStringLiteral("tomofudaJudgingAction"), preferences.tomofudaJudging),
-            &QAction::toggled, this, &MainMenus::tomofudaJudgingToggled);
+    m_tomofudaAction =
+        addCheckEntry(settings, QStringLiteral("友札は決まるまで判定(&T)"),
+                      QStringLiteral("tomofudaJudgingAction"), preferences.tomofudaJudging);
+    connect(m_tomofudaAction, &QAction::toggled, this, &MainMenus::tomofudaJudgingToggled);
     connect(addCheckEntry(settings, QStringLiteral("ローマ字入力(&R)"),
                           QStringLiteral("romajiInputAction"), preferences.romajiInput),
             &QAction::toggled, this, &MainMenus::romajiInputToggled);
+    // What the score file keeps is set on the start panel's own panel, and only there; the menu
+    // leads to it, so that every setting has one place and the menu names them all.
+    settings->addSeparator();
+    m_startPanelSettingsAction = settings->addAction(QStringLiteral("文字判定・ログ・スコア(&J)…"));
+    m_startPanelSettingsAction->setObjectName(QStringLiteral("startPanelSettingsAction"));
+    connect(m_startPanelSettingsAction, &QAction::triggered, this,
+            &MainMenus::startPanelSettingsRequested);
 
     QMenu *help = m_menuBar->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("helpMenu"));
@@ -110,6 +118,17 @@ void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *windo
     quit->setShortcuts(quitKeys);
     quit->setShortcutContext(Qt::WindowShortcut);
     connect(quit, &QAction::triggered, this, &MainMenus::quitRequested);
+}
+
+void MainMenus::showTomofudaJudging(bool on)
+{
+    const QSignalBlocker blocker(m_tomofudaAction);
+    m_tomofudaAction->setChecked(on);
+}
+
+void MainMenus::setStartPanelShown(bool shown)
+{
+    m_startPanelSettingsAction->setEnabled(shown);
 }
 
 QAction *MainMenus::addCheckEntry(QMenu *menu, const QString &text, const QString &name,

@@ -24,6 +24,10 @@ public:
 
     /// The bar, for the window's layout.
     QMenuBar *menuBar() const { return m_menuBar; }
+    /// Checks 友札は決まるまで判定 as `on`, without a signal.
+    void showTomofudaJudging(bool on);
+    /// Whether the start panel is up, where 文字判定・ログ・スコア opens its settings panel.
+    void setStartPanelShown(bool shown);
 
 signals:
     void quitRequested();
@@ -42,6 +46,8 @@ signals:
     /// 表示 > 成績….
     void statisticsRequested();
     void tomofudaJudgingToggled(bool on);
+    /// 設定 > 文字判定・ログ・スコア…: the start panel's own settings panel.
+    void startPanelSettingsRequested();
     void romajiInputToggled(bool on);
     void guideRequested();
     void aboutRequested();
@@ -55,4 +61,6 @@ private:
     void buildPracticeMenu(const Preferences &preferences, QWidget *window);
 
     QMenuBar *m_menuBar{nullptr};
+    QAction *m_tomofudaAction{nullptr};
+    QAction *m_startPanelSettingsAction{nullptr};
 };

@@ -5,6 +5,7 @@
 #include "drill/drillsetchoice.h"
 #include "drill/notifier.h"
 #include "drill/readingpace.h"
+#include "drill/startpaneltext.h"
 #include "window/answerbox.h"
 #include "window/mainmenus.h"
 
@@ -16,15 +17,17 @@ PreferencesController::PreferencesController(const QString &path, Notifier &noti
 {
 }
 
-void PreferencesController::attach(DrillEngine &engine, AnswerBox &answerBox,
-                                   const MainMenus &menus)
+void PreferencesController::attach(DrillEngine &engine, AnswerBox &answerBox, MainMenus &menus)
 {
     m_engine = &engine;
     m_answerBox = &answerBox;
+    m_menus = &menus;
     // The set is worked out from the poem file when a mode starts, so nothing more loads here.
     QStringList unreadableSets;
-    engine.setDrillSet(DrillSetChoice::fromStringList(m_preferences.drillSet, &unreadableSets),
-                       m_preferences.weakCardCount);
+    // 全札 ticked beside narrower sets means those, in the drill as on the start panel.
+    engine.setDrillSet(
+        narrowedChoice(DrillSetChoice::fromStringList(m_preferences.drillSet, &unreadableSets)),
+        m_preferences.weakCardCount);
     if (!unreadableSets.isEmpty())
         m_notifier.notifyInPassing(DrillSetChoice::unreadableMessage(unreadableSets, m_path));
     engine.setTomofudaJudging(m_preferences.tomofudaJudging);
@@ -46,16 +49,24 @@ void PreferencesController::attach(DrillEngine &engine, AnswerBox &answerBox,
         applyReading();
         save();
     });
-    connect(&menus, &MainMenus::tomofudaJudgingToggled, this, [this](bool on) {
-        m_preferences.tomofudaJudging = on;
-        save();
-        m_engine->setTomofudaJudging(on);
-    });
+    connect(&menus, &MainMenus::tomofudaJudgingToggled, this,
+            &PreferencesController::setTomofudaJudging);
     connect(&menus, &MainMenus::romajiInputToggled, this, [this](bool on) {
         m_preferences.romajiInput = on;
         m_answerBox->setRomajiInput(on);
         save();
     });
+}
+
+void PreferencesController::setTomofudaJudging(bool on)
+{
+    m_menus->showTomofudaJudging(on);
+    if (on == m_preferences.tomofudaJudging)
+        return;
+    m_preferences.tomofudaJudging = on;
+    save();
+    m_engine->setTomofudaJudging(on);
+    emit tomofudaJudgingChanged(on);
 }
 
 void PreferencesController::keepDrillSet(const DrillSetChoice &choice)

@@ -27,11 +27,18 @@ public:
 
     /// Hands the preferences to `engine` and `answerBox` and applies every later menu choice of
     /// `menus` to them.
-    void attach(DrillEngine &engine, AnswerBox &answerBox, const MainMenus &menus);
+    void attach(DrillEngine &engine, AnswerBox &answerBox, MainMenus &menus);
+
+    /// Turns 友札判定 on or off as its menu entry does, the entry checked to match.
+    void setTomofudaJudging(bool on);
 
     /// Keeps the drill set `choice` and the size of 苦手札; the window hands it to the engine.
     void keepDrillSet(const DrillSetChoice &choice);
     void keepWeakCardCount(int count);
+
+signals:
+    /// 友札判定 was turned on or off, from the menu or through `setTomofudaJudging`.
+    void tomofudaJudgingChanged(bool on);
 
 private:
     void applyReading();
@@ -43,4 +50,5 @@ private:
     bool m_failureShown{false};
     DrillEngine *m_engine{nullptr};
     AnswerBox *m_answerBox{nullptr};
+    MainMenus *m_menus{nullptr};
 };

@@ -2,12 +2,15 @@
 #include "window/startpanel.h"
 
 #include "drill/judgedlength.h"
+#include "drill/startpaneltext.h"
 #include "store/scorefile.h"
 #include "window/artwork.h"
 #include "window/formcontrols.h"
+#include "window/twipslayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,10 +48,14 @@ StartPanel::StartPanel(QWidget *parent) : QFrame(parent)
                          QStringLiteral("ゲームモードを選んでください"));
 
     const QStringList modeNames{QStringLiteral("上の句モード"), QStringLiteral("下の句モード")};
+    // Alt+U and Alt+L: upper and lower, clear of the menu bar's P, V, S and H.
+    const QStringList modeKeys{QStringLiteral("(&U)"), QStringLiteral("(&L)")};
     const int modeTops[2] = {720, 1740};
     for (int index = 0; index < 2; ++index) {
-        m_modeButtons[index] = button(this, QStringLiteral("Command2"),
-                                      twips(2940, modeTops[index], 4155, 375), modeNames[index]);
+        m_modeButtons[index] =
+            button(this, QStringLiteral("Command2"), twips(2940, modeTops[index], 4155, 375),
+                   modeNames[index] + modeKeys[index]);
+        m_modeButtons[index]->setAccessibleName(modeNames[index]);
         m_modeButtons[index]->setProperty("index", index);
         connect(m_modeButtons[index], &QPushButton::clicked, this,
                 [this, index] { emit modeChosen(static_cast<Mode>(index)); });
@@ -65,6 +72,31 @@ StartPanel::StartPanel(QWidget *parent) : QFrame(parent)
     m_settingsButton = button(this, QStringLiteral("Command1"), twips(180, 2040, 1095, 315),
                               QStringLiteral("設定"));
 
+    // Where the mode buttons end: what the drill will draw from, and the hint under it.
+    m_drillSetLine =
+        label(this, QStringLiteral("drillSetLine"), twips(2940, 2160, 5655, 255), QString());
+    m_drillSetLine->setAccessibleName(QStringLiteral("出題範囲"));
+    // Beside the modes, in the panel's right margin, so that the panel keeps its size with it.
+    m_tomofudaHint =
+        label(this, QStringLiteral("tomofudaHint"), twips(7200, 240, 1395, 1380),
+              QStringLiteral("この範囲には友札があります。友札判定をオンにしますか？"));
+    m_tomofudaHint->setWordWrap(true);
+    m_tomofudaHint->setToolTip(tomofudaHintText());
+    m_tomofudaHint->hide();
+    m_tomofudaHintButton = button(this, QStringLiteral("tomofudaHintButton"),
+                                  twips(7200, 1740, 1335, 375), QStringLiteral("オンにする(&T)"));
+    m_tomofudaHintButton->setAccessibleName(QStringLiteral("友札判定をオンにする"));
+    m_tomofudaHintButton->setAccessibleDescription(tomofudaHintText());
+    m_tomofudaHintButton->hide();
+    connect(m_tomofudaHintButton, &QPushButton::clicked, this,
+            &StartPanel::tomofudaJudgingRequested);
+
+    buildSettingsPanel();
+    layOut();
+}
+
+void StartPanel::buildSettingsPanel()
+{
     m_settingsPanel = place(new QGroupBox(QStringLiteral("設定"), this), QStringLiteral("Frame2"),
                             twips(60, 120, 2595, 2295));
     m_settingsPanel->setAutoFillBackground(true);
@@ -107,6 +139,55 @@ StartPanel::StartPanel(QWidget *parent) : QFrame(parent)
     connect(m_judgedLengthList->lineEdit(), &QLineEdit::editingFinished, this,
             &StartPanel::judgedLengthEdited);
     connect(m_logCheck, &QCheckBox::toggled, this, &StartPanel::logToggled);
+}
+
+void StartPanel::layOut()
+{
+    // Every control at its designed place, all of them grown by what the font needs.
+    auto *settingsLayout =
+        new TwipsLayout(m_settingsPanel, m_settingsPanel->size(), TwipsLayout::Room::Fill);
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{m_settingsCloseButton, m_resetButton, m_judgedLengthList,
+                                          m_judgedLengthCaption, m_rankingButton, m_logCheck})
+        settingsLayout->addWidgetAt(control, control->geometry());
+    auto *layout = new TwipsLayout(this, twips(0, 0, 8655, 2520).size(), TwipsLayout::Room::Centre);
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             m_titlePicture, m_modePrompt, m_modeButtons[0], m_questionLengthCaption,
+             m_questionLengthList, m_modeButtons[1], m_settingsButton, m_drillSetLine,
+             m_tomofudaHint, m_tomofudaHintButton, m_settingsPanel})
+        layout->addWidgetAt(control, control->geometry());
+    m_titlePicture->setAlignment(Qt::AlignCenter);
+    m_titlePicture->installEventFilter(this);
+
+    // The keys go from the top of the panel down, then into the settings panel when it is open.
+    const QList<QWidget *> order{m_modeButtons[0], m_questionLengthList, m_modeButtons[1],
+                                 m_settingsButton, m_tomofudaHintButton, m_settingsCloseButton,
+                                 m_resetButton,    m_judgedLengthList,   m_rankingButton,
+                                 m_logCheck};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+bool StartPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // At the usual font the picture keeps the one drawn at build time; a larger one is rendered.
+    if (watched == m_titlePicture && event->type() == QEvent::Resize &&
+        m_titlePicture->pixmap().deviceIndependentSize().toSize() != m_titlePicture->size())
+        m_titlePicture->setPixmap(titlePicture(m_titlePicture->size(), devicePixelRatioF()));
+    return QFrame::eventFilter(watched, event);
+}
+
+void StartPanel::showDrillSet(const QString &line, bool tomofudaHint)
+{
+    m_drillSetLine->setText(line);
+    m_tomofudaHint->setVisible(tomofudaHint);
+    m_tomofudaHintButton->setVisible(tomofudaHint);
+}
+
+void StartPanel::openSettings()
+{
+    m_settingsPanel->show();
+    m_resetButton->setFocus(Qt::OtherFocusReason);
 }
 
 void StartPanel::showSettings(const ScoreSettings &settings)

@@ -16,7 +16,10 @@ struct ScoreSettings;
 
 /// `Frame1`, the start panel over the drill controls: the title picture, the two mode buttons, the
 /// question length, and the settings panel `Frame2` with the score reset, the judged length, the
-/// ranking and the log. It tells every choice by a signal; the window decides what each does.
+/// ranking and the log. Below the modes it names the 出題範囲 and its size, and, when the set holds
+/// 友札 the judged length cannot tell apart, offers to turn 友札判定 on. Its controls keep their
+/// designed places in twips, grown together with the font (`TwipsLayout`). It tells every choice
+/// by a signal; the window decides what each does.
 class StartPanel : public QFrame
 {
     Q_OBJECT
@@ -33,6 +36,10 @@ public:
     void confirmTypedJudgedLength();
     /// Gives the keys back to 得意札・苦手札チェック, after the ranking closes.
     void focusRankingButton();
+    /// The line of the 出題範囲, and whether the hint at 友札判定 shows.
+    void showDrillSet(const QString &line, bool tomofudaHint);
+    /// Opens the settings panel, its first control focused.
+    void openSettings();
 
 signals:
     void modeChosen(Mode mode);
@@ -41,9 +48,17 @@ signals:
     void questionLengthChosen(QuestionLength length);
     void judgedLengthIndexChosen(int index);
     void logToggled(bool on);
+    /// The hint's button: 友札判定 is to be turned on.
+    void tomofudaJudgingRequested();
+
+protected:
+    /// Draws the title picture anew at the size the font has given it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void judgedLengthEdited();
+    void buildSettingsPanel();
+    void layOut();
 
     QLabel *m_titlePicture{nullptr};
     QLabel *m_modePrompt{nullptr};
@@ -58,4 +73,7 @@ private:
     QLabel *m_judgedLengthCaption{nullptr};
     QPushButton *m_rankingButton{nullptr};
     QCheckBox *m_logCheck{nullptr};
+    QLabel *m_drillSetLine{nullptr};
+    QLabel *m_tomofudaHint{nullptr};
+    QPushButton *m_tomofudaHintButton{nullptr};
 };

@@ -4,6 +4,7 @@ add_library(mirokasa_window STATIC
     answerbox.cpp answerbox.h
     answertextvalidator.cpp answertextvalidator.h
     artwork.cpp artwork.h
+    clientarealayout.cpp clientarealayout.h
     drillpanel.cpp drillpanel.h
     drillsetdialog.cpp drillsetdialog.h
     eventloopclock.cpp eventloopclock.h
@@ -11,6 +12,7 @@ add_library(mirokasa_window STATIC
     guidedialog.cpp guidedialog.h
     holdingnotifier.cpp holdingnotifier.h
     form1.cpp form1.h
+    formbutton.cpp formbutton.h
     formcontrols.cpp formcontrols.h
     formenvironment.h
     helptexts.cpp helptexts.h
@@ -32,6 +34,7 @@ add_library(mirokasa_window STATIC
     singleinstance.cpp singleinstance.h
     startpanel.cpp startpanel.h
     terminationwatcher.h
+    twipslayout.cpp twipslayout.h
 )
 set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)
 # The system's requests to end the program: signals, or the console's and the session's events.

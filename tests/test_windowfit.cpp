@@ -1,0 +1,321 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window at the usual font and at a large one: every text shown whole, the window within
+// a 1280 × 800 screen, the drill's controls growing with it; the start panel's line of the
+// 出題範囲, its hint at 友札判定, its access keys and the order of its keys. Offscreen, with the
+// committed poem file in a temporary working folder.
+
+#include "window/form1.h"
+
+#include "window/drillpanel.h"
+
+#include "drill/drillengine.h"
+#include "drill/drillset.h"
+#include "store/preferences.h"
+#include "store/scorefile.h"
+
+#include "drillfakes.h"
+#include "textfit.h"
+#include "windowtesting.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString joined(const QStringList &lines)
+{
+    return lines.join(u'\n');
+}
+
+class WindowFitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(programDir.isValid());
+        ASSERT_TRUE(workingDir.isValid());
+        ASSERT_TRUE(writeBytes(workingDir.filePath("100all.dat"),
+                               readBytes(QStringLiteral(MIROKASA_SOURCE_DIR "/data/100all.dat"))));
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        QApplication::setFont(originalFont);
+    }
+
+    void setPreferences(const QStringList &drillSet, bool tomofudaJudging)
+    {
+        Preferences preferences;
+        preferences.drillSet = drillSet;
+        preferences.tomofudaJudging = tomofudaJudging;
+        ASSERT_TRUE(savePreferences(preferencesFilePath(programDir.path()), preferences));
+    }
+
+    // Opens the window and waits until the first frame is up and the poem file counted.
+    void open()
+    {
+        form = std::make_unique<Form1>(
+            testEnvironment(sound, notifier, random, programDir.path(), workingDir.path()));
+        QSignalSpy shown(form.get(), &Form1::firstFrameShown);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(shown.count() > 0 || shown.wait(5000));
+        // The poem file is counted a turn later.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return drillSetLine().contains(u"枚"); }));
+    }
+
+    template <typename T = QWidget> T *control(const QString &name) const
+    {
+        return form->findChild<T *>(name);
+    }
+
+    QString drillSetLine() const { return control<QLabel>("drillSetLine")->text(); }
+
+    const QFont originalFont = QApplication::font();
+    QTemporaryDir programDir;
+    QTemporaryDir workingDir;
+    Journal journal;
+    FakeSound sound{journal};
+    ScriptedRandom random;
+    FakeNotifier notifier;
+    std::unique_ptr<Form1> form;
+};
+
+// ---- Every text whole, at the usual font and at 16 pt ------------------------------------------
+
+TEST_F(WindowFitTest, NoTextIsCutOnAnyPanelAtTheUsualOrALargeFontAndTheWindowFitsTheScreen)
+{
+    // Enough poems played for the ranking.
+    Scores scores;
+    for (int i = 0; i < poemCount; ++i)
+        scores.weights[i] = 100 + i;
+    ASSERT_TRUE(saveScores(scoreFilePath(programDir.path()), scores, notifier));
+    // 全札 with 友札判定 off: the hint shows too.
+    setPreferences({}, false);
+
+    for (const qreal points : {originalFont.pointSizeF(), 16.0}) {
+        SCOPED_TRACE(points);
+        QFont font = originalFont;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        open();
+        EXPECT_LE(form->frameGeometry().width(), 1280);
+        EXPECT_LE(form->frameGeometry().height(), 800);
+        ASSERT_TRUE(control("tomofudaHint")->isVisible());
+        EXPECT_EQ(joined(cutTexts(*form)), QString()) << "start panel";
+
+        QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+        ASSERT_TRUE(control("Frame2")->isVisible());
+        EXPECT_EQ(joined(cutTexts(*form)), QString()) << "settings panel";
+
+        QTest::mouseClick(control<QPushButton>("Command5"), Qt::LeftButton);
+        ASSERT_TRUE(control("Text2")->isVisible());
+        EXPECT_EQ(joined(cutTexts(*form)), QString()) << "ranking";
+        // The view covers the client area, its X inside its top right corner.
+        const QRect view = control("Text2")->geometry();
+        EXPECT_EQ(view, control("clientArea")->rect());
+        EXPECT_TRUE(view.contains(control("Command6")->geometry()));
+        QTest::keyClick(control("Text2"), Qt::Key_Escape);
+
+        QTest::mouseClick(modeButtonOf(*form, 0), Qt::LeftButton);
+        ASSERT_TRUE(form->engine().started());
+        // A pass shows the whole poem on the result line.
+        QTest::keyClick(control("Text1"), Qt::Key_Return);
+        ASSERT_TRUE(control<QLabel>("Label5")->text().startsWith(u"パス！"));
+        EXPECT_EQ(joined(cutTexts(*form)), QString()) << "drill panel";
+        form->close();
+        form.reset();
+    }
+}
+
+TEST_F(WindowFitTest, TheCardOfTheLowerPhraseModeIsWholeAtTheUsualAndALargeFont)
+{
+    for (const qreal points : {originalFont.pointSizeF(), 16.0}) {
+        SCOPED_TRACE(points);
+        QFont font = originalFont;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        open();
+        QTest::mouseClick(modeButtonOf(*form, 1), Qt::LeftButton);
+        ASSERT_EQ(control<QLabel>("Label1")->text().count(u'\n'), 4);
+        EXPECT_EQ(joined(cutTexts(*form)), QString());
+        form.reset();
+    }
+}
+
+TEST(DrillPanelFit, TheResultLineTakesTheLinesItsTextNeedsAndTheQuestionTheRest)
+{
+    QWidget area;
+    area.resize(577, 168);
+    auto *panel = new DrillPanel(&area);
+    area.show();
+    panel->resize(area.size());
+    auto *resultLine = panel->findChild<QLabel *>("Label5");
+    auto *question = panel->findChild<QLabel *>("Label1");
+    const int oneLine = resultLine->height();
+    const int questionHeight = question->height();
+    // Longer than any 反応 and poem make it.
+    const QString poem = u"正解！ 反応 0.52 秒 - 1.23 秒 - あきのたの かりほのいほの とまをあらみ "
+                         u"わがころもでは つゆにぬれつつ"_qs;
+    panel->setResultLine(poem + poem);
+    EXPECT_EQ(joined(cutTexts(area)), QString());
+    EXPECT_GT(resultLine->height(), oneLine);
+    EXPECT_LT(question->height(), questionHeight);
+    EXPECT_LE(question->geometry().bottom(), resultLine->geometry().top() + 1);
+    // Back to one line, the question has its room again.
+    panel->setResultLine(u"パス！"_qs);
+    EXPECT_EQ(resultLine->height(), oneLine);
+    EXPECT_EQ(question->height(), questionHeight);
+}
+
+TEST_F(WindowFitTest, TheQuestionAndTheAnswerBoxGrowWithTheWindow)
+{
+    open();
+    QTest::mouseClick(modeButtonOf(*form, 0), Qt::LeftButton);
+    const QSize question = control("Label1")->size();
+    const QSize answer = control("Text1")->size();
+    form->resize(form->width() + 300, form->height() + 200);
+    QTest::qWait(0);
+    EXPECT_EQ(control("Label1")->width(), question.width() + 300);
+    EXPECT_EQ(control("Label1")->height(), question.height() + 200);
+    EXPECT_EQ(control("Text1")->width(), answer.width() + 300);
+    EXPECT_EQ(control("Text1")->height(), answer.height());
+    // The answer box stays at the bottom, under the result line.
+    EXPECT_EQ(control("Text1")->geometry().bottom(), control("clientArea")->height() - 4);
+    // Smaller than the layout allows it does not go.
+    form->resize(100, 50);
+    QTest::qWait(0);
+    EXPECT_GE(control("clientArea")->width(), 577);
+    EXPECT_GE(control("clientArea")->height(), 168);
+}
+
+// ---- The start panel's line of the 出題範囲 -----------------------------------------------------
+
+TEST_F(WindowFitTest, TheStartPanelNamesTheSetAndCountsWhatTheDrillDraws)
+{
+    const QString one = DrillSet::kimarijiLength(1).key();
+    struct Case
+    {
+        QStringList kept;
+        QString line;
+        DrillSetChoice drilled;
+    };
+    const Case cases[] = {
+        {{}, u"出題範囲：全札（100枚）"_qs, DrillSetChoice{}},
+        {{one}, u"出題範囲：一字決まり（7枚）"_qs, DrillSetChoice{{DrillSet::kimarijiLength(1)}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kept.join(u',').toStdString());
+        setPreferences(c.kept, true);
+        open();
+        EXPECT_EQ(drillSetLine(), c.line);
+        EXPECT_EQ(form->engine().drillSet(), c.drilled);
+        form.reset();
+    }
+}
+
+TEST_F(WindowFitTest, TheLineFollowsAChosenSet)
+{
+    setPreferences({}, true);
+    open();
+    form->applyDrillSet(DrillSetChoice{{DrillSet::all(), DrillSet::kimarijiLength(1)}});
+    EXPECT_EQ(drillSetLine(), u"出題範囲：一字決まり（7枚）"_qs);
+    EXPECT_EQ(form->engine().drillSet(), DrillSetChoice{{DrillSet::kimarijiLength(1)}});
+    // Kept as drilled, so the next start drills it too.
+    EXPECT_EQ(loadPreferences(preferencesFilePath(programDir.path())).drillSet,
+              QStringList({DrillSet::kimarijiLength(1).key()}));
+}
+
+// ---- The hint at 友札判定 -----------------------------------------------------------------------
+
+TEST_F(WindowFitTest, TheHintShowsOnlyForASetWith友札AndJudgingOff)
+{
+    struct Case
+    {
+        QStringList kept;
+        bool judging;
+        bool hint;
+    };
+    const Case cases[] = {
+        {{}, false, true}, // the hundred hold あさぼらけ twice
+        {{}, true, false},
+        {{DrillSet::kimarijiLength(1).key()}, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kept.join(u',').toStdString() + (c.judging ? " on" : " off"));
+        setPreferences(c.kept, c.judging);
+        open();
+        EXPECT_EQ(control("tomofudaHint")->isVisible(), c.hint);
+        EXPECT_EQ(control("tomofudaHintButton")->isVisible(), c.hint);
+        form.reset();
+    }
+}
+
+TEST_F(WindowFitTest, TheHintsButtonTurnsJudgingOnAsTheMenuEntryDoes)
+{
+    setPreferences({}, false);
+    open();
+    auto *button = control<QPushButton>("tomofudaHintButton");
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->accessibleName(), u"友札判定をオンにする"_qs);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(form->engine().tomofudaJudging());
+    EXPECT_TRUE(control<QAction>("tomofudaJudgingAction")->isChecked());
+    EXPECT_TRUE(loadPreferences(preferencesFilePath(programDir.path())).tomofudaJudging);
+    EXPECT_FALSE(control("tomofudaHint")->isVisible());
+    // Off again from the menu, the hint comes back.
+    control<QAction>("tomofudaJudgingAction")->trigger();
+    EXPECT_FALSE(form->engine().tomofudaJudging());
+    EXPECT_TRUE(control("tomofudaHint")->isVisible());
+}
+
+// ---- Keys ---------------------------------------------------------------------------------------
+
+TEST_F(WindowFitTest, AltUAndAltLStartTheModesWhoseNamesHaveNoKey)
+{
+    for (const auto &[key, mode] :
+         {std::pair{Qt::Key_U, Mode::UpperPhrase}, std::pair{Qt::Key_L, Mode::LowerPhrase}}) {
+        SCOPED_TRACE(int(mode));
+        open();
+        EXPECT_EQ(modeButtonOf(*form, int(mode))->accessibleName(),
+                  mode == Mode::UpperPhrase ? u"上の句モード"_qs : u"下の句モード"_qs);
+        QTest::keyClick(form.get(), key, Qt::AltModifier);
+        // A button's access key clicks it as the mouse would, a moment later.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->engine().started(); }));
+        EXPECT_EQ(form->engine().mode(), mode);
+        form.reset();
+    }
+}
+
+TEST_F(WindowFitTest, TabGoesDownThePanelThenThroughTheOpenSettings)
+{
+    setPreferences({}, false);
+    open();
+    // 設定 > 文字判定・ログ・スコア opens the panel where those settings live.
+    control<QAction>("startPanelSettingsAction")->trigger();
+    ASSERT_TRUE(control("Frame2")->isVisible());
+    const QList<QWidget *> order{modeButtonOf(*form, 0),        control("Combo1"),
+                                 modeButtonOf(*form, 1),        control("Command1"),
+                                 control("tomofudaHintButton"), control("Command4"),
+                                 control("Command3"),           control("Combo2"),
+                                 control("Command5"),           control("Check2")};
+    order.front()->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
+    }
+}
+
+} // namespace
