@@ -18,6 +18,7 @@
 #include "store/scorefile.h"
 #include "store/scorekeeper.h"
 #include "window/answerbox.h"
+#include "window/dialoghold.h"
 #include "window/artwork.h"
 #include "window/drillpanel.h"
 #include "window/drillsetdialog.h"
@@ -39,6 +40,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -64,6 +67,11 @@ constexpr int clientHeightTwips = 2520;
 constexpr int closeButtonRightInsetTwips = 450;
 constexpr int closeButtonTopInsetTwips = 150;
 
+constexpr char16_t scoreResetQuestion[] =
+    u"100首すべての成績（重み）を初期化しますか？\n"
+    u"得意札・苦手札の順位も初めからになります。これまでの履歴は消えません。";
+constexpr char16_t scoreResetDone[] = u"100首すべての成績（重み）を初期化しました。";
+
 } // namespace
 
 Form1::Form1(FormEnvironment environment, QWidget *parent)
@@ -80,8 +88,11 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
         m_ownSound = std::make_unique<PulseSound>(PulseSound::Connect::OnRequest);
         m_sound = m_ownSound.get();
     }
-    if (!environment.notifier || !environment.questioner)
+    m_dialogHold = std::make_unique<DialogHold>([this](bool held) { dialogHeld(held); });
+    if (!environment.notifier || !environment.questioner) {
         m_ownNotifier = std::make_unique<MessageBoxNotifier>(this);
+        m_ownNotifier->setBoxOpened([this](QDialog *box) { m_dialogHold->watch(box); });
+    }
     m_notifier = environment.notifier ? environment.notifier : m_ownNotifier.get();
     m_questioner = environment.questioner ? environment.questioner : m_ownNotifier.get();
     if (environment.random) {
@@ -378,11 +389,20 @@ void Form1::resetScores()
 {
     if (m_engine->started())
         return;
-    const QString question = QStringLiteral("本当に初期化しますか？　完了後再起動が必要です。");
-    if (m_questioner->askYesNoCancel(question) != QMessageBox::Yes)
-        return;
-    m_engine->resetWeights();
-    m_notifier->notify(QStringLiteral("完了。再起動してください。"));
+    m_questioner->askYesNo(QString::fromUtf16(scoreResetQuestion), [this](bool yes) {
+        // The box may close at the window's close, or after a drill has begun under it.
+        if (yes && !m_finished && !m_engine->started())
+            applyScoreReset();
+    });
+}
+
+void Form1::applyScoreReset()
+{
+    m_engine->resetScores();
+    // At once, as after an answer, rather than only at close.
+    m_scoreKeeper->saveNow();
+    m_history->recordScoreReset(QDateTime::currentDateTime());
+    m_notifier->notify(QString::fromUtf16(scoreResetDone));
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
@@ -420,6 +440,8 @@ void Form1::finish()
     m_finished = true;
     // Whatever was answered is booked already; no pause or tone is waited for.
     m_session->close();
+    // A box left up would keep the program running after its window.
+    m_dialogHold->closeAll();
     // A length typed but not yet confirmed counts, as it does when the field is left.
     m_startPanel->confirmTypedJudgedLength();
     m_log->closeLog();
@@ -535,13 +557,11 @@ void Form1::showGuide()
 {
     m_notifier->notify(usageGuide(QDir::toNativeSeparators(m_programDirectory),
                                   QDir::toNativeSeparators(m_workingDirectory)));
-    refocusAnswerBox();
 }
 
 void Form1::showAbout()
 {
     m_notifier->notify(aboutText());
-    refocusAnswerBox();
 }
 
 void Form1::chooseDrillSet()
@@ -556,15 +576,15 @@ void Form1::chooseDrillSet()
     const DrillSetContext context{contents.poems, m_engine->weight(), m_engine->mistakenThisRun(),
                                   m_preferences->preferences().weakCardCount,
                                   m_engine->judgedLength()};
-    DrillSetDialog dialog(context, m_engine->drillSet(), this);
-    dialogHeld(true);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    dialogHeld(false);
-    if (accepted) {
-        m_preferences->keepWeakCardCount(dialog.weakCount());
-        applyDrillSet(dialog.choice());
-    }
-    refocusAnswerBox();
+    auto *dialog = new DrillSetDialog(context, m_engine->drillSet(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        m_preferences->keepWeakCardCount(dialog->weakCount());
+        applyDrillSet(dialog->choice());
+    });
+    // Held until it closes; the window goes on meanwhile, its input blocked by the dialog.
+    m_dialogHold->watch(dialog);
+    dialog->open();
 }
 
 void Form1::applyDrillSet(const DrillSetChoice &choice)

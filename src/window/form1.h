@@ -14,6 +14,7 @@
 #include <optional>
 
 class AnswerBox;
+class DialogHold;
 class DrillPanel;
 class DrillSession;
 class EventLoopClock;
@@ -95,11 +96,15 @@ private:
     QString poemFileMessage(const PoemFileError &error, const QString &path) const;
     void showRanking();
     void hideRanking();
+    /// スコアの初期化: asks, and on はい resets every score at once.
     void resetScores();
+    /// Resets the weights, the saved scores and the sums, saves score.dat and says what was reset.
+    void applyScoreReset();
     void finish();
     Scores currentScores() const;
     /// Gives the answer box the keys again once a menu or a box has closed during a drill.
     void refocusAnswerBox();
+    /// ヘルプ > 使い方: the guide over the window, which does not wait for it.
     void showGuide();
     void showAbout();
     /// 練習 > 出題範囲: the dialog over the poem file and this run, then its choice applied.
@@ -139,6 +144,8 @@ private:
     // Every box the window shows goes through it, so that the question waits meanwhile.
     std::unique_ptr<HoldingNotifier> m_holdingNotifier;
     int m_dialogsOpen{0};
+    // The message boxes and dialogs up over the window, each holding the question while it is.
+    std::unique_ptr<DialogHold> m_dialogHold;
     std::unique_ptr<AnswerLogFile> m_log;
     std::unique_ptr<EventLoopClock> m_clock;
     std::unique_ptr<DrillSession> m_session;

@@ -84,3 +84,9 @@ void HistoryAccess::showStatistics(const QList<PoemRecord> &poems, const QString
     m_statisticsWindow->raise();
     m_statisticsWindow->activateWindow();
 }
+
+void HistoryAccess::recordScoreReset(const QDateTime &when)
+{
+    // Where the recording will mark the reset on the history's time line.
+    Q_UNUSED(when);
+}

@@ -3,6 +3,7 @@
 
 #include "drill/poemfile.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 
@@ -43,6 +44,9 @@ public:
     QWidget *statisticsWindow() const { return m_statisticsWindow; }
     /// The history holds one more answer: the statistics window, when open, follows it.
     void answerRecorded();
+    /// Every score was reset at `when`. The history itself is kept: it is the learner's record.
+    /// The recording has no mark of a reset yet, so nothing is written for now.
+    void recordScoreReset(const QDateTime &when);
 
 private:
     QString m_moduleDirectory;

@@ -4,6 +4,7 @@ add_library(mirokasa_window STATIC
     answerbox.cpp answerbox.h
     answertextvalidator.cpp answertextvalidator.h
     artwork.cpp artwork.h
+    dialoghold.cpp dialoghold.h
     drillpanel.cpp drillpanel.h
     drillsetdialog.cpp drillsetdialog.h
     eventloopclock.cpp eventloopclock.h
