@@ -10,8 +10,8 @@
 #include "scorefixture.h"
 #include "windowtesting.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLocale>
@@ -42,8 +42,9 @@ public:
     QStringList questions;
 };
 
-const QString resetQuestion = u"100首すべての成績（重み）を初期化しますか？\n"
-                              "得意札・苦手札の順位も初めからになります。これまでの履歴は消えません。"_qs;
+const QString resetQuestion =
+    u"100首すべての成績（重み）を初期化しますか？\n"
+    "得意札・苦手札の順位も初めからになります。これまでの履歴は消えません。"_qs;
 const QString resetDone = u"100首すべての成績（重み）を初期化しました。"_qs;
 const QString tooFewPlayed = u"プレイ数が足りません。"_qs;
 
@@ -327,9 +328,8 @@ TEST_F(RankingTest, YesResetsEveryScoreAtOnceForTheRankingTheFileAndTheNextDrill
     EXPECT_EQ(engine().weight(), QList<double>(poemCount, unplayedWeight));
     EXPECT_EQ(engine().savedScore(), QList<double>(poemCount, unplayedWeight));
     EXPECT_EQ(engine().totalWeight(), poemCount * unplayedWeight);
-    EXPECT_TRUE(QTest::qWaitFor([this] {
-        return readBytes(scoreFile()) == scoreFileBytes(playedWeights({}), "0,2,1");
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return readBytes(scoreFile()) == scoreFileBytes(playedWeights({}), "0,2,1"); }));
 
     notifier.messages.clear();
     click("Command5");

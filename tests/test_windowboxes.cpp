@@ -201,9 +201,8 @@ TEST_F(WindowBoxesTest, ATerminationWithABoxUpClosesEverythingAndKeepsTheAnswer)
         ASSERT_NE(box, nullptr);
 
         ASSERT_EQ(std::raise(SIGTERM), 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            return !form->isVisible() && QApplication::activeModalWidget() == nullptr;
-        }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !form->isVisible() && QApplication::activeModalWidget() == nullptr; }));
         EXPECT_TRUE(box == nullptr || !box->isVisible());
         EXPECT_EQ(readBytes(scoreFilePath(programDir.path())), scoreFileBytes(expected, "0,2,1"));
         form.reset();

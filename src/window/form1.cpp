@@ -18,8 +18,8 @@
 #include "store/scorefile.h"
 #include "store/scorekeeper.h"
 #include "window/answerbox.h"
-#include "window/dialoghold.h"
 #include "window/artwork.h"
+#include "window/dialoghold.h"
 #include "window/drillpanel.h"
 #include "window/drillsetdialog.h"
 #include "window/eventloopclock.h"
@@ -40,9 +40,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
