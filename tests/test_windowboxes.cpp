@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -207,6 +209,29 @@ TEST_F(WindowBoxesTest, ATerminationWithABoxUpClosesEverythingAndKeepsTheAnswer)
         EXPECT_EQ(readBytes(scoreFilePath(programDir.path())), scoreFileBytes(expected, "0,2,1"));
         form.reset();
     }
+}
+
+// A save that fails at close is said in a box of its own, which stays up after the window, so
+// that the program ends only once it has been read.
+TEST_F(WindowBoxesTest, ASaveThatFailsAtCloseIsSaidInABoxThatOutlivesTheWindow)
+{
+    open();
+    const QString scoreFile = scoreFilePath(programDir.path());
+    // A folder where the score file should be: no save can replace it, not even as root.
+    ASSERT_TRUE(QFile::remove(scoreFile));
+    ASSERT_TRUE(QDir().mkdir(scoreFile));
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->parentWidget(), nullptr);
+    EXPECT_TRUE(box->text().contains(QDir::toNativeSeparators(scoreFile)));
+    EXPECT_TRUE(box->text().contains(u"保存できませんでした"_qs));
+    form.reset();
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box == nullptr; }));
 }
 
 } // namespace

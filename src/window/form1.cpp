@@ -442,6 +442,9 @@ void Form1::finish()
     m_session->close();
     // A box left up would keep the program running after its window.
     m_dialogHold->closeAll();
+    // What goes wrong from here on is said in a box that outlives the window.
+    if (m_ownNotifier)
+        m_ownNotifier->standAlone();
     // A length typed but not yet confirmed counts, as it does when the field is left.
     m_startPanel->confirmTypedJudgedLength();
     m_log->closeLog();

@@ -22,6 +22,10 @@ public:
 
     /// Told of each box that `notify` or `askYesNo` opens, while it is up.
     void setBoxOpened(std::function<void(QDialog *)> opened) { m_opened = std::move(opened); }
+    /// From now on each box is a window of its own, modal to the whole program: the parent is
+    /// closing, and what is said then (a save that failed) must stay up after it, and keep the
+    /// program running until it is read.
+    void standAlone() { m_parent = nullptr; }
 
     /// Shows `message` with an OK button and returns at once; the box stays up until closed.
     void notify(const QString &message) override;
