@@ -69,8 +69,7 @@ protected:
     void withDialog(const std::function<void(DrillSetDialog &)> &act)
     {
         form->findChild<QAction *>(QStringLiteral("drillSetAction"))->trigger();
-        QPointer<DrillSetDialog> dialog =
-            qobject_cast<DrillSetDialog *>(QApplication::activeModalWidget());
+        QPointer<DrillSetDialog> dialog = form->findChild<DrillSetDialog *>();
         ASSERT_NE(dialog, nullptr);
         act(*dialog);
         if (dialog && dialog->isVisible())

@@ -379,7 +379,13 @@ TEST_F(RankingTest, TheRealQuestionDefaultsToNoAndYesShowsInTheRankingAtOnce)
 {
     realBoxes = true;
     open(twentyPlayed);
-    const auto box = [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); };
+    const auto box = [this]() -> QMessageBox * {
+        for (QMessageBox *b : form->findChildren<QMessageBox *>()) {
+            if (b->isVisible())
+                return b;
+        }
+        return nullptr;
+    };
 
     click("Command3");
     ASSERT_NE(box(), nullptr);

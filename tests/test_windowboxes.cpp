@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -75,7 +76,18 @@ protected:
     {
         return form->findChild<QAction *>(QString::fromLatin1(name));
     }
-    static QDialog *modal() { return qobject_cast<QDialog *>(QApplication::activeModalWidget()); }
+    // The newest box or dialog up over the window.
+    QDialog *modal() const
+    {
+        QDialog *newest = nullptr;
+        if (form) {
+            for (QDialog *dialog : form->findChildren<QDialog *>()) {
+                if (dialog->isVisible())
+                    newest = dialog;
+            }
+        }
+        return newest;
+    }
     static void closeBox(QDialog *dialog)
     {
         if (auto *box = qobject_cast<QMessageBox *>(dialog))
@@ -101,6 +113,7 @@ struct WhileUp
     QPointer<QDialog> dialog;
     QString state;
     bool heldByDialog{false};
+    bool inputKept{false};
 };
 
 TEST_F(WindowBoxesTest, EveryBoxOpensWithoutALoopOfItsOwnAndHoldsTheQuestionUntilClosed)
@@ -122,6 +135,13 @@ TEST_F(WindowBoxesTest, EveryBoxOpensWithoutALoopOfItsOwnAndHoldsTheQuestionUnti
             seen.dialog = modal();
             seen.state = form->accessibleDescription();
             seen.heldByDialog = form->session().holds().has(HoldReason::Dialog);
+            // The box is modeless, so the window's close button works; the window itself takes
+            // no key, no click and no shortcut meanwhile (F2 would open the review).
+            QTest::keyClick(form->windowHandle(), Qt::Key_F2);
+            QWidget *review = form->findChild<QWidget *>(QStringLiteral("reviewPanel"));
+            seen.inputKept = !answerBox()->isEnabled() &&
+                             !form->findChild<QMenuBar *>(QStringLiteral("menuBar"))->isEnabled() &&
+                             !(review && review->isVisible());
             if (seen.dialog)
                 closeBox(seen.dialog);
             loop.quit();
@@ -133,9 +153,10 @@ TEST_F(WindowBoxesTest, EveryBoxOpensWithoutALoopOfItsOwnAndHoldsTheQuestionUnti
         EXPECT_NE(seen.dialog, nullptr);
         EXPECT_EQ(seen.state, u"一時停止中"_qs);
         EXPECT_TRUE(seen.heldByDialog);
+        EXPECT_TRUE(seen.inputKept);
 
         // Closed: the hold goes, and the answer box has the keys again.
-        EXPECT_TRUE(QTest::qWaitFor([] { return modal() == nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return modal() == nullptr; }));
         EXPECT_FALSE(form->session().holds().has(HoldReason::Dialog));
         // The offscreen platform gives the window no activation back, where a desktop does.
         form->activateWindow();
@@ -203,8 +224,7 @@ TEST_F(WindowBoxesTest, ATerminationWithABoxUpClosesEverythingAndKeepsTheAnswer)
         ASSERT_NE(box, nullptr);
 
         ASSERT_EQ(std::raise(SIGTERM), 0);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !form->isVisible() && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible() && modal() == nullptr; }));
         EXPECT_TRUE(box == nullptr || !box->isVisible());
         EXPECT_EQ(readBytes(scoreFilePath(programDir.path())), scoreFileBytes(expected, "0,2,1"));
         form.reset();

@@ -36,6 +36,7 @@
 #include "window/startpanel.h"
 #include "window/terminationwatcher.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -88,7 +89,10 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
         m_ownSound = std::make_unique<PulseSound>(PulseSound::Connect::OnRequest);
         m_sound = m_ownSound.get();
     }
-    m_dialogHold = std::make_unique<DialogHold>([this](bool held) { dialogHeld(held); });
+    m_dialogHold = std::make_unique<DialogHold>([this](bool held) {
+        keepInputFromWindow(m_dialogHold->openCount() > 0);
+        dialogHeld(held);
+    });
     if (!environment.notifier || !environment.questioner) {
         m_ownNotifier = std::make_unique<MessageBoxNotifier>(this);
         m_ownNotifier->setBoxOpened([this](QDialog *box) { m_dialogHold->watch(box); });
@@ -500,6 +504,21 @@ void Form1::dialogHeld(bool held)
     refocusAnswerBox();
 }
 
+void Form1::keepInputFromWindow(bool keep)
+{
+    if (!m_clientArea || m_clientArea->isEnabled() == !keep)
+        return;
+    if (keep)
+        m_focusBeforeBoxes = focusWidget();
+    m_clientArea->setEnabled(!keep);
+    m_menus->menuBar()->setEnabled(!keep);
+    // Esc is the window's own, in no menu.
+    for (QAction *action : actions())
+        action->setEnabled(!keep);
+    if (!keep && m_focusBeforeBoxes && !m_engine->started())
+        m_focusBeforeBoxes->setFocus(Qt::OtherFocusReason);
+}
+
 void Form1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange)
@@ -585,9 +604,9 @@ void Form1::chooseDrillSet()
         m_preferences->keepWeakCardCount(dialog->weakCount());
         applyDrillSet(dialog->choice());
     });
-    // Held until it closes; the window goes on meanwhile, its input blocked by the dialog.
+    // Held until it closes; the window goes on meanwhile, taking no input.
     m_dialogHold->watch(dialog);
-    dialog->open();
+    dialog->show();
 }
 
 void Form1::applyDrillSet(const DrillSetChoice &choice)

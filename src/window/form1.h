@@ -8,6 +8,7 @@
 #include "store/preferences.h"
 #include "window/formenvironment.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -124,6 +125,9 @@ private:
     void followFocus();
     /// A message box or a dialog opens (`true`) or closes over the window.
     void dialogHeld(bool held);
+    /// While a box or a dialog stands over the window, its controls, menus and keys take nothing,
+    /// as under a modal box, while its close button still closes it.
+    void keepInputFromWindow(bool keep);
 
     /// Opens the review of this run over the client area; the current question's time waits.
     void showReview();
@@ -146,6 +150,8 @@ private:
     int m_dialogsOpen{0};
     // The message boxes and dialogs up over the window, each holding the question while it is.
     std::unique_ptr<DialogHold> m_dialogHold;
+    // The control that had the keys when the first box came, given them back after the last.
+    QPointer<QWidget> m_focusBeforeBoxes;
     std::unique_ptr<AnswerLogFile> m_log;
     std::unique_ptr<EventLoopClock> m_clock;
     std::unique_ptr<DrillSession> m_session;

@@ -15,8 +15,9 @@ QMessageBox *MessageBoxNotifier::openBox(const QString &text, int buttons)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAccessibleName(QString::fromUtf16(programTitle));
     box->setAccessibleDescription(text);
-    // Modal to its window only: the box takes the keys, and the program's event loop goes on.
-    box->setWindowModality(m_parent ? Qt::WindowModal : Qt::ApplicationModal);
+    // Over a window, the window keeps the learner's input from itself; Qt would refuse the
+    // window's close button under a modal box.
+    box->setWindowModality(m_parent ? Qt::NonModal : Qt::ApplicationModal);
     if (m_opened)
         m_opened(box);
     if (m_parent && !m_parent->isVisible()) {

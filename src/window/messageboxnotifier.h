@@ -13,11 +13,13 @@ class QMessageBox;
 class QWidget;
 
 /// Messages and questions as message boxes captioned with the program's title. No box waits for
-/// its answer: each opens over its window, which takes no input meanwhile, and goes when closed.
+/// its answer: each opens over its window and goes when closed. A box over a window is modeless,
+/// so that the window's close button still works; the window keeps its input from the learner
+/// meanwhile (`setBoxOpened`). A box with no window is modal to the whole program.
 class MessageBoxNotifier : public Notifier, public Questioner
 {
 public:
-    /// Boxes are modal to `parent` (to the whole program without one).
+    /// Boxes stand over `parent` (modal to the whole program without one).
     explicit MessageBoxNotifier(QWidget *parent = nullptr) : m_parent(parent) {}
 
     /// Told of each box that `notify` or `askYesNo` opens, while it is up.
