@@ -511,7 +511,9 @@ void Form1::keepInputFromWindow(bool keep)
     if (keep)
         m_focusBeforeBoxes = focusWidget();
     m_clientArea->setEnabled(!keep);
-    m_menus->menuBar()->setEnabled(!keep);
+    // A box of the load may come before the menus are made.
+    if (m_menus)
+        m_menus->menuBar()->setEnabled(!keep);
     // Esc is the window's own, in no menu.
     for (QAction *action : actions())
         action->setEnabled(!keep);
