@@ -3,7 +3,8 @@
 // the result line painted (goal: p99 under one frame, 16 ms), and a keystroke during a paced
 // reading, before the deciding kana (お手つき, which begins its feedback) and after it (goal: p99
 // under 1 ms). Then, with `--close-child` run as a child of its own: SIGTERM in the pause after a
-// correct answer to the process's exit (goal: under 100 ms).
+// correct answer to the process's exit (goal: under 100 ms), also with 使い方's box up over the
+// window (`--close-child-box`).
 
 #include "base/recordfile.h"
 #include "drill/drillengine.h"
@@ -17,11 +18,13 @@
 
 #include "quietdrill.h"
 
+#include <QAction>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -35,6 +38,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -45,7 +49,7 @@ class Quiet : public Notifier, public Questioner
 {
 public:
     void notify(const QString &) override {}
-    QMessageBox::StandardButton askYesNoCancel(const QString &) override { return QMessageBox::No; }
+    void askYesNo(const QString &, std::function<void(bool)> answered) override { answered(false); }
 };
 
 class FirstPoem : public RandomSource
@@ -205,7 +209,7 @@ void keystrokeDuringTheReading()
 }
 
 // The child: a drill in its pause after a correct answer, then "ready" on stdout; SIGTERM closes.
-int closeChild(int argc, char *argv[])
+int closeChild(int argc, char *argv[], bool withBox)
 {
     MirokasaApplication app(argc, argv);
     QTemporaryDir dir;
@@ -219,6 +223,11 @@ int closeChild(int argc, char *argv[])
     environment.sound = &sound;
     environment.notifier = &quiet;
     environment.questioner = &quiet;
+    if (withBox) {
+        // The window's own boxes.
+        environment.notifier = nullptr;
+        environment.questioner = nullptr;
+    }
     environment.programDirectory = dir.path();
     environment.workingDirectory = dir.path();
     Form1 form(environment);
@@ -228,17 +237,20 @@ int closeChild(int argc, char *argv[])
         if (b->property("index").toInt() == 0)
             b->click();
     }
-    QTimer::singleShot(200, &form, [&form] {
+    QTimer::singleShot(200, &form, [&form, withBox] {
         auto *box = form.findChild<QLineEdit *>(QStringLiteral("Text1"));
         box->setText(answer);
         sendKey(box, Qt::Key_Return, QStringLiteral("\r"));
-        std::printf("ready %s\n", qPrintable(form.accessibleDescription()));
+        if (withBox)
+            form.findChild<QAction *>(QStringLiteral("guideAction"))->trigger();
+        std::printf("ready %s%s\n", qPrintable(form.accessibleDescription()),
+                    form.findChild<QMessageBox *>() ? " box" : "");
         std::fflush(stdout);
     });
     return app.exec();
 }
 
-void closeDuringThePause(const char *self)
+void closeDuringThePause(const char *self, bool withBox)
 {
     std::vector<double> millis;
     for (int run = 0; run < 25; ++run) {
@@ -252,14 +264,16 @@ void closeDuringThePause(const char *self)
             if (const int quiet = open("/dev/null", O_WRONLY); quiet >= 0)
                 dup2(quiet, STDERR_FILENO);
             close(out[0]);
-            execl(self, self, "--close-child", static_cast<char *>(nullptr));
+            execl(self, self, withBox ? "--close-child-box" : "--close-child",
+                  static_cast<char *>(nullptr));
             _exit(127);
         }
         close(out[1]);
         char line[64] = {};
         const ssize_t got = read(out[0], line, sizeof line - 1);
         close(out[0]);
-        if (got <= 0 || std::string_view(line).find("判定表示中") == std::string_view::npos) {
+        if (got <= 0 || std::string_view(line).find("判定表示中") == std::string_view::npos ||
+            withBox != (std::string_view(line).find(" box") != std::string_view::npos)) {
             std::printf("close during the pause: the child was not in its pause (%s)\n", line);
             kill(child, SIGKILL);
             waitpid(child, nullptr, 0);
@@ -273,8 +287,9 @@ void closeDuringThePause(const char *self)
     }
     std::sort(millis.begin(), millis.end());
     std::printf("%-48s n=%zu  median %.1f ms  max %.1f ms  (goal: < 100 ms)\n",
-                "SIGTERM in the pause → process exit", millis.size(), millis[millis.size() / 2],
-                millis.back());
+                withBox ? "SIGTERM in the pause, 使い方 up → process exit"
+                        : "SIGTERM in the pause → process exit",
+                millis.size(), millis[millis.size() / 2], millis.back());
 }
 
 } // namespace
@@ -282,12 +297,15 @@ void closeDuringThePause(const char *self)
 int main(int argc, char *argv[])
 {
     if (argc > 1 && std::string_view(argv[1]) == "--close-child")
-        return closeChild(argc, argv);
+        return closeChild(argc, argv, false);
+    if (argc > 1 && std::string_view(argv[1]) == "--close-child-box")
+        return closeChild(argc, argv, true);
     {
         MirokasaApplication app(argc, argv);
         enterToPaintedResult();
         keystrokeDuringTheReading();
     }
-    closeDuringThePause(argv[0]);
+    closeDuringThePause(argv[0], false);
+    closeDuringThePause(argv[0], true);
     return 0;
 }

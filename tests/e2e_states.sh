@@ -4,7 +4,8 @@
 # correct answer, by SIGTERM and by the close button, ends the program at once with the answer's
 # new weight saved; Enter held over a correct answer's pause judges once; after another window
 # took the keyboard and a Return, the first Enter is judged; 使い方 open for 4 s adds nothing to
-# the answer's time. The window's accessible description names the state the script waits on.
+# the answer's time; SIGTERM or the close button with 使い方's box up ends the program at once.
+# The window's accessible description names the state the script waits on.
 #
 # Usage: e2e_states.sh MIROKASA X11_CLOSE_WINDOW
 set -euo pipefail
@@ -147,3 +148,40 @@ ticks=${BASH_REMATCH[1]}
 # About a second and a half of typing and waiting around the box; the box's 4 s are not counted.
 [ "$ticks" -lt 300 ] || fail "使い方 open for 4 s: the answer took $ticks ticks"
 echo "使い方 open for 4 s: the answer took $ticks ticks"
+
+# ---- SIGTERM with 使い方's box up ends the program at once, the box with it ---------------------
+open_guide() {
+    xdotool key alt+h
+    sleep 0.3
+    xdotool key u
+    wait_for "使い方" sh -c "[ -n \"\$(xdotool search --onlyvisible --pid $pid 2>/dev/null | grep -v '^$wid\$')\" ]"
+}
+start_drill guidesigterm
+correct_answer
+open_guide
+kill -TERM "$pid"
+ends_within "$pid" 5 || fail "SIGTERM with 使い方 up: the program did not end within 0.5 s"
+wait "$pid" || fail "SIGTERM with 使い方 up: the program ended with a failure"
+pid=
+weight_saved || fail "SIGTERM with 使い方 up: the answer's new weight is not in score.dat"
+echo "SIGTERM with 使い方 up: ended within 0.5 s, the new weight saved"
+
+
+# ---- The close button with 使い方's box up, asked again every 0.1 s: the box is modeless, so the
+# window's close is not refused under it -------------------------------------------------------
+start_drill guideclose
+correct_answer
+open_guide
+closed=
+for _ in 1 2 3 4 5; do
+    "$closer" "$wid" 2>/dev/null || true
+    if ends_within "$pid" 1; then
+        closed=yes
+        break
+    fi
+done
+[ -n "$closed" ] || fail "close button with 使い方 up: the program did not end"
+wait "$pid" || fail "close button with 使い方 up: the program ended with a failure"
+pid=
+weight_saved || fail "close button with 使い方 up: the answer's new weight is not in score.dat"
+echo "close button with 使い方 up: ended at once, the new weight saved"

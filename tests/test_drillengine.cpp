@@ -514,14 +514,17 @@ TEST_F(DrillEngineTest, TheLowerPhraseModeAsksTheLowerPhraseWithoutSpaces)
     EXPECT_EQ(journal.lines.first(), "result パス！ - かみのく1");
 }
 
-TEST_F(DrillEngineTest, AResetSetsLiveWeightsOnlyAndKeepsTheSums)
+TEST_F(DrillEngineTest, AResetSetsWeightsSavedScoresAndSumsAtOnce)
 {
     QList<double> saved(poemCount, 10);
+    saved[0] = 500;
     engine.startUp(saved);
-    engine.resetWeights();
+    engine.resetScores();
     EXPECT_EQ(engine.weight(), QList<double>(poemCount, unplayedWeight));
-    EXPECT_EQ(engine.savedScore(), saved);
-    EXPECT_EQ(engine.totalWeight(), 1000);
+    EXPECT_EQ(engine.savedScore(), QList<double>(poemCount, unplayedWeight));
+    EXPECT_EQ(engine.totalWeight(), poemCount * unplayedWeight);
+    EXPECT_EQ(engine.cumWeight().first(), unplayedWeight);
+    EXPECT_EQ(engine.cumWeight().last(), poemCount * unplayedWeight);
 }
 
 TEST_F(DrillEngineTest, AMegabyteAnswerIsJudgedWrongWithoutAHang)

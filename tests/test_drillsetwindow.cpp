@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -63,21 +64,16 @@ protected:
         ASSERT_TRUE(form->engine().started());
     }
 
-    // Opens 練習 > 出題範囲 and hands the dialog to `act`, which closes it.
+    // Opens 練習 > 出題範囲 and hands the dialog to `act`, which closes it. The dialog is up, over
+    // a window that goes on, when the menu entry returns.
     void withDialog(const std::function<void(DrillSetDialog &)> &act)
     {
-        bool seen = false;
-        QTimer::singleShot(0, form.get(), [&] {
-            auto *dialog = qobject_cast<DrillSetDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            seen = true;
-            act(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
         form->findChild<QAction *>(QStringLiteral("drillSetAction"))->trigger();
-        EXPECT_TRUE(seen);
+        QPointer<DrillSetDialog> dialog = form->findChild<DrillSetDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+        if (dialog && dialog->isVisible())
+            dialog->reject();
         // The offscreen platform gives the window no activation back, where a desktop does.
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));

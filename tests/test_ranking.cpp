@@ -10,10 +10,12 @@
 #include "scorefixture.h"
 #include "windowtesting.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -29,18 +32,21 @@ namespace {
 class FakeQuestioner : public Questioner
 {
 public:
-    QMessageBox::StandardButton askYesNoCancel(const QString &question) override
+    void askYesNo(const QString &question, std::function<void(bool)> answered) override
     {
         questions.append(question);
-        return answer;
+        answered(answer);
     }
 
-    QMessageBox::StandardButton answer{QMessageBox::Cancel};
+    bool answer{false};
     QStringList questions;
 };
 
-const QString resetQuestion = u"本当に初期化しますか？　完了後再起動が必要です。"_qs;
-const QString resetDone = u"完了。再起動してください。"_qs;
+const QString resetQuestion =
+    u"100首すべての成績（重み）を初期化しますか？\n"
+    "得意札・苦手札の順位も初めからになります。これまでの履歴は消えません。"_qs;
+const QString resetDone = u"100首すべての成績（重み）を初期化しました。"_qs;
+const QString tooFewPlayed = u"プレイ数が足りません。"_qs;
 
 // The saved scores of twenty played poems, by poem index; the other eighty are unplayed. Three
 // share a score, so that their ids decide; one has nine digits.
@@ -120,6 +126,10 @@ protected:
         FormEnvironment env =
             testEnvironment(sound, notifier, random, programDir.path(), workingDir.path());
         env.questioner = &questioner;
+        if (realBoxes) {
+            env.notifier = nullptr;
+            env.questioner = nullptr;
+        }
         form = std::make_unique<Form1>(env);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -145,6 +155,8 @@ protected:
     ScriptedRandom random;
     FakeNotifier notifier;
     FakeQuestioner questioner;
+    // The window's own message boxes instead of the fakes.
+    bool realBoxes{false};
     std::unique_ptr<Form1> form;
     QLocale previousLocale;
 };
@@ -303,30 +315,36 @@ TEST(RankingLine, ScoreHasAtLeastEightDigitsThenIdAndPoem)
 
 // ---- The reset --------------------------------------------------------------------------------
 
-TEST_F(RankingTest, YesResetsTheLiveWeightsOnlyAndTheRankingKeepsTheStartUpScores)
+// A reset takes effect at once: the weights, the saved scores the ranking reads and the sums
+// start over, score.dat has them before any close, and the drill that follows draws by them.
+TEST_F(RankingTest, YesResetsEveryScoreAtOnceForTheRankingTheFileAndTheNextDrill)
 {
     open(twentyPlayed);
-    const QList<double> saved = engine().savedScore();
-    const QList<double> sums = engine().cumWeight();
-    const double total = engine().totalWeight();
-    questioner.answer = QMessageBox::Yes;
+    questioner.answer = true;
     click("Command3");
 
     EXPECT_EQ(questioner.questions, QStringList{resetQuestion});
     EXPECT_EQ(notifier.messages, QStringList{resetDone});
     EXPECT_EQ(engine().weight(), QList<double>(poemCount, unplayedWeight));
-    EXPECT_EQ(engine().savedScore(), saved);
-    EXPECT_EQ(engine().cumWeight(), sums);
-    EXPECT_EQ(engine().totalWeight(), total);
+    EXPECT_EQ(engine().savedScore(), QList<double>(poemCount, unplayedWeight));
+    EXPECT_EQ(engine().totalWeight(), poemCount * unplayedWeight);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return readBytes(scoreFile()) == scoreFileBytes(playedWeights({}), "0,2,1"); }));
 
+    notifier.messages.clear();
     click("Command5");
-    EXPECT_EQ(rankingView()->toPlainText(), twentyRanking);
+    EXPECT_EQ(notifier.messages, QStringList{tooFewPlayed});
+    EXPECT_FALSE(rankingView()->isVisible());
+
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+    ASSERT_TRUE(engine().started());
+    EXPECT_EQ(engine().cumWeight().last(), poemCount * unplayedWeight);
 }
 
-TEST_F(RankingTest, ResetReachesTheScoreFileAtCloseAndTheNextStartHasTooFewPlayed)
+TEST_F(RankingTest, AResetStaysAfterARestart)
 {
     open(twentyPlayed);
-    questioner.answer = QMessageBox::Yes;
+    questioner.answer = true;
     click("Command3");
     form->close();
     EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes(playedWeights({}), "0,2,1"));
@@ -335,25 +353,65 @@ TEST_F(RankingTest, ResetReachesTheScoreFileAtCloseAndTheNextStartHasTooFewPlaye
     notifier.messages.clear();
     openWindow();
     click("Command5");
-    EXPECT_EQ(notifier.messages, QStringList{u"プレイ数が足りません。"_qs});
+    EXPECT_EQ(notifier.messages, QStringList{tooFewPlayed});
 }
 
-TEST_F(RankingTest, NoAndCancelChangeNothing)
+TEST_F(RankingTest, NoChangesNothing)
 {
-    for (const auto answer : {QMessageBox::No, QMessageBox::Cancel}) {
-        SCOPED_TRACE(answer);
-        open(twentyPlayed);
-        const QList<double> weights = engine().weight();
-        questioner.answer = answer;
-        questioner.questions.clear();
-        click("Command3");
-        EXPECT_EQ(questioner.questions, QStringList{resetQuestion});
-        EXPECT_TRUE(notifier.messages.isEmpty());
-        EXPECT_EQ(engine().weight(), weights);
-        form->close();
-        EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes(playedWeights(twentyPlayed), "0,2,1"));
-        form.reset();
-    }
+    open(twentyPlayed);
+    const QList<double> weights = engine().weight();
+    const QList<double> saved = engine().savedScore();
+    questioner.answer = false;
+    click("Command3");
+    EXPECT_EQ(questioner.questions, QStringList{resetQuestion});
+    EXPECT_TRUE(notifier.messages.isEmpty());
+    EXPECT_EQ(engine().weight(), weights);
+    EXPECT_EQ(engine().savedScore(), saved);
+    click("Command5");
+    EXPECT_EQ(rankingView()->toPlainText(), twentyRanking);
+    form->close();
+    EXPECT_EQ(readBytes(scoreFile()), scoreFileBytes(playedWeights(twentyPlayed), "0,2,1"));
+}
+
+// The window's own boxes, as the learner meets them: the question is one of はい and いいえ with
+// いいえ under Enter, and after はい the ranking goes by the reset scores with no restart.
+TEST_F(RankingTest, TheRealQuestionDefaultsToNoAndYesShowsInTheRankingAtOnce)
+{
+    realBoxes = true;
+    open(twentyPlayed);
+    const auto box = [this]() -> QMessageBox * {
+        for (QMessageBox *b : form->findChildren<QMessageBox *>()) {
+            if (b->isVisible())
+                return b;
+        }
+        return nullptr;
+    };
+
+    click("Command3");
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->text(), resetQuestion);
+    EXPECT_EQ(box()->defaultButton(), box()->button(QMessageBox::No));
+    QStringList buttons;
+    for (QAbstractButton *b : box()->buttons())
+        buttons.append(b->text());
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{u"いいえ(&N)"_qs, u"はい(&Y)"_qs}));
+    EXPECT_FALSE(box()->text().contains(u"再起動"_qs));
+    QTest::keyClick(box(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box() == nullptr; }));
+    EXPECT_EQ(engine().weight(), playedWeights(twentyPlayed));
+
+    click("Command3");
+    ASSERT_NE(box(), nullptr);
+    box()->button(QMessageBox::Yes)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box() && box()->text() == resetDone; }));
+    box()->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box() == nullptr; }));
+
+    click("Command5");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box() && box()->text() == tooFewPlayed; }));
+    EXPECT_FALSE(rankingView()->isVisible());
+    box()->button(QMessageBox::Ok)->click();
 }
 
 TEST_F(RankingTest, BothCommandsDoNothingOnceADrillHasStarted)
@@ -362,7 +420,7 @@ TEST_F(RankingTest, BothCommandsDoNothingOnceADrillHasStarted)
     const QList<double> weights = engine().weight();
     QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
     ASSERT_TRUE(engine().started());
-    questioner.answer = QMessageBox::Yes;
+    questioner.answer = true;
     button("Command3")->click();
     button("Command5")->click();
     EXPECT_TRUE(questioner.questions.isEmpty());

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -1015,17 +1017,22 @@ TEST_F(WindowTest, MenusSpeakJapaneseWithAccessKeys)
 TEST_F(WindowTest, HelpNamesTheFilesAndTheLicence)
 {
     open();
+    // The guide is a scrolling dialog of its own; ミロカサについて a message box.
     form->findChild<QAction *>(QStringLiteral("guideAction"))->trigger();
+    auto *guide = form->findChild<QTextBrowser *>(QStringLiteral("guideText"));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    const QString text = guide->toPlainText();
+    EXPECT_TRUE(text.contains(u"上の句モード"_qs));
+    EXPECT_TRUE(text.contains(u"score.dat"_qs));
+    EXPECT_TRUE(text.contains(u"history.sqlite"_qs));
+    EXPECT_TRUE(text.contains(u"ローマ字入力"_qs));
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(programDir.path())));
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(workingDir.path())));
     form->findChild<QAction *>(QStringLiteral("aboutAction"))->trigger();
-    ASSERT_EQ(notifier.messages.size(), 2);
-    EXPECT_TRUE(notifier.messages[0].contains(u"上の句モード"_qs));
-    EXPECT_TRUE(notifier.messages[0].contains(u"score.dat"_qs));
-    EXPECT_TRUE(notifier.messages[0].contains(u"history.sqlite"_qs));
-    EXPECT_TRUE(notifier.messages[0].contains(u"ローマ字入力"_qs));
-    EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(programDir.path())));
-    EXPECT_TRUE(notifier.messages[0].contains(QDir::toNativeSeparators(workingDir.path())));
-    EXPECT_TRUE(notifier.messages[1].contains(u"GPL-3.0-or-later"_qs));
-    EXPECT_TRUE(notifier.messages[1].contains(QString::fromLatin1(qVersion())));
+    ASSERT_EQ(notifier.messages.size(), 1);
+    EXPECT_TRUE(notifier.messages[0].contains(u"GPL-3.0-or-later"_qs));
+    EXPECT_TRUE(notifier.messages[0].contains(QString::fromLatin1(qVersion())));
 }
 
 TEST_F(WindowTest, QuitInTheMiddleOfADrillTakesTheClosePath)
@@ -1122,17 +1129,6 @@ TEST_F(WindowTest, ADamagedPreferencesFileCostsNoScore)
 
 // ---- Message boxes ----------------------------------------------------------------------------
 
-// Runs `inspect` on the modal box once it is up, then presses `answer` in it.
-void whenBoxShows(std::function<void(QMessageBox *)> inspect, QMessageBox::StandardButton answer)
-{
-    QTimer::singleShot(0, [=] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        inspect(box);
-        box->button(answer)->click();
-    });
-}
-
 QStringList buttonTexts(QMessageBox *box)
 {
     QStringList texts;
@@ -1142,35 +1138,52 @@ QStringList buttonTexts(QMessageBox *box)
     return texts;
 }
 
-TEST(MessageBoxNotifierTest, BoxesAreModalCaptionedAndSpeakJapanese)
+// The box is up, modal and captioned when the call returns: nothing waited for it.
+TEST(MessageBoxNotifierTest, BoxesAreUpWhenTheCallReturnsModalCaptionedAndSpeakJapanese)
 {
     ASSERT_TRUE(ApplicationEnvironment::app->hasJapaneseQtTexts());
     MessageBoxNotifier notifier;
+    QList<QDialog *> opened;
+    notifier.setBoxOpened([&](QDialog *box) { opened.append(box); });
+    const auto box = [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); };
 
-    QString caption, text;
-    QStringList buttons;
-    bool modal = false;
-    const auto inspect = [&](QMessageBox *box) {
-        caption = box->windowTitle();
-        text = box->text();
-        buttons = buttonTexts(box);
-        modal = box->isModal();
-    };
-    whenBoxShows(inspect, QMessageBox::Ok);
     notifier.notify(u"プレイ数が足りません。"_qs);
-    EXPECT_EQ(caption, u"ミロカサ"_qs);
-    EXPECT_EQ(text, u"プレイ数が足りません。"_qs);
-    EXPECT_EQ(buttons, QStringList{"OK"});
-    EXPECT_TRUE(modal);
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(opened, QList<QDialog *>({box()}));
+    EXPECT_EQ(box()->windowTitle(), u"ミロカサ"_qs);
+    EXPECT_EQ(box()->accessibleName(), u"ミロカサ"_qs);
+    EXPECT_EQ(box()->text(), u"プレイ数が足りません。"_qs);
+    EXPECT_EQ(buttonTexts(box()), QStringList{"OK"});
+    EXPECT_TRUE(box()->isModal());
+    box()->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box() == nullptr; }));
 
-    for (const auto answer : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
-        whenBoxShows(inspect, answer);
-        EXPECT_EQ(notifier.askYesNoCancel(u"本当に初期化しますか？"_qs), answer);
-        EXPECT_EQ(caption, u"ミロカサ"_qs);
-        ASSERT_EQ(buttons.size(), 3);
-        EXPECT_TRUE(buttons.join(' ').contains(u"はい"_qs)) << buttons.join(' ').toStdString();
-        EXPECT_TRUE(buttons.join(' ').contains(u"いいえ"_qs));
-        EXPECT_TRUE(buttons.join(' ').contains(u"キャンセル"_qs));
+    // Every way out but はい says no.
+    struct Case
+    {
+        const char *name;
+        std::function<void(QMessageBox *)> answer;
+        bool yes;
+    };
+    const Case cases[] = {
+        {"はい", [](QMessageBox *b) { b->button(QMessageBox::Yes)->click(); }, true},
+        {"いいえ", [](QMessageBox *b) { b->button(QMessageBox::No)->click(); }, false},
+        {"Enter", [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Return); }, false},
+        {"Esc", [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); }, false},
+        {"closed", [](QMessageBox *b) { b->reject(); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<bool> answers;
+        notifier.askYesNo(u"本当に初期化しますか？"_qs, [&](bool yes) { answers.append(yes); });
+        ASSERT_NE(box(), nullptr);
+        EXPECT_TRUE(answers.isEmpty());
+        EXPECT_EQ(box()->windowTitle(), u"ミロカサ"_qs);
+        EXPECT_EQ(buttonTexts(box()), (QStringList{u"いいえ(&N)"_qs, u"はい(&Y)"_qs}));
+        EXPECT_EQ(box()->defaultButton(), box()->button(QMessageBox::No));
+        c.answer(box());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box() == nullptr; }));
+        EXPECT_EQ(answers, QList<bool>{c.yes});
     }
 }
 

@@ -33,6 +33,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -246,9 +247,10 @@ TEST_F(WindowKimarijiTest, MatchOrderIsAnEntryKeptInThePreferencesAndTheGuideExp
     EXPECT_TRUE(loadPreferences(preferencesFilePath(programDir.path())).matchOrderReading);
 
     action("guideAction")->trigger();
-    ASSERT_FALSE(notifier.messages.isEmpty());
-    EXPECT_TRUE(notifier.messages.last().contains(kimarijiChangeHelpText()));
-    EXPECT_TRUE(notifier.messages.last().contains(u"試合の順に読む"_qs));
+    auto *guide = form->findChild<QTextBrowser *>(QStringLiteral("guideText"));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->toPlainText().contains(kimarijiChangeHelpText()));
+    EXPECT_TRUE(guide->toPlainText().contains(u"試合の順に読む"_qs));
 
     // A window started again begins with it on.
     form.reset();

@@ -347,7 +347,9 @@ void DrillEngine::rebuildSums()
     }
 }
 
-void DrillEngine::resetWeights()
+void DrillEngine::resetScores()
 {
     m_weight.fill(unplayedWeight);
+    m_savedScore.fill(unplayedWeight);
+    rebuildSums();
 }

@@ -80,8 +80,9 @@ public:
     /// Adds one that is told of every answer, after those added before it.
     void addAnswerListener(AnswerListener *listener) { m_listeners.append(listener); }
 
-    /// Sets every live weight back to the never-played value, without rebuilding the sums.
-    void resetWeights();
+    /// Sets every weight and every saved score back to the never-played value and rebuilds the
+    /// sums, so that the next draw and the next ranking both go by the reset scores.
+    void resetScores();
 
     // Settings of the start panel.
     QuestionLength questionLength() const { return m_questionLength; }

@@ -30,6 +30,11 @@ void ScoreKeeper::answered(const AnswerEvent &event)
 {
     if (event.weightAfter == event.weightBefore)
         return;
+    saveNow();
+}
+
+void ScoreKeeper::saveNow()
+{
     waitForSave();
     ++m_started;
     m_saving = std::async(std::launch::async, [path = m_path, scores = m_current()] {

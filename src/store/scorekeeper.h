@@ -28,6 +28,9 @@ public:
 
     /// Starts a save when the answer changed its poem's weight.
     void answered(const AnswerEvent &event) override;
+    /// Starts a save of the current scores now, after one under way: for a change that is not an
+    /// answer, such as the reset.
+    void saveNow();
 
     /// Waits for a save that is under way and says if it failed. Before a save at close, so that
     /// an older save cannot land after it.

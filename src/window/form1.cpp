@@ -20,10 +20,12 @@
 #include "window/answerbox.h"
 #include "window/artwork.h"
 #include "window/clientarealayout.h"
+#include "window/dialoghold.h"
 #include "window/drillpanel.h"
 #include "window/drillsetdialog.h"
 #include "window/eventloopclock.h"
 #include "window/formcontrols.h"
+#include "window/guidedialog.h"
 #include "window/helptexts.h"
 #include "window/historyaccess.h"
 #include "window/holdingnotifier.h"
@@ -37,11 +39,14 @@
 #include "window/startpanel.h"
 #include "window/terminationwatcher.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -64,6 +69,11 @@ namespace {
 constexpr int closeButtonRightInsetTwips = 450;
 constexpr int closeButtonTopInsetTwips = 150;
 
+constexpr char16_t scoreResetQuestion[] =
+    u"100首すべての成績（重み）を初期化しますか？\n"
+    u"得意札・苦手札の順位も初めからになります。これまでの履歴は消えません。";
+constexpr char16_t scoreResetDone[] = u"100首すべての成績（重み）を初期化しました。";
+
 } // namespace
 
 Form1::Form1(FormEnvironment environment, QWidget *parent)
@@ -80,8 +90,14 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
         m_ownSound = std::make_unique<SystemSound>(SystemSound::Connect::OnRequest);
         m_sound = m_ownSound.get();
     }
-    if (!environment.notifier || !environment.questioner)
+    m_dialogHold = std::make_unique<DialogHold>([this](bool held) {
+        keepInputFromWindow(m_dialogHold->openCount() > 0);
+        dialogHeld(held);
+    });
+    if (!environment.notifier || !environment.questioner) {
         m_ownNotifier = std::make_unique<MessageBoxNotifier>(this);
+        m_ownNotifier->setBoxOpened([this](QDialog *box) { m_dialogHold->watch(box); });
+    }
     m_notifier = environment.notifier ? environment.notifier : m_ownNotifier.get();
     m_questioner = environment.questioner ? environment.questioner : m_ownNotifier.get();
     if (environment.random) {
@@ -437,11 +453,22 @@ void Form1::resetScores()
 {
     if (m_engine->started())
         return;
-    const QString question = QStringLiteral("本当に初期化しますか？　完了後再起動が必要です。");
-    if (m_questioner->askYesNoCancel(question) != QMessageBox::Yes)
-        return;
-    m_engine->resetWeights();
-    m_notifier->notify(QStringLiteral("完了。再起動してください。"));
+    m_questioner->askYesNo(QString::fromUtf16(scoreResetQuestion), [this](bool yes) {
+        // The box may close at the window's close, or after a drill has begun under it.
+        if (yes && !m_finished && !m_engine->started())
+            applyScoreReset();
+    });
+}
+
+void Form1::applyScoreReset()
+{
+    // The history keeps the weights as they were, for 成績 to mark the reset and read across it.
+    const QList<double> before = m_engine->weight();
+    m_engine->resetScores();
+    // At once, as after an answer, rather than only at close.
+    m_scoreKeeper->saveNow();
+    m_history->scoresReset(before);
+    m_notifier->notify(QString::fromUtf16(scoreResetDone));
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
@@ -490,6 +517,11 @@ void Form1::finish()
     m_finished = true;
     // Whatever was answered is booked already; no pause or tone is waited for.
     m_session->close();
+    // A box left up would keep the program running after its window.
+    m_dialogHold->closeAll();
+    // What goes wrong from here on is said in a box that outlives the window.
+    if (m_ownNotifier)
+        m_ownNotifier->standAlone();
     // A length typed but not yet confirmed counts, as it does when the field is left.
     m_startPanel->confirmTypedJudgedLength();
     m_log->closeLog();
@@ -546,6 +578,23 @@ void Form1::dialogHeld(bool held)
     }
     m_session->release(HoldReason::Dialog);
     refocusAnswerBox();
+}
+
+void Form1::keepInputFromWindow(bool keep)
+{
+    if (!m_clientArea || m_clientArea->isEnabled() == !keep)
+        return;
+    if (keep)
+        m_focusBeforeBoxes = focusWidget();
+    m_clientArea->setEnabled(!keep);
+    // A box of the load may come before the menus are made.
+    if (m_menus)
+        m_menus->menuBar()->setEnabled(!keep);
+    // Esc is the window's own, in no menu.
+    for (QAction *action : actions())
+        action->setEnabled(!keep);
+    if (!keep && m_focusBeforeBoxes && !m_engine->started())
+        m_focusBeforeBoxes->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::changeEvent(QEvent *event)
@@ -608,15 +657,18 @@ void Form1::refocusAnswerBox()
 
 void Form1::showGuide()
 {
-    m_notifier->notify(usageGuide(QDir::toNativeSeparators(m_programDirectory),
-                                  QDir::toNativeSeparators(m_workingDirectory)));
-    refocusAnswerBox();
+    // Its own scrolling box, since the guide is longer than a message box holds at a large font.
+    auto *guide = new GuideDialog(usageGuide(QDir::toNativeSeparators(m_programDirectory),
+                                             QDir::toNativeSeparators(m_workingDirectory)),
+                                  this);
+    guide->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialogHold->watch(guide);
+    guide->show();
 }
 
 void Form1::showAbout()
 {
     m_notifier->notify(aboutText());
-    refocusAnswerBox();
 }
 
 void Form1::chooseDrillSet()
@@ -631,15 +683,15 @@ void Form1::chooseDrillSet()
     const DrillSetContext context{contents.poems, m_engine->weight(), m_engine->mistakenThisRun(),
                                   m_preferences->preferences().weakCardCount,
                                   m_engine->judgedLength()};
-    DrillSetDialog dialog(context, m_engine->drillSet(), this);
-    dialogHeld(true);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    dialogHeld(false);
-    if (accepted) {
-        m_preferences->keepWeakCardCount(dialog.weakCount());
-        applyDrillSet(dialog.choice());
-    }
-    refocusAnswerBox();
+    auto *dialog = new DrillSetDialog(context, m_engine->drillSet(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        m_preferences->keepWeakCardCount(dialog->weakCount());
+        applyDrillSet(dialog->choice());
+    });
+    // Held until it closes; the window goes on meanwhile, taking no input.
+    m_dialogHold->watch(dialog);
+    dialog->show();
 }
 
 void Form1::applyDrillSet(const DrillSetChoice &choice)

@@ -9,6 +9,7 @@
 #include "store/preferences.h"
 #include "window/formenvironment.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -17,6 +18,7 @@
 class AnswerBox;
 class ClientAreaLayout;
 struct PoemRecord;
+class DialogHold;
 class DrillPanel;
 class DrillSession;
 class EventLoopClock;
@@ -108,11 +110,15 @@ private:
     void placeRankingCloseButton();
     /// The start panel's line of the 出題範囲 and the hint at 友札判定, as the choice now stands.
     void showDrillSetOnStartPanel();
+    /// スコアの初期化: asks, and on はい resets every score at once.
     void resetScores();
+    /// Resets the weights, the saved scores and the sums, saves score.dat and says what was reset.
+    void applyScoreReset();
     void finish();
     Scores currentScores() const;
     /// Gives the answer box the keys again once a menu or a box has closed during a drill.
     void refocusAnswerBox();
+    /// ヘルプ > 使い方: the guide over the window, which does not wait for it.
     void showGuide();
     void showAbout();
     /// 練習 > 出題範囲: the dialog over the poem file and this run, then its choice applied.
@@ -132,6 +138,9 @@ private:
     void followFocus();
     /// A message box or a dialog opens (`true`) or closes over the window.
     void dialogHeld(bool held);
+    /// While a box or a dialog stands over the window, its controls, menus and keys take nothing,
+    /// as under a modal box, while its close button still closes it.
+    void keepInputFromWindow(bool keep);
 
     /// Opens the review of this run over the client area; the current question's time waits.
     void showReview();
@@ -157,6 +166,10 @@ private:
     // Every box the window shows goes through it, so that the question waits meanwhile.
     std::unique_ptr<HoldingNotifier> m_holdingNotifier;
     int m_dialogsOpen{0};
+    // The message boxes and dialogs up over the window, each holding the question while it is.
+    std::unique_ptr<DialogHold> m_dialogHold;
+    // The control that had the keys when the first box came, given them back after the last.
+    QPointer<QWidget> m_focusBeforeBoxes;
     std::unique_ptr<AnswerLogFile> m_log;
     std::unique_ptr<EventLoopClock> m_clock;
     std::unique_ptr<DrillSession> m_session;

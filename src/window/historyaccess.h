@@ -4,6 +4,7 @@
 #include "drill/poemfile.h"
 #include "history/scorereset.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 

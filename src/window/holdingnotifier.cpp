@@ -8,10 +8,11 @@ void HoldingNotifier::notify(const QString &message)
     m_held(false);
 }
 
-QMessageBox::StandardButton HoldingNotifier::askYesNoCancel(const QString &question)
+void HoldingNotifier::askYesNo(const QString &question, std::function<void(bool)> answered)
 {
     m_held(true);
-    const QMessageBox::StandardButton answer = m_questioner.askYesNoCancel(question);
-    m_held(false);
-    return answer;
+    m_questioner.askYesNo(question, [held = m_held, answered = std::move(answered)](bool yes) {
+        held(false);
+        answered(yes);
+    });
 }

@@ -7,7 +7,8 @@
 #include <functional>
 
 /// The message boxes of another notifier and questioner, with word before each box opens and
-/// after it closes, so that the drill holds the question's time while the box is up.
+/// after it closes, so that the drill holds the question's time while the box is up. A notifier
+/// whose boxes outlive `notify` tells of them itself (`MessageBoxNotifier::setBoxOpened`).
 class HoldingNotifier : public Notifier, public Questioner
 {
 public:
@@ -20,7 +21,8 @@ public:
     void notify(const QString &message) override;
     /// Holds nothing: the box in passing leaves the question open.
     void notifyInPassing(const QString &message) override { m_notifier.notifyInPassing(message); }
-    QMessageBox::StandardButton askYesNoCancel(const QString &question) override;
+    /// Holds from the question until its answer.
+    void askYesNo(const QString &question, std::function<void(bool)> answered) override;
 
 private:
     Notifier &m_notifier;

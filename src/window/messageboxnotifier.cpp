@@ -4,13 +4,34 @@
 #include "base/facts.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+
+QMessageBox *MessageBoxNotifier::openBox(const QString &text, int buttons)
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf16(programTitle), text,
+                                QMessageBox::StandardButtons(buttons), m_parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAccessibleName(QString::fromUtf16(programTitle));
+    box->setAccessibleDescription(text);
+    // Over a window, the window keeps the learner's input from itself; Qt would refuse the
+    // window's close button under a modal box.
+    box->setWindowModality(m_parent ? Qt::NonModal : Qt::ApplicationModal);
+    if (m_opened)
+        m_opened(box);
+    if (m_parent && !m_parent->isVisible()) {
+        // A message of the load comes once the window is up, above it.
+        QTimer::singleShot(0, box, [box] { box->show(); });
+    } else {
+        box->show();
+    }
+    return box;
+}
 
 void MessageBoxNotifier::notify(const QString &message)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(programTitle), message, QMessageBox::Ok,
-                    m_parent);
-    box.exec();
+    openBox(message, QMessageBox::Ok);
 }
 
 void MessageBoxNotifier::notifyInPassing(const QString &message)
@@ -22,19 +43,20 @@ void MessageBoxNotifier::notifyInPassing(const QString &message)
         auto *box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf16(programTitle), message,
                                     QMessageBox::Ok, parent);
         box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setAccessibleName(QString::fromUtf16(programTitle));
+        box->setAccessibleDescription(message);
         box->setWindowModality(Qt::NonModal);
         box->show();
     });
 }
 
-QMessageBox::StandardButton MessageBoxNotifier::askYesNoCancel(const QString &question)
+void MessageBoxNotifier::askYesNo(const QString &question, std::function<void(bool)> answered)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(programTitle), question,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::Cancel);
-    const int answer = box.exec();
-    return answer == QMessageBox::Yes || answer == QMessageBox::No
-               ? static_cast<QMessageBox::StandardButton>(answer)
-               : QMessageBox::Cancel;
+    QMessageBox *box = openBox(question, QMessageBox::Yes | QMessageBox::No);
+    box->setObjectName(QStringLiteral("question"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    QObject::connect(box, &QDialog::finished, box, [box, answered = std::move(answered)] {
+        answered(box->clickedButton() == box->button(QMessageBox::Yes));
+    });
 }

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QMessageBox>
+#include <functional>
 
 class QString;
 
-/// Asks the user a question that can be answered Yes, No or Cancel.
+/// Asks the user a question that is answered はい or いいえ, without waiting for the answer.
 class Questioner
 {
 public:
     virtual ~Questioner() = default;
 
-    /// Asks `question` and returns QMessageBox::Yes, QMessageBox::No or QMessageBox::Cancel.
-    virtual QMessageBox::StandardButton askYesNoCancel(const QString &question) = 0;
+    /// Asks `question` and returns at once; `answered(true)` is called for はい and
+    /// `answered(false)` for いいえ, Escape or a box closed some other way, once.
+    virtual void askYesNo(const QString &question, std::function<void(bool)> answered) = 0;
 };

@@ -5,6 +5,7 @@ add_library(mirokasa_window STATIC
     answertextvalidator.cpp answertextvalidator.h
     artwork.cpp artwork.h
     clientarealayout.cpp clientarealayout.h
+    dialoghold.cpp dialoghold.h
     drillpanel.cpp drillpanel.h
     drillsetdialog.cpp drillsetdialog.h
     eventloopclock.cpp eventloopclock.h
