@@ -9,6 +9,7 @@
 #include "drill/randomsource.h"
 #include "drill/ranking.h"
 #include "drill/readingpace.h"
+#include "drill/session.h"
 #include "drill/runreview.h"
 #include "history/drillrecord.h"
 #include "history/historyfile.h"
@@ -27,10 +28,12 @@
 #include "window/historyaccess.h"
 #include "window/holdingnotifier.h"
 #include "window/mainmenus.h"
+#include "window/passscreens.h"
 #include "window/messageboxnotifier.h"
 #include "window/preferencescontroller.h"
 #include "window/programfiles.h"
 #include "window/questioner.h"
+#include "window/resultspanel.h"
 #include "window/reviewpanel.h"
 #include "window/startpanel.h"
 #include "window/terminationwatcher.h"
@@ -135,6 +138,16 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
     buildControls();
     m_preferences->attach(*m_engine, *m_answerBox, *m_menus);
+    m_preferences->attachPause(*m_session, *m_menus);
+    m_passScreens = new PassScreens(
+        *m_session, *m_preferences,
+        PassScreens::Window{
+            m_clientArea, [this] { return findPoemFile(m_workingDirectory, m_programDirectory); },
+            [this](const PoemFileError &error, const QString &path) {
+                m_notifier->notify(poemFileMessage(error, path));
+            },
+            [this](bool held) { dialogHeld(held); }},
+        this);
     connectMenus();
     connectControls();
     loadScoreFile();
@@ -183,13 +196,11 @@ void Form1::connectMenus()
     connect(m_menus, &MainMenus::quitRequested, this, &QWidget::close);
     connect(m_menus, &MainMenus::drillSetRequested, this, &Form1::chooseDrillSet);
     connect(m_menus, &MainMenus::reviewRequested, this, &Form1::showReview);
-    connect(m_menus, &MainMenus::reviewToggleRequested, this, [this] {
-        if (m_session->state() == DrillState::Ranking)
-            hideRanking();
-        else if (m_reviewPanel && m_reviewPanel->isVisible())
-            closeReview();
-        else if (m_engine->started())
-            showReview();
+    connect(m_menus, &MainMenus::reviewToggleRequested, this, &Form1::escapePressed);
+    connect(m_menus, &MainMenus::passRequested, m_passScreens, &PassScreens::choosePass);
+    connect(m_menus, &MainMenus::stopRequested, this, [this] {
+        closeReview();
+        m_session->stop();
     });
     connect(m_menus, &MainMenus::statisticsRequested, this, &Form1::showStatistics);
     connect(m_menus, &MainMenus::guideRequested, this, &Form1::showGuide);
@@ -207,6 +218,7 @@ void Form1::connectMenus()
 void Form1::connectControls()
 {
     connect(m_startPanel, &StartPanel::modeChosen, this, &Form1::startModeClicked);
+    connect(m_startPanel, &StartPanel::passRequested, m_passScreens, &PassScreens::choosePass);
     connect(m_startPanel, &StartPanel::resetRequested, this, &Form1::resetScores);
     connect(m_startPanel, &StartPanel::rankingRequested, this, &Form1::showRanking);
     connect(m_rankingCloseButton, &QPushButton::clicked, this, &Form1::hideRanking);
@@ -263,8 +275,47 @@ void Form1::startModeClicked(Mode mode)
     const std::optional<PoemFileError> error = m_session->startMode(mode, path);
     if (error)
         m_notifier->notify(poemFileMessage(*error, path));
+}
+
+void Form1::sessionStarted(const Session &)
+{
+    m_history->drillStarted(drillRecord());
+}
+
+void Form1::sessionEnded(const Session &session)
+{
+    m_passScreens->sessionEnded(session);
+}
+
+void Form1::escapePressed()
+{
+    if (m_session->state() == DrillState::Ranking)
+        hideRanking();
+    else if (m_reviewPanel && m_reviewPanel->isVisible())
+        closeReview();
     else
-        m_history->drillStarted(drillRecord());
+        m_session->stop();
+}
+
+void Form1::showStartPanelAgain()
+{
+    if (m_passScreens->resultsPanel())
+        m_passScreens->resultsPanel()->hide();
+    if (m_reviewPanel)
+        m_reviewPanel->hide();
+    setWindowTitle(QString::fromUtf16(programTitle));
+    // Under the start panel the answer box takes no keys, as before the first drill.
+    m_answerBox->setFocusPolicy(Qt::NoFocus);
+    m_answerBox->clear();
+    m_startPanel->show();
+    m_startPanel->raise();
+    if (auto *first = m_startPanel->findChild<QPushButton *>(QStringLiteral("Command2")))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::markAnswerAt(qsizetype position)
+{
+    m_answerBox->setSelection(int(position), 1);
 }
 
 void Form1::startHistory()
@@ -451,6 +502,8 @@ void Form1::showState(DrillState state, HoldReasons holds)
 {
     // Assistive technology and the tests follow the drill by it.
     setAccessibleDescription(drillStateName(state));
+    if (state == DrillState::StartPanel && !m_startPanel->isVisible())
+        showStartPanelAgain();
     m_drillPanel->showIdle(state == DrillState::Held && holds.has(HoldReason::Idle));
     if (state == DrillState::Feedback) {
         // What the input method was composing goes, and nothing more is composed until the next

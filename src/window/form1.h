@@ -27,6 +27,7 @@ class DrillEngine;
 class HistoryAccess;
 class MainMenus;
 class MessageBoxNotifier;
+class PassScreens;
 class PulseSound;
 class Questioner;
 class ReviewPanel;
@@ -81,6 +82,9 @@ private:
     void setCaption(const QString &caption) override;
     void setResultLine(const QString &text) override;
     void showState(DrillState state, HoldReasons holds) override;
+    void sessionStarted(const Session &session) override;
+    void sessionEnded(const Session &session) override;
+    void markAnswerAt(qsizetype position) override;
     void showQuestion(const QString &question, Mode mode) override;
     void showDecidedQuestion(const QString &question, int decidedLength) override;
     void clearAnswer() override;
@@ -126,6 +130,10 @@ private:
     void closeReview();
     /// The review's 間違えた札だけ練習: asks この回の間違い as the drill set.
     void practiseMistakes();
+    /// Esc: closes the review or the ranking when one is open, else ends the drill (練習をやめる).
+    void escapePressed();
+    /// The start panel again, once the drill has ended.
+    void showStartPanelAgain();
 
     QString m_programDirectory;
     QString m_workingDirectory;
@@ -154,6 +162,7 @@ private:
     QWidget *m_clientArea{nullptr};
     MainMenus *m_menus{nullptr};
     ReviewPanel *m_reviewPanel{nullptr};
+    PassScreens *m_passScreens{nullptr};
 
     DrillPanel *m_drillPanel{nullptr};
     AnswerBox *m_answerBox{nullptr}; ///< the drill panel's

@@ -29,9 +29,17 @@ signals:
     void quitRequested();
     /// 練習 > 出題範囲….
     void drillSetRequested();
+    /// 練習 > 札流し….
+    void passRequested();
+    /// 練習 > 練習をやめる.
+    void stopRequested();
+    /// 設定 > 次の問題までの間, in milliseconds.
+    void nextQuestionPauseChosen(int milliseconds);
+    /// 設定 > Enterで次へ.
+    void enterForNextToggled(bool on);
     /// 練習 > この回の振り返り, or F2.
     void reviewRequested();
-    /// Esc anywhere in the window: the review opens during a drill, or closes when it is open.
+    /// Esc anywhere in the window: the review closes when it is open, else the drill ends.
     void reviewToggleRequested();
     void readingToggled(bool on);
     void readingPaceChosen(int index);
@@ -49,6 +57,7 @@ signals:
 private:
     QAction *addCheckEntry(QMenu *menu, const QString &text, const QString &name, bool checked);
     void buildPracticeMenu(const Preferences &preferences, QWidget *window);
+    void buildPauseMenu(const Preferences &preferences, QMenu *settings);
 
     QMenuBar *m_menuBar{nullptr};
 };

@@ -8,6 +8,8 @@
 
 class AnswerBox;
 class DrillEngine;
+class DrillSession;
+struct PassSettings;
 struct DrillSetChoice;
 class MainMenus;
 class Notifier;
@@ -32,9 +34,15 @@ public:
     /// Keeps the drill set `choice` and the size of 苦手札; the window hands it to the engine.
     void keepDrillSet(const DrillSetChoice &choice);
     void keepWeakCardCount(int count);
+    /// Keeps how the last 札流し was set up, for the next one.
+    void keepPassSettings(const PassSettings &settings);
+    /// Hands 次の問題までの間 and Enterで次へ to `session` and applies every later choice of
+    /// `menus`.
+    void attachPause(DrillSession &session, const MainMenus &menus);
 
 private:
     void applyReading();
+    void applyPause();
     void save();
 
     QString m_path;
@@ -43,4 +51,5 @@ private:
     bool m_failureShown{false};
     DrillEngine *m_engine{nullptr};
     AnswerBox *m_answerBox{nullptr};
+    DrillSession *m_session{nullptr};
 };

@@ -54,6 +54,10 @@ StartPanel::StartPanel(QWidget *parent) : QFrame(parent)
                 [this, index] { emit modeChosen(static_cast<Mode>(index)); });
     }
 
+    m_passButton = button(this, QStringLiteral("passButton"), twips(7215, 720, 1320, 375),
+                          QStringLiteral("札流し(&N)…"));
+    connect(m_passButton, &QPushButton::clicked, this, &StartPanel::passRequested);
+
     m_questionLengthCaption = label(this, QStringLiteral("Label6"), twips(4740, 1200, 495, 255),
                                     QStringLiteral("出題："));
 
