@@ -237,12 +237,16 @@ QString DrillEngine::otherPhraseText() const
     // The phrase the learner was to type, as written and as read.
     const PoemRecord &poem = m_lists.poems[m_current];
     const QStringList written = writtenPhrases(poem.uta);
-    if (m_mode == Mode::LowerPhrase)
-        return QStringLiteral("%1（%2）").arg(written.value(0), poem.kaminoku);
-    return QStringLiteral("%1（%2）").arg(written.value(1), poem.shimonoku);
+    const bool lower = m_mode == Mode::LowerPhrase;
+    const QString &kana = lower ? poem.kaminoku : poem.shimonoku;
+    // A poem written without its five parts has no phrase to cut out: the kana say it all.
+    if (written.value(1).isEmpty())
+        return kana;
+    return QStringLiteral("%1（%2）").arg(written.value(lower ? 0 : 1), kana);
 }
 
-QString DrillEngine::wrongAnswerLine(const QString &text, const QString &typed, int judged) const
+QString DrillEngine::wrongAnswerLine(const QString &text, const QString &typed, int judged,
+                                     qsizetype firstWrong) const
 {
     QString line = QStringLiteral("不正解！");
     const std::optional<int> other = poemAnswered(m_lists.answerText, m_current, typed, judged);
@@ -253,9 +257,8 @@ QString DrillEngine::wrongAnswerLine(const QString &text, const QString &typed, 
                     .arg(id.isNumber() ? formatRecordNumber(id.number()) : id.text(),
                          m_mode == Mode::LowerPhrase ? u"上の句"_qs : u"下の句"_qs);
     }
-    const AnswerCheck check = checkAnswer(text, m_lists.answerText[m_current], judged);
-    if (check.firstWrong < text.size())
-        line += QStringLiteral(" 「%1」から違います").arg(text.mid(check.firstWrong, 1));
+    if (firstWrong < text.size())
+        line += QStringLiteral(" 「%1」から違います").arg(text.mid(firstWrong, 1));
     line += QStringLiteral(" 正解：") + otherPhraseText();
     return line;
 }
@@ -332,7 +335,7 @@ std::optional<AnswerResult> DrillEngine::judge(const QString &text)
         return AnswerResult::Correct;
     }
     {
-        QString line = wrongAnswerLine(text, typed, judged);
+        QString line = wrongAnswerLine(text, typed, judged, check.firstWrong);
         const QString deciding = decidingLengthText(judgedLength(), judged);
         if (!deciding.isEmpty())
             line += QStringLiteral("　") + deciding;

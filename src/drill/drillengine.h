@@ -153,7 +153,8 @@ private:
     void rebuildSums();
     void chooseEligible();
     void noteMistake();
-    QString wrongAnswerLine(const QString &text, const QString &typed, int judged) const;
+    QString wrongAnswerLine(const QString &text, const QString &typed, int judged,
+                            qsizetype firstWrong) const;
     QString otherPhraseText() const;
     AnswerResult pass();
     std::optional<AnswerResult> judge(const QString &text);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/drillpanel.h"
 
+#include <algorithm>
+
 #include "drill/tatelayout.h"
 #include "window/answerbox.h"
 #include "window/formcontrols.h"
@@ -51,6 +53,19 @@ void DrillPanel::showDecidedQuestion(const QString &question, int decidedLength)
 void DrillPanel::setResultLine(const QString &text)
 {
     m_resultLine->setText(text);
+    // A line that teaches (the answer in kanji and kana, the length that decides) may be longer
+    // than the label: it wraps and grows upwards over the question, its bottom kept in place.
+    const QRect line = twips(60, 1740, 8475, 315);
+    const bool wraps = m_resultLine->fontMetrics().horizontalAdvance(text) > line.width();
+    m_resultLine->setWordWrap(wraps);
+    m_resultLine->setAutoFillBackground(wraps);
+    if (!wraps) {
+        m_resultLine->setGeometry(line);
+        return;
+    }
+    const int height = std::max(line.height(), m_resultLine->heightForWidth(line.width()));
+    m_resultLine->setGeometry(line.x(), line.bottom() + 1 - height, line.width(), height);
+    m_resultLine->raise();
 }
 
 void DrillPanel::showIdle(bool idle)
