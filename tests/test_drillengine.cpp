@@ -174,6 +174,7 @@ TEST_F(DrillEngineTest, AWrongAnswerInItsOrderOfEffects)
               (QStringList{
                   "log answer 1 " + poem0Question + " あいうえお " + poem0Answer + " 12",
                   "result 不正解！ 「あ」から違います 正解：わがころもでは つゆにぬれつつ",
+                  "mark answer 0",
                   "beep 350 400",
               }));
     EXPECT_EQ(engine.weight()[0], 600);

@@ -335,3 +335,63 @@ TEST_F(EngineSetTest, WithoutTomofudaJudgingTheLengthIsNAndAWrongPairIsNamed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngineSetTest, ThePhrasesWithClassicalAfuAreJudgedAsTheyAreSaid)
+{
+    struct Case
+    {
+        const char *name;
+        int poem; // its number
+        Mode mode;
+        int judgedLength;
+        QString typed;
+        bool correct;
+    };
+    const Case cases[] = {
+        {"44 as it sounds, おう", 44, Mode::LowerPhrase, 5, u"おうことの"_qs, true},
+        {"44 as it sounds, おお", 44, Mode::LowerPhrase, 5, u"おおことの"_qs, true},
+        {"44 in modern kana, あう", 44, Mode::LowerPhrase, 5, u"あうことの"_qs, true},
+        {"44 as written", 44, Mode::LowerPhrase, 5, u"あふことの"_qs, true},
+        {"44 with another vowel is still wrong", 44, Mode::LowerPhrase, 5, u"えうことの"_qs,
+         false},
+        {"56 whole, おう", 56, Mode::UpperPhrase, 14, u"いまひとたびのおうこともがな"_qs, true},
+        {"56 whole, おお", 56, Mode::UpperPhrase, 14, u"いまひとたびのおおこともがな"_qs, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        start(QList<double>(poemCount, 500), {{DrillSet::numberRange(c.poem, c.poem)}}, c.mode);
+        ASSERT_EQ(engine->current(), c.poem - 1);
+        engine->setJudgedLengthIndex(judgedLengthIndex(c.judgedLength));
+        answerThrough(*engine, c.typed);
+        EXPECT_EQ(journal.lines.value(0).startsWith(u"result 正解！"_qs), c.correct)
+            << journal.lines.value(0).toStdString();
+    }
+}
+
+TEST_F(EngineSetTest, AWrongAnswerTeachesTheCardAskedAndEnteredAgainRaisesNothing)
+{
+    start(QList<double>(poemCount, 500), {{DrillSet::numberRange(1, 1)}});
+    engine->setJudgedLengthIndex(judgedLengthIndex(7));
+    // Poem 1, 秋の田の: its lower phrase in kanji and in kana, the wrong character named (and
+    // the poem whose phrase it begins).
+    answerThrough(*engine, u"わがころもでに"_qs);
+    EXPECT_EQ(journal.lines.value(0),
+              u"result 不正解！（15番の下の句） 「に」から違います 正解：わが衣手は　露にぬれつつ（"_qs +
+                  poems[0].shimonoku + u"）"_qs);
+    EXPECT_TRUE(journal.lines.contains(u"mark answer 6"_qs));
+    EXPECT_EQ(engine->weight()[0], 600);
+    // The same text, and one that differs only past the judged length, are the same mistake.
+    answerThrough(*engine, u"わがころもでに"_qs);
+    answerThrough(*engine, u"わがころもでにゆ"_qs);
+    EXPECT_EQ(engine->weight()[0], 600);
+    answerThrough(*engine, u"わがころもでか"_qs);
+    EXPECT_EQ(engine->weight()[0], 720);
+    // A new card on screen forgets them.
+    answerThrough(*engine, QString());
+    answerThrough(*engine, u"わがころもでに"_qs);
+    EXPECT_EQ(engine->weight()[0], 864);
+}
+
+} // namespace
