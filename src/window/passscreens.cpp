@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/passscreens.h"
 
+#include "base/facts.h"
 #include "drill/drillsession.h"
 #include "drill/drillsets.h"
 #include "drill/poemfile.h"
@@ -94,7 +95,12 @@ void PassScreens::sessionEnded(const Session &session)
     m_missed.clear();
     for (const MistakenPoem &mistake : summary.mistakes)
         m_missed.append(mistake.poem);
-    m_results->showSession(sessionResultTexts(session, summary, m_session.engine().poems()));
+    const SessionResultTexts texts = sessionResultTexts(session, summary, m_session.engine().poems());
+    m_results->showSession(texts);
+    // The caption says the outcome too, as the drill's caption said its progress.
+    m_window.clientArea->window()->setWindowTitle(
+        QStringLiteral("%1 - 結果　%2　%3")
+            .arg(QString::fromUtf16(programTitle), texts.score, texts.totalTime));
     m_results->raise();
     m_results->show();
 }
