@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/backgroundrecording.h"
 
+#include "drill/session.h"
+
 #include "drill/notifier.h"
 #include "history/historydatabase.h"
 #include "history/historyrecorder.h"
@@ -76,6 +78,16 @@ BackgroundRecording::~BackgroundRecording()
 void BackgroundRecording::drillStarted(const DrillRecord &drill)
 {
     post([this, drill] { m_recorder->drillStarted(drill); });
+}
+
+void BackgroundRecording::sessionStarted(const Session &session)
+{
+    post([this, session] { m_recorder->sessionStarted(session); });
+}
+
+void BackgroundRecording::sessionEnded(const Session &session)
+{
+    post([this, session] { m_recorder->sessionEnded(session); });
 }
 
 void BackgroundRecording::answered(const AnswerEvent &event)

@@ -30,6 +30,8 @@ public:
     BackgroundRecording &operator=(const BackgroundRecording &) = delete;
 
     void drillStarted(const DrillRecord &drill) override;
+    void sessionStarted(const Session &session) override;
+    void sessionEnded(const Session &session) override;
     /// Queues the answer with the time now and returns at once.
     void answered(const AnswerEvent &event) override;
     void setRecorded(std::function<void()> recorded) override;

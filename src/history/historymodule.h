@@ -11,6 +11,7 @@
 class Notifier;
 class QString;
 struct DrillRecord;
+struct Session;
 
 /// Keeps every answer it is told of in the history, each in a transaction of its own, in the
 /// order given. The recording the module hands out writes on a thread of its own, so its
@@ -20,6 +21,10 @@ class HistoryRecording : public AnswerListener
 public:
     /// The drill that the answers from now on belong to.
     virtual void drillStarted(const DrillRecord &drill) = 0;
+    /// A drill or a 札流し begins: its start, set, mode and kind are kept as a session.
+    virtual void sessionStarted(const Session &session) = 0;
+    /// The session last started has ended: its end, whether it was finished, and its figures.
+    virtual void sessionEnded(const Session &session) = 0;
     /// Calls `recorded`, on the thread that made the recording, once each answer has been tried:
     /// whoever shows the history reads it again then.
     virtual void setRecorded(std::function<void()> recorded) = 0;
@@ -36,5 +41,5 @@ public:
                                                             Notifier &notifier) = 0;
 };
 
-#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/2"
+#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/3"
 Q_DECLARE_INTERFACE(HistoryModule, MIROKASA_HISTORY_MODULE_IID)

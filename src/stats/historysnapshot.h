@@ -2,6 +2,7 @@
 #pragma once
 
 #include "history/answerfacts.h"
+#include "history/sessionhistory.h"
 
 #include <QList>
 #include <QString>
@@ -32,8 +33,13 @@ struct HistorySnapshot
 {
     AnswerFacts facts;
     ModeWeights modeWeights;
+    /// The recent sessions, the latest first; none from a history that has no sessions yet.
+    QList<SessionRow> sessions;
     QString error; ///< why the history could not be read; empty when it was
 };
+
+/// How many of the latest sessions 成績 lists.
+inline constexpr int recentSessionCount = 50;
 
 /// Reads the history at `path`. The connection is opened and closed on the calling thread.
 HistorySnapshot readHistorySnapshot(const QString &path);

@@ -277,13 +277,15 @@ void Form1::startModeClicked(Mode mode)
         m_notifier->notify(poemFileMessage(*error, path));
 }
 
-void Form1::sessionStarted(const Session &)
+void Form1::sessionStarted(const Session &session)
 {
     m_history->drillStarted(drillRecord());
+    m_history->sessionStarted(session);
 }
 
 void Form1::sessionEnded(const Session &session)
 {
+    m_history->sessionEnded(session);
     m_passScreens->sessionEnded(session);
 }
 
@@ -322,8 +324,10 @@ void Form1::startHistory()
 {
     if (AnswerListener *recording = m_history->startRecording()) {
         m_engine->addAnswerListener(recording);
-        if (m_engine->started())
+        if (m_engine->started()) {
             m_history->drillStarted(drillRecord());
+            m_history->sessionStarted(m_session->session());
+        }
     }
 }
 

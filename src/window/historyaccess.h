@@ -15,6 +15,7 @@ class QPluginLoader;
 class QWidget;
 class StatisticsModule;
 struct DrillRecord;
+struct Session;
 
 /// The window's way to the history: it loads the recording module once the first frame is up
 /// and the statistics module when the statistics window is first asked for, so that neither Qt Sql
@@ -34,6 +35,9 @@ public:
     AnswerListener *startRecording();
     /// The drill that the answers from now on belong to.
     void drillStarted(const DrillRecord &drill);
+    /// A drill or a 札流し has begun, or ended: the history keeps it as a session.
+    void sessionStarted(const Session &session);
+    void sessionEnded(const Session &session);
 
     /// Opens the statistics window over `poems`, with each poem's 五色 colour among
     /// `colourNames`, or brings it to the front when it is open.
