@@ -438,7 +438,9 @@ TEST_F(StatisticsWindowTest, TabReachesEveryControlAndEachHasAName)
          "poemAnswers"},
         {"statisticsMode", "statisticsSet", "exportCsv", "progressChart"},
         {"statisticsMode", "statisticsSet", "exportCsv", "groupTable"},
+        {"statisticsMode", "statisticsSet", "exportCsv", "sessionTable"},
     };
+    ASSERT_EQ(tabs->count(), int(std::size(wanted)));
     for (int page = 0; page < tabs->count(); ++page) {
         SCOPED_TRACE(page);
         tabs->setCurrentIndex(page);
