@@ -541,8 +541,7 @@ TEST_F(DrillEngineTest, AMegabyteAnswerIsJudgedWrongWithoutAHang)
     while (paste.size() < 1 << 20)
         paste += u"はなのいろは うつりにけりな いたづらに わがみよにふる ながめせしまに"_qs;
     answerThrough(engine, paste);
-    EXPECT_EQ(journal.lines.value(1),
-              u"result 不正解！ 「な」から違います 正解："_qs + poem0Kana);
+    EXPECT_EQ(journal.lines.value(1), u"result 不正解！ 「な」から違います 正解："_qs + poem0Kana);
     EXPECT_EQ(engine.weight()[0], 600);
     // Each replacement that runs into its limit says so once; at most one per rule.
     EXPECT_GE(notifier.messages.size(), 1);

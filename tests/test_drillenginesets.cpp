@@ -320,8 +320,8 @@ TEST_F(EngineSetTest, WithoutTomofudaJudgingTheLengthIsNAndAWrongPairIsNamed)
              poems[0].shimonoku + u"）"_qs},
         {"友札 judging judges poem 1 on 7 at N = 5", 5, true, u"わがころもでは"_qs,
          u"result 正解！ 0.00秒 - "_qs + poems[0].uta},
-        {"and its first 6 are too few, with the length that decides", 5, true,
-         u"わがころもで"_qs, u"result あと 1 文字（友札判定：この札は 7 文字で判定します）"_qs},
+        {"and its first 6 are too few, with the length that decides", 5, true, u"わがころもで"_qs,
+         u"result あと 1 文字（友札判定：この札は 7 文字で判定します）"_qs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,8 +354,7 @@ TEST_F(EngineSetTest, ThePhrasesWithClassicalAfuAreJudgedAsTheyAreSaid)
         {"44 as it sounds, おお", 44, Mode::LowerPhrase, 5, u"おおことの"_qs, true},
         {"44 in modern kana, あう", 44, Mode::LowerPhrase, 5, u"あうことの"_qs, true},
         {"44 as written", 44, Mode::LowerPhrase, 5, u"あふことの"_qs, true},
-        {"44 with another vowel is still wrong", 44, Mode::LowerPhrase, 5, u"えうことの"_qs,
-         false},
+        {"44 with another vowel is still wrong", 44, Mode::LowerPhrase, 5, u"えうことの"_qs, false},
         {"56 whole, おう", 56, Mode::UpperPhrase, 14, u"いまひとたびのおうこともがな"_qs, true},
         {"56 whole, おお", 56, Mode::UpperPhrase, 14, u"いまひとたびのおおこともがな"_qs, true},
     };
@@ -377,9 +376,10 @@ TEST_F(EngineSetTest, AWrongAnswerTeachesTheCardAskedAndEnteredAgainRaisesNothin
     // Poem 1, 秋の田の: its lower phrase in kanji and in kana, the wrong character named (and
     // the poem whose phrase it begins).
     answerThrough(*engine, u"わがころもでに"_qs);
-    EXPECT_EQ(journal.lines.value(0),
-              u"result 不正解！（15番の下の句） 「に」から違います 正解：わが衣手は　露にぬれつつ（"_qs +
-                  poems[0].shimonoku + u"）"_qs);
+    EXPECT_EQ(
+        journal.lines.value(0),
+        u"result 不正解！（15番の下の句） 「に」から違います 正解：わが衣手は　露にぬれつつ（"_qs +
+            poems[0].shimonoku + u"）"_qs);
     EXPECT_TRUE(journal.lines.contains(u"mark answer 6"_qs));
     EXPECT_EQ(engine->weight()[0], 600);
     // The same text, and one that differs only past the judged length, are the same mistake.

@@ -64,8 +64,7 @@ protected:
         EXPECT_EQ(state(), u"開始画面"_qs);
         dialog->findChild<QComboBox *>(u"passCountList"_qs)->setCurrentIndex(countIndex);
         dialog->findChild<QCheckBox *>(u"passRepeatMistakes"_qs)->setChecked(repeat);
-        QTest::mouseClick(dialog->findChild<QPushButton *>(u"passStartButton"_qs),
-                          Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"passStartButton"_qs), Qt::LeftButton);
         form->activateWindow();
         ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
     }
@@ -197,7 +196,7 @@ TEST_F(PassWindowTest, ThePauseAndEnterForNextAreMenuEntriesKeptInTheIni)
         int pause;
     };
     const Case cases[] = {
-        {"nextQuestionPause500", 500, 0},    {"nextQuestionPause1000", 1000, 500},
+        {"nextQuestionPause500", 500, 0},      {"nextQuestionPause1000", 1000, 500},
         {"nextQuestionPause2000", 2000, 1500}, {"nextQuestionPause3000", 3000, 2500},
         {"nextQuestionPause1500", 1500, 1000},
     };

@@ -5,6 +5,9 @@
 // and お手つき included; the refresh after an answer, the keys that close the window, the CSV
 // export, and the texts that must fit at every font size.
 
+#include "drill/session.h"
+#include "drill/sessionsummary.h"
+#include "history/sessionhistory.h"
 #include "stats/cardmap.h"
 #include "stats/historycsv.h"
 #include "stats/mapcolours.h"
@@ -12,9 +15,6 @@
 #include "stats/progresschart.h"
 #include "stats/statisticswindow.h"
 #include "stats/timesline.h"
-#include "drill/session.h"
-#include "drill/sessionsummary.h"
-#include "history/sessionhistory.h"
 
 #include "filebytes.h"
 #include "historyfixture.h"

@@ -9,8 +9,8 @@
 #include "drill/randomsource.h"
 #include "drill/ranking.h"
 #include "drill/readingpace.h"
-#include "drill/session.h"
 #include "drill/runreview.h"
+#include "drill/session.h"
 #include "history/drillrecord.h"
 #include "history/historyfile.h"
 #include "sound/pulsesound.h"
@@ -28,8 +28,8 @@
 #include "window/historyaccess.h"
 #include "window/holdingnotifier.h"
 #include "window/mainmenus.h"
-#include "window/passscreens.h"
 #include "window/messageboxnotifier.h"
+#include "window/passscreens.h"
 #include "window/preferencescontroller.h"
 #include "window/programfiles.h"
 #include "window/questioner.h"
@@ -141,12 +141,12 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     m_preferences->attachPause(*m_session, *m_menus);
     m_passScreens = new PassScreens(
         *m_session, *m_preferences,
-        PassScreens::Window{
-            m_clientArea, [this] { return findPoemFile(m_workingDirectory, m_programDirectory); },
-            [this](const PoemFileError &error, const QString &path) {
-                m_notifier->notify(poemFileMessage(error, path));
-            },
-            [this](bool held) { dialogHeld(held); }},
+        PassScreens::Window{m_clientArea,
+                            [this] { return findPoemFile(m_workingDirectory, m_programDirectory); },
+                            [this](const PoemFileError &error, const QString &path) {
+                                m_notifier->notify(poemFileMessage(error, path));
+                            },
+                            [this](bool held) { dialogHeld(held); }},
         this);
     connectMenus();
     connectControls();

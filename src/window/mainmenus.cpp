@@ -132,9 +132,9 @@ void MainMenus::buildPauseMenu(const Preferences &preferences, QMenu *settings)
         QString text = QStringLiteral("&%1 %2秒").arg(key++).arg(milliseconds / 1000.0, 0, 'f', 1);
         if (milliseconds == defaultNextQuestionPause)
             text += QStringLiteral("（標準）");
-        QAction *entry = addCheckEntry(pauseMenu, text,
-                                       QStringLiteral("nextQuestionPause%1").arg(milliseconds),
-                                       milliseconds == chosen);
+        QAction *entry =
+            addCheckEntry(pauseMenu, text, QStringLiteral("nextQuestionPause%1").arg(milliseconds),
+                          milliseconds == chosen);
         pauses->addAction(entry);
         connect(entry, &QAction::triggered, this,
                 [this, milliseconds] { emit nextQuestionPauseChosen(milliseconds); });

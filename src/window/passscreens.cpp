@@ -34,8 +34,7 @@ void PassScreens::choosePass()
     }
     const DrillEngine &engine = m_session.engine();
     const DrillSetContext context{contents.poems, engine.weight(), engine.mistakenThisRun(),
-                                  m_preferences.preferences().weakCardCount,
-                                  engine.judgedLength()};
+                                  m_preferences.preferences().weakCardCount, engine.judgedLength()};
     const Preferences &kept = m_preferences.preferences();
     m_dialog = new PassDialog(PassSettings{kept.passCount, kept.passRepeatMistakes},
                               engine.mode().value_or(m_lastMode),
@@ -85,8 +84,7 @@ void PassScreens::sessionEnded(const Session &session)
     if (!m_results) {
         // Made when first needed, so the start panel's first frame does not wait for it.
         m_results = new ResultsPanel(m_window.clientArea);
-        m_results->setGeometry(0, 0, m_window.clientArea->width(),
-                               m_window.clientArea->height());
+        m_results->setGeometry(0, 0, m_window.clientArea->width(), m_window.clientArea->height());
         connect(m_results, &ResultsPanel::againRequested, this, &PassScreens::again);
         connect(m_results, &ResultsPanel::mistakesRequested, this, &PassScreens::mistakesOnly);
         connect(m_results, &ResultsPanel::finishRequested, this, &PassScreens::finish);
@@ -95,7 +93,8 @@ void PassScreens::sessionEnded(const Session &session)
     m_missed.clear();
     for (const MistakenPoem &mistake : summary.mistakes)
         m_missed.append(mistake.poem);
-    const SessionResultTexts texts = sessionResultTexts(session, summary, m_session.engine().poems());
+    const SessionResultTexts texts =
+        sessionResultTexts(session, summary, m_session.engine().poems());
     m_results->showSession(texts);
     // The caption says the outcome too, as the drill's caption said its progress.
     m_window.clientArea->window()->setWindowTitle(

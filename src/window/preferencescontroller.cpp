@@ -3,10 +3,10 @@
 
 #include "drill/drillengine.h"
 #include "drill/drillsession.h"
-#include "drill/nextquestionpause.h"
-#include "drill/passplan.h"
 #include "drill/drillsetchoice.h"
+#include "drill/nextquestionpause.h"
 #include "drill/notifier.h"
+#include "drill/passplan.h"
 #include "drill/readingpace.h"
 #include "window/answerbox.h"
 #include "window/mainmenus.h"
