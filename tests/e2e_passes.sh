@@ -26,6 +26,32 @@ map_kana_keys
 log=$work/run/log_KA.csv
 printf '[drill]\nset=range:1-3\n' >"$work/program/mirokasa.ini"
 
+# The program tells the accessibility bus of its controls, on the session bus of this script.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+a11y_bus() {
+    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.a11y.Bus.GetAddress | sed "s/^('\(.*\)',)\$/\1/"
+}
+# accessible_names BUS PATH DEPTH: the accessible name of every object under PATH, one a line.
+accessible_names() {
+    gdbus call --address "$a11y" --dest "$1" --object-path "$2" \
+        --method org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name 2>/dev/null |
+        sed "s/^(<'\(.*\)'>,)\$/\1/" || true
+    [ "$3" -lt 10 ] || return 0
+    local bus path
+    gdbus call --address "$a11y" --dest "$1" --object-path "$2" \
+        --method org.a11y.atspi.Accessible.GetChildren 2>/dev/null |
+        grep -o "'[^']*', objectpath '[^']*'\|'[^']*', '[^']*'" | sed "s/objectpath //" | tr -d "'," |
+        while read -r bus path; do accessible_names "$bus" "$path" $(($3 + 1)); done || true
+}
+shown_text_has() { accessible_names org.a11y.atspi.Registry /org/a11y/atspi/accessible/root 0 | grep -qF -- "$1"; }
+
+on_failure() {
+    [ -n "${a11y:-}" ] && accessible_names org.a11y.atspi.Registry /org/a11y/atspi/accessible/root 0 |
+        grep -e 正解 -e 不正解 -e あと | sed 's/^/  shown: /'
+    true
+}
+
 caption() { xdotool getwindowname "$wid"; }
 caption_has() { caption | grep -qF -- "$1"; }
 caption_is() { [ "$(caption)" = "$1" ]; }
@@ -74,5 +100,16 @@ sleep 1.6
 xdotool key Escape
 wait_for "the start panel after 練習をやめる" caption_is "ミロカサ"
 echo "練習をやめる: back on the start panel"
+
+# ---- A wrong answer shows the card's other phrase ----------------------------------------------
+a11y=$(a11y_bus)
+lines=$(rows "$log" | wc -l)
+click_client "$wid" 334 60
+wait_for "the next drill" sh -c "[ \$(iconv -f CP932 '$log' | wc -l) -gt $lines ]"
+timeout 5 xdotool windowfocus --sync "$wid" || true
+xdotool key --delay 50 U304A U304A U304A U304A U304A # おおおおお
+xdotool key Return
+wait_for "the wrong answer's line" shown_text_has "不正解！ 「お」から違います 正解：あいうえお かきくけこ"
+echo "a wrong answer: the result line shows the card's other phrase"
 
 close_program "$pid" "$wid" || true
