@@ -24,7 +24,8 @@ PassScreens::PassScreens(DrillSession &session, PreferencesController &preferenc
 
 void PassScreens::choosePass()
 {
-    if (m_dialog)
+    // The ranking is closed first: the start panel under it takes nothing meanwhile.
+    if (m_dialog || m_session.state() == DrillState::Ranking)
         return;
     const QString path = m_window.poemFilePath();
     const PoemFileContents contents = readPoemFile(path);
