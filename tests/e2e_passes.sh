@@ -47,8 +47,12 @@ accessible_names() {
 shown_text_has() { accessible_names org.a11y.atspi.Registry /org/a11y/atspi/accessible/root 0 | grep -qF -- "$1"; }
 
 on_failure() {
-    [ -n "${a11y:-}" ] && accessible_names org.a11y.atspi.Registry /org/a11y/atspi/accessible/root 0 |
-        grep -e 正解 -e 不正解 -e あと | sed 's/^/  shown: /'
+    if [ -n "${a11y:-}" ]; then
+        echo "  $(accessible_names org.a11y.atspi.Registry /org/a11y/atspi/accessible/root 0 |
+            wc -l) accessible names, of them:"
+        accessible_names org.a11y.atspi.Registry /org/a11y/atspi/accessible/root 0 |
+            grep -e 正解 -e 不正解 -e あと | sed 's/^/  shown: /'
+    fi
     true
 }
 
@@ -109,6 +113,7 @@ wait_for "the next drill" sh -c "[ \$(iconv -f CP932 '$log' | wc -l) -gt $lines 
 timeout 5 xdotool windowfocus --sync "$wid" || true
 xdotool key --delay 50 U304A U304A U304A U304A U304A # おおおおお
 xdotool key Return
+wait_for "the wrong answer in the log" sh -c "iconv -f CP932 '$log' | grep -q '\"おおおおお\"'"
 wait_for "the wrong answer's line" shown_text_has "不正解！ 「お」から違います 正解：あいうえお かきくけこ"
 echo "a wrong answer: the result line shows the card's other phrase"
 
