@@ -43,6 +43,7 @@ public:
 // 100 000 answers over a year of days, in both modes, every fourth one wrong, every third one read
 // at a pace with its reaction; the scores reset three times on the way, each with its hundred
 // weights.
+constexpr int sessionCount = 3650;
 bool writeHistory(const QString &path)
 {
     NoNotifier notifier;
@@ -84,6 +85,23 @@ bool writeHistory(const QString &path)
                                 .arg(poem)))
                 return false;
         }
+    }
+    // Ten sessions a day over the year, each with its figures, of which 成績 lists the latest.
+    QSqlQuery session(db);
+    session.prepare("INSERT INTO session (started, ended, mode, kind, drill_set, set_name, planned,"
+                    " finished, asked, correct, wrong, passes, otetsuki, total_ticks, mean_ticks,"
+                    " median_ticks) VALUES (?, ?, ?, ?, '', '全札', ?, ?, 20, 15, 4, 1, 1, 9000,"
+                    " 420.5, 400)");
+    for (int i = 0; i < sessionCount; ++i) {
+        const QDateTime started = start.addSecs(qint64(i) * 8640);
+        session.addBindValue(started.toString(Qt::ISODateWithMs));
+        session.addBindValue(started.addSecs(300).toString(Qt::ISODateWithMs));
+        session.addBindValue(i % 2);
+        session.addBindValue(i % 3 == 0 ? QStringLiteral("pass") : QStringLiteral("open"));
+        session.addBindValue(i % 3 == 0 ? 20 : 0);
+        session.addBindValue(i % 3 == 0 ? 1 : 0);
+        if (!session.exec())
+            return false;
     }
     return db.commit();
 }

@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libpulse-dev pulseaudio pulseaudio-utils
     xvfb xauth xdotool x11-xserver-utils libx11-dev
-    ibus ibus-anthy python3-gi dbus-daemon
+    ibus ibus-anthy python3-gi dbus-daemon at-spi2-core libglib2.0-bin
     fonts-ipafont-mincho fonts-ipafont-gothic
     desktop-file-utils appstream
     clang clang-format libclang-rt-14-dev

@@ -42,6 +42,10 @@ public:
                           .arg(question.left(decidedLength), question.mid(decidedLength)));
     }
     void clearAnswer() override { m_journal.add("clear answer"); }
+    void markAnswerAt(qsizetype position) override
+    {
+        m_journal.add(QStringLiteral("mark answer %1").arg(position));
+    }
     void hideStartPanel() override { m_journal.add("hide start panel"); }
 
     QString shown;

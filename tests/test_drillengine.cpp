@@ -54,6 +54,8 @@ protected:
 
 const QString poem0Answer = u"わがころもでわつゆにぬれつつ"_qs;
 const QString poem0Question = u"かみ の く1"_qs;
+// The lower phrase as the poem file writes it, as a pass or a wrong answer shows it.
+const QString poem0Kana = u"わがころもでは つゆにぬれつつ"_qs;
 
 TEST_F(DrillEngineTest, StartUpTakesTheSavedWeights)
 {
@@ -171,7 +173,8 @@ TEST_F(DrillEngineTest, AWrongAnswerInItsOrderOfEffects)
     EXPECT_EQ(journal.lines,
               (QStringList{
                   "log answer 1 " + poem0Question + " あいうえお " + poem0Answer + " 12",
-                  "result 不正解！",
+                  "result 不正解！ 「あ」から違います 正解：わがころもでは つゆにぬれつつ",
+                  "mark answer 0",
                   "beep 350 400",
               }));
     EXPECT_EQ(engine.weight()[0], 600);
@@ -186,7 +189,7 @@ TEST_F(DrillEngineTest, APassInItsOrderOfEffects)
     ticks(7);
     answerThrough(engine, QString());
     EXPECT_EQ(journal.lines, (QStringList{
-                                 "result パス！ - " + poem0Answer,
+                                 "result パス！ - " + poem0Kana,
                                  "caption " + title + " - 0 / 1問",
                                  "log pass 1 " + poem0Question + " " + poem0Answer + " 7",
                                  "result ",
@@ -214,21 +217,24 @@ TEST_F(DrillEngineTest, JudgesTheFirstNCharacters)
         const char *name;
         int judgedLengthIndex;
         QString typed;
-        const char *outcome; // first result line, or "" when nothing is judged
+        const char *outcome; // first result line; 「あと N 文字」 when nothing is judged
     };
     const Case cases[] = {
-        {"N - 2 characters are ignored", 2, u"わがこ"_qs, ""},
-        {"N - 1 characters are judged, and short is wrong", 2, u"わがころ"_qs, "result 不正解！"},
+        {"N - 2 characters are not judged, and say so", 2, u"わがこ"_qs, "result あと 2 文字"},
+        {"N - 1 characters are not judged either", 2, u"わがころ"_qs, "result あと 1 文字"},
+        {"a short answer wrong at once is still short", 2, u"まちがい"_qs, "result あと 1 文字"},
         {"N characters", 2, u"わがころも"_qs, "result 正解！ 0.00秒 - 秋の田の"},
         {"classical kana typed", 2, u"わがころもでは"_qs, "result 正解！ 0.00秒 - 秋の田の"},
         {"only the first N count", 2, u"わがころもxyz"_qs, "result 正解！ 0.00秒 - 秋の田の"},
-        {"spaces only are wrong, not a pass", 2, u"    "_qs, "result 不正解！"},
+        {"spaces only are too short, not a pass", 2, u"    "_qs, "result あと 5 文字"},
         {"spaces are dropped before judging", 2, u"わ が こ ろ も"_qs,
          "result 正解！ 0.00秒 - 秋の田の"},
         {"N = 14, the whole phrase", 11, u"わがころもではつゆにぬれつつ"_qs,
          "result 正解！ 0.00秒 - 秋の田の"},
-        {"N = 14, one character off", 11, u"わがころもではつゆにぬれつて"_qs, "result 不正解！"},
-        {"N = 3, two characters", 0, u"わが"_qs, "result 不正解！"},
+        {"N = 14, one character off: the wrong one and the answer are named", 11,
+         u"わがころもではつゆにぬれつて"_qs,
+         "result 不正解！ 「て」から違います 正解：わがころもでは つゆにぬれつつ"},
+        {"N = 3, two characters", 0, u"わが"_qs, "result あと 1 文字"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,8 +247,9 @@ TEST_F(DrillEngineTest, JudgesTheFirstNCharacters)
         journal.lines.clear();
         answerThrough(fresh, c.typed);
         EXPECT_EQ(journal.lines.value(0), QString::fromUtf8(c.outcome));
-        if (*c.outcome == '\0') {
+        if (QString::fromUtf8(c.outcome).startsWith(u"result あと"_qs)) {
             EXPECT_EQ(fresh.weight()[0], 500);
+            EXPECT_FALSE(fresh.nextQuestionDue());
         }
     }
 }
@@ -275,10 +282,13 @@ TEST_F(DrillEngineTest, WeightsFollowAnswerTimesAndMistakes)
         DrillEngine fresh{DrillSurroundings{view, sound, random, notifier, log}};
         fresh.startUp(QList<double>(poemCount, c.weight));
         ASSERT_FALSE(fresh.startMode(Mode::UpperPhrase, poemPath()).has_value());
+        QString wrongs;
         for (int t : c.ticksBeforeEachAnswer) {
             for (int i = 0; i < std::max(t, 0); ++i)
                 fresh.tick();
-            answerThrough(fresh, t < 0 ? u"まちがい"_qs : poem0Answer);
+            // Each wrong answer a text of its own: the same text again is no new mistake.
+            wrongs += u'い';
+            answerThrough(fresh, t < 0 ? wrongs + u"まちがい"_qs : poem0Answer);
         }
         EXPECT_EQ(fresh.weight()[0], c.result);
     }
@@ -291,7 +301,7 @@ TEST_F(DrillEngineTest, WrongAnswersAndPassesDrawFromTheLastRebuild)
     weights[1] = 10;
     engine.startUp(weights);
     ASSERT_FALSE(engine.startMode(Mode::UpperPhrase, poemPath()).has_value());
-    answerThrough(engine, u"まちがい"_qs); // poem 0 now weighs 12, the sums still say 10
+    answerThrough(engine, u"まちがいだ"_qs); // poem 0 now weighs 12, the sums still say 10
     EXPECT_EQ(engine.cumWeight()[0], 10);
     random.fractions = {ScriptedRandom::forDraw(10, 20)};
     answerThrough(engine, QString()); // pass: r = 10 is still poem 0
@@ -308,11 +318,11 @@ TEST_F(DrillEngineTest, APassedQuestionsTicksStayWithIt)
     answerThrough(engine, QString());
     EXPECT_TRUE(journal.lines.filter("log pass").first().endsWith(" 40"));
     ticks(2);
-    answerThrough(engine, u"まちがい"_qs);
+    answerThrough(engine, u"まちがいだ"_qs);
     EXPECT_TRUE(journal.lines.filter("log answer").first().endsWith(" 2"));
     answerThrough(engine, poem0Answer);
     ticks(5);
-    answerThrough(engine, u"まちがい"_qs);
+    answerThrough(engine, u"まちがいだ"_qs);
     EXPECT_TRUE(journal.lines.filter("log answer").last().endsWith(" 5"));
 }
 
@@ -340,7 +350,7 @@ TEST_F(DrillEngineTest, TheFirstKeystrokeAndTheAnswerTimeReachTheResultLineAndTh
     ticks(30);
     EXPECT_TRUE(engine.firstKeystroke()); // a later key of the same answer moves nothing
     ticks(60);
-    answerThrough(engine, u"まちがい"_qs);
+    answerThrough(engine, u"まちがいだ"_qs);
     answerThrough(engine, poem0Answer);
     EXPECT_EQ(journal.lines.filter("result 正").last(), u"result 正解！ 1.80秒 - 秋の田の"_qs);
     // Enter on an empty box is no keystroke: the next question's pass has none.
@@ -511,7 +521,7 @@ TEST_F(DrillEngineTest, TheLowerPhraseModeAsksTheLowerPhraseWithoutSpaces)
     start(500, Mode::LowerPhrase);
     answerThrough(engine, QString());
     EXPECT_EQ(view.shown, u"わがころもではつゆにぬれつつ"_qs);
-    EXPECT_EQ(journal.lines.first(), "result パス！ - かみのく1");
+    EXPECT_EQ(journal.lines.first(), "result パス！ - かみ の く1");
 }
 
 TEST_F(DrillEngineTest, AResetSetsWeightsSavedScoresAndSumsAtOnce)
@@ -534,7 +544,7 @@ TEST_F(DrillEngineTest, AMegabyteAnswerIsJudgedWrongWithoutAHang)
     while (paste.size() < 1 << 20)
         paste += u"はなのいろは うつりにけりな いたづらに わがみよにふる ながめせしまに"_qs;
     answerThrough(engine, paste);
-    EXPECT_EQ(journal.lines.value(1), "result 不正解！");
+    EXPECT_EQ(journal.lines.value(1), u"result 不正解！ 「な」から違います 正解："_qs + poem0Kana);
     EXPECT_EQ(engine.weight()[0], 600);
     // Each replacement that runs into its limit says so once; at most one per rule.
     EXPECT_GE(notifier.messages.size(), 1);

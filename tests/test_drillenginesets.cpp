@@ -229,7 +229,7 @@ TEST_F(EngineSetTest, MistakesOfTheRunMakeTheirOwnSet)
     // Poems 5, 9 and 5 again are asked in turn, through a range that holds only the next one.
     start(QList<double>(poemCount, 500), {{DrillSet::numberRange(5, 5)}});
     answerThrough(*engine, u"まちがいです"_qs);
-    answerThrough(*engine, u"まちがいです"_qs);
+    answerThrough(*engine, u"まちがいでした"_qs);
     engine->setDrillSet({{DrillSet::numberRange(9, 9)}}, 10);
     answerThrough(*engine, QString()); // pass on 5, then 9 is asked
     answerThrough(*engine, QString()); // pass on 9
@@ -284,7 +284,11 @@ TEST_F(EngineSetTest, TomofudaJudgingTellsEachPairApartAtEveryJudgedLength)
                 engine->setTomofudaJudging(true);
                 EXPECT_GE(engine->judgedLengthOf(asked - 1), n);
                 answerThrough(*engine, phrase(other));
-                EXPECT_EQ(journal.lines.value(0), hint);
+                EXPECT_TRUE(journal.lines.value(0).startsWith(hint))
+                    << journal.lines.value(0).toStdString();
+                // The length that tells them apart is said whenever it is longer than N.
+                EXPECT_EQ(journal.lines.value(0).contains(u"友札判定："_qs),
+                          engine->judgedLengthOf(asked - 1) > n);
                 journal.lines.clear();
                 answerThrough(*engine, phrase(asked));
                 EXPECT_TRUE(journal.lines.value(0).startsWith(u"result 正解！"_qs))
@@ -309,12 +313,15 @@ TEST_F(EngineSetTest, WithoutTomofudaJudgingTheLengthIsNAndAWrongPairIsNamed)
         {"N = 5 takes poem 15's phrase for poem 1's", 5, false, poem15Lower,
          u"result 正解！ 0.00秒 - "_qs + poems[0].uta},
         {"N = 7 tells them apart, and names the one typed", 7, false, poem15Lower,
-         u"result 不正解！（15番の下の句）"_qs},
-        {"a wrong answer that is no poem's says only that", 5, false, u"あいうえおかき"_qs,
-         u"result 不正解！"_qs},
+         u"result 不正解！（15番の下の句） 「に」から違います 正解：わが衣手は　露にぬれつつ（"_qs +
+             poems[0].shimonoku + u"）"_qs},
+        {"a wrong answer that is no poem's names no poem", 5, false, u"あいうえおかき"_qs,
+         u"result 不正解！ 「あ」から違います 正解：わが衣手は　露にぬれつつ（"_qs +
+             poems[0].shimonoku + u"）"_qs},
         {"友札 judging judges poem 1 on 7 at N = 5", 5, true, u"わがころもでは"_qs,
          u"result 正解！ 0.00秒 - "_qs + poems[0].uta},
-        {"and its first 6 are too few", 5, true, u"わがころもで"_qs, u"result 不正解！"_qs},
+        {"and its first 6 are too few, with the length that decides", 5, true, u"わがころもで"_qs,
+         u"result あと 1 文字（友札判定：この札は 7 文字で判定します）"_qs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,6 +332,66 @@ TEST_F(EngineSetTest, WithoutTomofudaJudgingTheLengthIsNAndAWrongPairIsNamed)
         answerThrough(*engine, c.typed);
         EXPECT_EQ(journal.lines.value(0), c.result);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EngineSetTest, ThePhrasesWithClassicalAfuAreJudgedAsTheyAreSaid)
+{
+    struct Case
+    {
+        const char *name;
+        int poem; // its number
+        Mode mode;
+        int judgedLength;
+        QString typed;
+        bool correct;
+    };
+    const Case cases[] = {
+        {"44 as it sounds, おう", 44, Mode::LowerPhrase, 5, u"おうことの"_qs, true},
+        {"44 as it sounds, おお", 44, Mode::LowerPhrase, 5, u"おおことの"_qs, true},
+        {"44 in modern kana, あう", 44, Mode::LowerPhrase, 5, u"あうことの"_qs, true},
+        {"44 as written", 44, Mode::LowerPhrase, 5, u"あふことの"_qs, true},
+        {"44 with another vowel is still wrong", 44, Mode::LowerPhrase, 5, u"えうことの"_qs, false},
+        {"56 whole, おう", 56, Mode::UpperPhrase, 14, u"いまひとたびのおうこともがな"_qs, true},
+        {"56 whole, おお", 56, Mode::UpperPhrase, 14, u"いまひとたびのおおこともがな"_qs, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        start(QList<double>(poemCount, 500), {{DrillSet::numberRange(c.poem, c.poem)}}, c.mode);
+        ASSERT_EQ(engine->current(), c.poem - 1);
+        engine->setJudgedLengthIndex(judgedLengthIndex(c.judgedLength));
+        answerThrough(*engine, c.typed);
+        EXPECT_EQ(journal.lines.value(0).startsWith(u"result 正解！"_qs), c.correct)
+            << journal.lines.value(0).toStdString();
+    }
+}
+
+TEST_F(EngineSetTest, AWrongAnswerTeachesTheCardAskedAndEnteredAgainRaisesNothing)
+{
+    start(QList<double>(poemCount, 500), {{DrillSet::numberRange(1, 1)}});
+    engine->setJudgedLengthIndex(judgedLengthIndex(7));
+    // Poem 1, 秋の田の: its lower phrase in kanji and in kana, the wrong character named (and
+    // the poem whose phrase it begins).
+    answerThrough(*engine, u"わがころもでに"_qs);
+    EXPECT_EQ(
+        journal.lines.value(0),
+        u"result 不正解！（15番の下の句） 「に」から違います 正解：わが衣手は　露にぬれつつ（"_qs +
+            poems[0].shimonoku + u"）"_qs);
+    EXPECT_TRUE(journal.lines.contains(u"mark answer 6"_qs));
+    EXPECT_EQ(engine->weight()[0], 600);
+    // The same text, and one that differs only past the judged length, are the same mistake.
+    answerThrough(*engine, u"わがころもでに"_qs);
+    answerThrough(*engine, u"わがころもでにゆ"_qs);
+    EXPECT_EQ(engine->weight()[0], 600);
+    answerThrough(*engine, u"わがころもでか"_qs);
+    EXPECT_EQ(engine->weight()[0], 720);
+    // A new card on screen forgets them.
+    answerThrough(*engine, QString());
+    answerThrough(*engine, u"わがころもでに"_qs);
+    EXPECT_EQ(engine->weight()[0], 864);
 }
 
 } // namespace

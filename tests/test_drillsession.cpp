@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/drillsession.h"
 
+#include "drill/drillset.h"
+#include "drill/session.h"
+
 #include "drillfakes.h"
 #include "fakeclock.h"
 #include "poemfixture.h"
@@ -281,6 +284,173 @@ TEST_F(DrillSessionTest, AMinuteWithoutAKeyHoldsTheQuestionUntilAKeyWakesIt)
     answer(u"まちがいです"_qs);
     session.hold(HoldReason::Idle);
     EXPECT_FALSE(session.holds().has(HoldReason::Idle));
+}
+
+} // namespace
+
+namespace {
+
+// Records what the session tells of sessions besides the states.
+class SessionRecorder : public StateRecorder
+{
+public:
+    void sessionStarted(const Session &session) override { started.append(session); }
+    void sessionEnded(const Session &session) override { ended.append(session); }
+    QList<Session> started;
+    QList<Session> ended;
+};
+
+class PassSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(writePoemFile(poems(), syntheticPoems()));
+        // A set of three: poems 1 to 3; the draw always takes the first card left.
+        session.engine().setDrillSet({{DrillSet::numberRange(1, 3)}}, 10);
+        session.startUp(QList<double>(poemCount, 500));
+    }
+    QString poems() const { return dir.filePath("100all.dat"); }
+    QString state() const { return drillStateName(session.state()); }
+    static QString answerOf(int poem) { return u"しものく"_qs + QString::number(poem + 1); }
+    void answer(const QString &text)
+    {
+        for (int i = 0; i < text.size(); ++i)
+            session.admitKey(KeyKind::Typing);
+        if (session.admitKey(KeyKind::Enter))
+            session.enter(text);
+    }
+    // Answers the card on screen right after `milliseconds`, and waits out the feedback.
+    void answerRight(int milliseconds)
+    {
+        clock.advance(milliseconds);
+        answer(answerOf(session.engine().current()));
+        clock.advance(550 + session.pauseMilliseconds());
+    }
+
+    QTemporaryDir dir;
+    Journal journal;
+    FakeView view{journal};
+    FakeSound sound{journal};
+    ScriptedRandom random;
+    FakeNotifier notifier;
+    FakeLog log{journal};
+    FakeClock clock;
+    SessionRecorder states;
+    DrillSession session{DrillSurroundings{view, sound, random, notifier, log}, clock, states};
+};
+
+TEST_F(PassSessionTest, APassAsksEachCardOnceAndEndsOnItsResults)
+{
+    ASSERT_FALSE(session.startPass(Mode::UpperPhrase, poems(), PassSettings{}));
+    ASSERT_EQ(states.started.size(), 1);
+    EXPECT_EQ(states.started[0].kind, SessionKind::Pass);
+    EXPECT_EQ(states.started[0].planned, 3);
+    EXPECT_EQ(states.started[0].setKey, DrillSet::numberRange(1, 3).key());
+    QList<int> asked;
+    for (const int milliseconds : {1200, 800, 2500}) {
+        ASSERT_EQ(state(), u"出題中"_qs);
+        asked.append(session.engine().current());
+        EXPECT_TRUE(journal.lines.filter(u"caption"_qs)
+                        .last()
+                        .endsWith(QStringLiteral("札流し %1 / 3").arg(asked.size())));
+        answerRight(milliseconds);
+    }
+    EXPECT_EQ(asked, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(state(), u"結果表示中"_qs);
+    ASSERT_EQ(states.ended.size(), 1);
+    const Session &ended = states.ended[0];
+    EXPECT_TRUE(ended.finished);
+    ASSERT_EQ(ended.answers.size(), 3);
+    EXPECT_EQ(ended.answers[2].ticks, 250);
+    // On the results nothing counts and no key reaches the answer box.
+    const int askedCount = session.engine().askedCount();
+    clock.advance(5000);
+    EXPECT_FALSE(session.admitKey(KeyKind::Typing));
+    EXPECT_EQ(session.engine().askedCount(), askedCount);
+    EXPECT_FALSE(session.engine().started());
+
+    // もう一度: the same pass again, from the results.
+    ASSERT_FALSE(session.startPass(Mode::UpperPhrase, poems(), PassSettings{}));
+    EXPECT_EQ(state(), u"出題中"_qs);
+    EXPECT_EQ(session.engine().askedCount(), 1);
+    EXPECT_EQ(states.started.size(), 2);
+}
+
+TEST_F(PassSessionTest, MissedCardsComeBackAtTheEndWhenAskedFor)
+{
+    ASSERT_FALSE(session.startPass(Mode::UpperPhrase, poems(), PassSettings{2, true}));
+    answer(u"まちがいです"_qs); // card 0 goes wrong, then is answered
+    clock.advance(400);
+    answerRight(100);
+    answer(QString()); // card 1 passed
+    clock.advance(session.pauseMilliseconds());
+    QList<int> after;
+    while (session.state() != DrillState::Results && after.size() < 5) {
+        after.append(session.engine().current());
+        answerRight(100);
+    }
+    EXPECT_EQ(after, (QList<int>{0, 1}));
+    EXPECT_EQ(states.ended.value(0).answers.size(), 5);
+    EXPECT_TRUE(states.ended.value(0).finished);
+}
+
+TEST_F(PassSessionTest, StoppingEndsAtTheResultsOnlyWhenAPassHadAnAnswer)
+{
+    struct Case
+    {
+        const char *name;
+        bool pass;
+        int answers;
+        QString after;
+    };
+    const Case cases[] = {
+        {"a pass stopped after an answer shows what was answered", true, 1, u"結果表示中"_qs},
+        {"a pass stopped before any answer", true, 0, u"開始画面"_qs},
+        {"an open-ended drill", false, 2, u"開始画面"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        states.ended.clear();
+        ASSERT_FALSE(c.pass ? session.startPass(Mode::UpperPhrase, poems(), PassSettings{})
+                            : session.startMode(Mode::UpperPhrase, poems()));
+        for (int i = 0; i < c.answers; ++i)
+            answerRight(300);
+        session.stop();
+        EXPECT_EQ(state(), c.after);
+        ASSERT_EQ(states.ended.size(), 1);
+        EXPECT_FALSE(states.ended[0].finished);
+        EXPECT_EQ(states.ended[0].answers.size(), c.answers);
+        EXPECT_TRUE(journal.lines.contains(u"log close"_qs));
+        journal.lines.clear();
+        // A new drill starts from there, in either mode, and counts from nothing.
+        session.returnToStartPanel();
+        ASSERT_FALSE(session.startMode(Mode::LowerPhrase, poems()));
+        EXPECT_EQ(session.engine().mode(), Mode::LowerPhrase);
+        EXPECT_EQ(session.engine().askedCount(), 1);
+        session.returnToStartPanel();
+        EXPECT_EQ(state(), u"開始画面"_qs);
+    }
+}
+
+TEST_F(PassSessionTest, EnterForNextWaitsForEnterAfterTheTonesAndTheEnterIsDropped)
+{
+    session.setWaitForEnter(true);
+    ASSERT_FALSE(session.startMode(Mode::UpperPhrase, poems()));
+    answer(answerOf(session.engine().current()));
+    clock.advance(60 * 1000);
+    EXPECT_EQ(state(), u"判定表示中"_qs);
+    EXPECT_FALSE(session.admitKey(KeyKind::Typing));
+    EXPECT_EQ(state(), u"判定表示中"_qs);
+    const int asked = session.engine().askedCount();
+    EXPECT_FALSE(session.admitKey(KeyKind::Enter));
+    EXPECT_EQ(state(), u"出題中"_qs);
+    EXPECT_EQ(session.engine().askedCount(), asked + 1);
+    // A wrong answer still goes back to its question by itself after its tone.
+    answer(u"まちがいです"_qs);
+    clock.advance(400);
+    EXPECT_EQ(state(), u"出題中"_qs);
 }
 
 } // namespace

@@ -209,7 +209,9 @@ TEST_F(DrillSetWindowTest, TomofudaJudgingIsAMenuEntryKeptInTheIni)
     EXPECT_TRUE(form->engine().tomofudaJudging());
     EXPECT_TRUE(loadPreferences(preferencesFile()).tomofudaJudging);
     answer(u"わがころもでにゆきはふりつつ"_qs);
-    EXPECT_EQ(resultLine(), u"不正解！（15番の下の句）"_qs);
+    EXPECT_TRUE(resultLine().startsWith(u"不正解！（15番の下の句）"_qs))
+        << resultLine().toStdString();
+    EXPECT_TRUE(resultLine().contains(u"友札判定：この札は 7 文字で判定します"_qs));
     EXPECT_EQ(form->engine().correctCount(), 1);
 }
 

@@ -5,6 +5,9 @@
 // and お手つき included; the refresh after an answer, the keys that close the window, the CSV
 // export, and the texts that must fit at every font size.
 
+#include "drill/session.h"
+#include "drill/sessionsummary.h"
+#include "history/sessionhistory.h"
 #include "stats/cardmap.h"
 #include "stats/historycsv.h"
 #include "stats/mapcolours.h"
@@ -438,7 +441,9 @@ TEST_F(StatisticsWindowTest, TabReachesEveryControlAndEachHasAName)
          "poemAnswers"},
         {"statisticsMode", "statisticsSet", "exportCsv", "progressChart"},
         {"statisticsMode", "statisticsSet", "exportCsv", "groupTable"},
+        {"statisticsMode", "statisticsSet", "exportCsv", "sessionTable"},
     };
+    ASSERT_EQ(tabs->count(), int(std::size(wanted)));
     for (int page = 0; page < tabs->count(); ++page) {
         SCOPED_TRACE(page);
         tabs->setCurrentIndex(page);
@@ -822,6 +827,54 @@ TEST(StatisticsWindowWithoutHistory, SaysWhyAndDrawsEveryCellGrey)
     for (int poem : {0, 45, 99})
         EXPECT_EQ(image.pixelColor(map->cellRect(poem).topLeft() + QPoint(3, 3)).name(),
                   grey.name());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StatisticsWindowTest, TheRecentSessionsAreListedWithTheirFigures)
+{
+    // Two sessions added to the fixture's history: a finished 札流し, and a drill still running.
+    {
+        PlainConnection plain(dir.filePath("history.sqlite"), QStringLiteral("sessions"));
+        Session pass;
+        pass.started = QDateTime(QDate(2024, 6, 1), QTime(20, 15));
+        pass.setKey = QStringLiteral("range:1-3");
+        pass.setName = QStringLiteral("1～3番");
+        pass.kind = SessionKind::Pass;
+        pass.planned = 3;
+        pass.answers = {
+            {0, AnswerResult::Correct, u"a"_qs, 120, 30, std::nullopt, 500, 310},
+            {1, AnswerResult::Wrong, u"b"_qs, 200, 40, std::nullopt, 500, 600},
+            {1, AnswerResult::Correct, u"c"_qs, 300, 40, std::nullopt, 600, 450},
+            {2, AnswerResult::Correct, u"d"_qs, 80, 20, std::nullopt, 500, 290},
+        };
+        QString reason;
+        const std::optional<qint64> id = recordSessionStart(plain.db(), pass, &reason);
+        ASSERT_TRUE(id) << reason.toStdString();
+        pass.ended = pass.started.addSecs(60);
+        pass.finished = true;
+        ASSERT_TRUE(recordSessionEnd(plain.db(), *id, pass, summarizeSession(pass), &reason))
+            << reason.toStdString();
+        Session running;
+        running.started = QDateTime(QDate(2024, 6, 2), QTime(7, 5));
+        running.mode = Mode::LowerPhrase;
+        ASSERT_TRUE(recordSessionStart(plain.db(), running, &reason)) << reason.toStdString();
+    }
+    ASSERT_TRUE(figuresAfter(*window, [this] { window->reload(); }));
+    auto *table = window->findChild<QTableWidget *>("sessionTable");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->accessibleName(), u"最近の練習"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([table] { return table->rowCount() == 2; }, 5000));
+    const auto row = [table](int r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c)
+            cells.append(table->item(r, c)->text());
+        return cells.join(u'|');
+    };
+    EXPECT_EQ(row(0), u"2024/06/02 07:05|練習|全札|下の句|—|—|—|—|—|—"_qs);
+    EXPECT_EQ(row(1), u"2024/06/01 20:15|札流し|1～3番|上の句|2 / 3|1|0|0|5.00秒|1.20秒"_qs);
 }
 
 } // namespace

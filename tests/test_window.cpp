@@ -632,19 +632,19 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
          title + u" - 1 / 1問"_qs, ""},
         {"Enter in the empty box passes",
          typeThenKey("", Qt::Key_Return),
-         {u"paint パス！ - しものく1"_qs},
+         {u"paint パス！ - しもの く1"_qs},
          title + u" - 0 / 1問"_qs,
          ""},
         {"wrong answer",
          typeThenKey(u"あいうえお"_qs, Qt::Key_Return),
-         {"beep 350 400", u"paint 不正解！"_qs},
+         {"beep 350 400", u"paint 不正解！ 「あ」から違います 正解：しもの く1"_qs},
          title,
          u"あいうえお"_qs},
         {"too short to judge", typeThenKey(u"しもの"_qs, Qt::Key_Return), {}, title, u"しもの"_qs},
         {"other keys",
          [](QWidget *box) {
              typeText(box, poem0Answer);
-             // Esc opens the review, which has a test of its own.
+             // Esc ends the drill, which has a test of its own.
              for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Tab, Qt::Key_F1, Qt::Key_Down,
                                        Qt::Key_Backspace, Qt::Key_A})
                  QTest::keyClick(box, key);
@@ -745,7 +745,7 @@ TEST_F(TimedWindowTest, TheResultLineShowsTheTimeCountedFromItsOwnQuestion)
     EXPECT_TRUE(reviewShown().contains(u"　1番 かみ　パス 1\n"_qs));
 }
 
-TEST_F(TimedWindowTest, EscOpensTheReviewWhichHoldsTheTimeAndClosesBackToTheAnswerBox)
+TEST_F(TimedWindowTest, F2OpensTheReviewWhichHoldsTheTimeAndEscClosesItBackToTheAnswerBox)
 {
     // On the start panel Esc opens nothing.
     ASSERT_TRUE(writePoemFile(workingPoemFile(), syntheticPoems()));
@@ -760,7 +760,7 @@ TEST_F(TimedWindowTest, EscOpensTheReviewWhichHoldsTheTimeAndClosesBackToTheAnsw
     QTest::keyClick(answerBox(), Qt::Key_Return); // wrong
     ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
     const qint64 before = engine().ticks();
-    QTest::keyClick(answerBox(), Qt::Key_Escape);
+    QTest::keyClick(answerBox(), Qt::Key_F2);
     ASSERT_TRUE(reviewPanel()->isVisible());
     EXPECT_TRUE(control("practiseMistakesButton")->isEnabled());
     EXPECT_TRUE(reviewShown().contains(u"　1番 かみ　不正解 1\n"_qs));
@@ -775,7 +775,7 @@ TEST_F(TimedWindowTest, EscOpensTheReviewWhichHoldsTheTimeAndClosesBackToTheAnsw
     EXPECT_EQ(answerBox()->text(), u"あいうえお"_qs);
 
     // Esc closes it again, and 間違えた札だけ練習 goes back to the drill too.
-    QTest::keyClick(answerBox(), Qt::Key_Escape);
+    QTest::keyClick(answerBox(), Qt::Key_F2);
     ASSERT_TRUE(reviewPanel()->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(reviewPanel()->isVisible());
@@ -870,7 +870,7 @@ TEST_F(WindowTest, AMegabytePastedIntoTheAnswerBoxIsJudgedWrong)
     QTest::keyClick(answerBox(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_FALSE(answerBox()->text().isEmpty());
     QTest::keyClick(answerBox(), Qt::Key_Return);
-    EXPECT_EQ(control<QLabel>("Label5")->text(), u"不正解！"_qs);
+    EXPECT_TRUE(control<QLabel>("Label5")->text().startsWith(u"不正解！"_qs));
     EXPECT_EQ(engine().weight()[0], std::floor(1.2 * unplayedWeight));
 }
 
@@ -942,8 +942,8 @@ TEST_F(WindowTest, EveryAnswerThatChangesAWeightIsSavedBeforeTheClose)
         double weight0; // poem 0's weight in the file afterwards; 0 for the engine's own
     };
     const Step steps[] = {
-        {"wrong", u"まちがい"_qs, 119998},
-        {"wrong again", u"まちがい"_qs, 143997},
+        {"wrong", u"まちがいだ"_qs, 119998},
+        {"wrong again, in other words", u"まちがいです"_qs, 143997},
         {"correct: the mean with the ticks", poem0Answer, 0},
         {"a pass changes no weight", QString(), 0},
     };

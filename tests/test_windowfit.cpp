@@ -306,11 +306,11 @@ TEST_F(WindowFitTest, TabGoesDownThePanelThenThroughTheOpenSettings)
     // 設定 > 文字判定・ログ・スコア opens the panel where those settings live.
     control<QAction>("startPanelSettingsAction")->trigger();
     ASSERT_TRUE(control("Frame2")->isVisible());
-    const QList<QWidget *> order{modeButtonOf(*form, 0),        control("Combo1"),
-                                 modeButtonOf(*form, 1),        control("Command1"),
-                                 control("tomofudaHintButton"), control("Command4"),
-                                 control("Command3"),           control("Combo2"),
-                                 control("Command5"),           control("Check2")};
+    const QList<QWidget *> order{
+        modeButtonOf(*form, 0), control("Combo1"),     modeButtonOf(*form, 1),
+        control("Command1"),    control("passButton"), control("tomofudaHintButton"),
+        control("Command4"),    control("Command3"),   control("Combo2"),
+        control("Command5"),    control("Check2")};
     order.front()->setFocus(Qt::TabFocusReason);
     for (qsizetype i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -204,6 +204,29 @@ TEST_F(WindowHistoryTest, EachAnswerOfADrillIsInTheHistoryWithItsResultAndTicks)
     EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join(u'\n').toStdString();
 }
 
+TEST_F(WindowHistoryTest, EachDrillIsASessionWithItsEndAndFigures)
+{
+    create();
+    showUntilRecording();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(modeButtonOf(*form, 0), Qt::LeftButton);
+    ASSERT_TRUE(form->engine().started());
+    answer(u"しものくに"_qs);
+    answer(u"しものく1"_qs);
+    // 練習をやめる: an open-ended drill stopped, back on the start panel.
+    form->findChild<QAction *>(QStringLiteral("stopAction"))->trigger();
+    ASSERT_EQ(form->accessibleDescription(), u"開始画面"_qs);
+    // A second one of the other mode, ended by the close.
+    QTest::mouseClick(modeButtonOf(*form, 1), Qt::LeftButton);
+    ASSERT_TRUE(form->engine().started());
+    form.reset();
+    EXPECT_EQ(sqliteRows(historyPath(), "SELECT mode, kind, set_name, planned, finished, asked,"
+                                        " correct, wrong, ended IS NOT NULL FROM session"
+                                        " ORDER BY id"),
+              (QStringList{"0|open|全札|0|0|1|0|1|1", "1|open|全札|0|0|0|0|0|1"}));
+}
+
 TEST_F(WindowHistoryTest, TheOpenStatisticsWindowFollowsEachAnswer)
 {
     create();

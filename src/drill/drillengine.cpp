@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/drillengine.h"
 
+#include "drill/answerfeedback.h"
 #include "drill/answerlog.h"
 #include "drill/chikan.h"
 #include "drill/drillsets.h"
@@ -8,7 +9,9 @@
 #include "drill/judgedform.h"
 #include "drill/matchreading.h"
 #include "drill/notifier.h"
+#include "drill/questionorder.h"
 #include "drill/randomsource.h"
+#include "drill/sessionresults.h"
 #include "drill/sound.h"
 #include "drill/tickseconds.h"
 #include "drill/tomofuda.h"
@@ -47,6 +50,10 @@ std::optional<PoemFileError> DrillEngine::startMode(Mode mode, const QString &po
         return built.error;
 
     m_mode = mode;
+    // A drill started again after the start panel counts from nothing.
+    m_askedCount = 0;
+    m_correctCount = 0;
+    m_nextQuestionDue = false;
     m_out.log.openLog(mode);
     m_lists = std::move(built.lists);
     m_distinguishingLength = distinguishingLengths(m_lists.answerText);
@@ -59,16 +66,33 @@ std::optional<PoemFileError> DrillEngine::startMode(Mode mode, const QString &po
     return std::nullopt;
 }
 
+void DrillEngine::endMode()
+{
+    if (!started())
+        return;
+    m_mode.reset();
+    m_nextQuestionDue = false;
+    m_reading.reset();
+    m_out.log.closeLog();
+    m_out.view.setResultLine(QString());
+    m_out.view.clearAnswer();
+}
+
 void DrillEngine::drawByWeight()
 {
-    const double r = std::floor(m_totalWeight * m_out.random.fraction());
-    // Poems outside the set add nothing to the sums, so the scan lands on one inside; only
-    // r = 0 with nothing weighed before it falls through, to the set's first poem.
-    m_current = static_cast<int>(std::max<qsizetype>(m_eligible.indexOf(true), 0));
-    for (int i = poemCount - 1; i >= 0; --i) {
-        if (r > m_cumWeight[i]) {
-            m_current = i + 1;
-            break;
+    const int ordered = m_order ? m_order->nextPoem() : -1;
+    if (ordered >= 0 && ordered < poemCount) {
+        m_current = ordered;
+    } else {
+        const double r = std::floor(m_totalWeight * m_out.random.fraction());
+        // Poems outside the set add nothing to the sums, so the scan lands on one inside; only
+        // r = 0 with nothing weighed before it falls through, to the set's first poem.
+        m_current = static_cast<int>(std::max<qsizetype>(m_eligible.indexOf(true), 0));
+        for (int i = poemCount - 1; i >= 0; --i) {
+            if (r > m_cumWeight[i]) {
+                m_current = i + 1;
+                break;
+            }
         }
     }
 }
@@ -89,6 +113,7 @@ void DrillEngine::Que()
         m_matchReading.reset();
         drawByWeight();
     }
+    m_wrongAnswers.clear();
     m_out.view.clearAnswer();
     m_firstKeyTicks.reset();
     m_reactionTicks.reset();
@@ -108,6 +133,8 @@ void DrillEngine::Que()
         m_out.view.showQuestion(question, m_mode.value_or(Mode::UpperPhrase));
     }
     ++m_askedCount;
+    if (m_order)
+        m_out.view.setCaption(progressCaption());
 }
 
 void DrillEngine::tick()
@@ -185,6 +212,8 @@ QString DrillEngine::progressCaption() const
                           .arg(m_askedCount);
     if (m_limited)
         caption += QStringLiteral(" ［%1］").arg(m_drillSet.shortName());
+    if (m_order && !m_order->progressText().isEmpty())
+        caption += QStringLiteral(" 札流し %1").arg(m_order->progressText());
     return caption;
 }
 
@@ -227,7 +256,21 @@ void DrillEngine::noteMistake()
         m_mistakenThisRun.append(m_current);
 }
 
-QString DrillEngine::wrongAnswerLine(const QString &typed, int judged) const
+QString DrillEngine::otherPhraseText() const
+{
+    // The phrase the learner was to type, as written and as read.
+    const PoemRecord &poem = m_lists.poems[m_current];
+    const QStringList written = writtenPhrases(poem.uta);
+    const bool lower = m_mode == Mode::LowerPhrase;
+    const QString &kana = lower ? poem.kaminoku : poem.shimonoku;
+    // A poem written without its five parts has no phrase to cut out: the kana say it all.
+    if (written.value(1).isEmpty())
+        return kana;
+    return QStringLiteral("%1（%2）").arg(written.value(lower ? 0 : 1), kana);
+}
+
+QString DrillEngine::wrongAnswerLine(const QString &text, const QString &typed, int judged,
+                                     qsizetype firstWrong) const
 {
     QString line = QStringLiteral("不正解！");
     const std::optional<int> other = poemAnswered(m_lists.answerText, m_current, typed, judged);
@@ -238,6 +281,9 @@ QString DrillEngine::wrongAnswerLine(const QString &typed, int judged) const
                     .arg(id.isNumber() ? formatRecordNumber(id.number()) : id.text(),
                          m_mode == Mode::LowerPhrase ? u"上の句"_qs : u"下の句"_qs);
     }
+    if (firstWrong < text.size())
+        line += QStringLiteral(" 「%1」から違います").arg(text.mid(firstWrong, 1));
+    line += QStringLiteral(" 正解：") + otherPhraseText();
     return line;
 }
 
@@ -265,7 +311,7 @@ AnswerResult DrillEngine::pass()
 {
     endReading();
     const QString &expected = m_lists.answerText[m_current];
-    m_out.view.setResultLine(QStringLiteral("パス！ - ") + expected);
+    m_out.view.setResultLine(QStringLiteral("パス！ - ") + otherPhraseText());
     m_out.view.setCaption(progressCaption());
     m_out.log.writePassRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], expected,
                            m_ticks);
@@ -279,17 +325,24 @@ AnswerResult DrillEngine::pass()
 
 std::optional<AnswerResult> DrillEngine::judge(const QString &text)
 {
-    const int n = judgedLength();
-    if (text.size() < n - 1)
+    const int judged = judgedLengthOf(m_current);
+    const AnswerCheck check = checkAnswer(text, m_lists.answerText[m_current], judged);
+    if (check.verdict == AnswerCheck::Verdict::Short) {
+        // Never ignored: the learner is told what is missing, and the text stays to be finished.
+        QString line = stillNeededText(check.missing);
+        const QString deciding = decidingLengthText(judgedLength(), judged);
+        if (!deciding.isEmpty())
+            line += QStringLiteral("（%1）").arg(deciding);
+        m_out.view.setResultLine(line);
         return std::nullopt;
+    }
     endReading();
     if (m_logEnabled) {
         m_out.log.writeAnswerRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], text,
                                  m_lists.answerText[m_current], m_ticks);
     }
     const QString typed = kanashori(text, &m_out.notifier);
-    const int judged = judgedLengthOf(m_current);
-    const bool correct = answerMatches(typed, m_lists.answerText[m_current], judged);
+    const bool correct = check.verdict == AnswerCheck::Verdict::Right;
 
     if (correct) {
         m_out.view.setResultLine(correctLine());
@@ -306,10 +359,18 @@ std::optional<AnswerResult> DrillEngine::judge(const QString &text)
         return AnswerResult::Correct;
     }
     {
-        m_out.view.setResultLine(wrongAnswerLine(typed, judged));
+        QString line = wrongAnswerLine(text, typed, judged, check.firstWrong);
+        const QString deciding = decidingLengthText(judgedLength(), judged);
+        if (!deciding.isEmpty())
+            line += QStringLiteral("　") + deciding;
+        m_out.view.setResultLine(line);
+        if (check.firstWrong < text.size())
+            m_out.view.markAnswerAt(check.firstWrong);
         m_out.sound.Beep(350, wrongToneMilliseconds);
         const double before = m_weight[m_current];
-        m_weight[m_current] = raisedWeight(before);
+        // The same wrong text entered again is one mistake, not two.
+        if (m_wrongAnswers.raises(typed, judged))
+            m_weight[m_current] = raisedWeight(before);
         noteMistake();
         tellListeners({m_current, AnswerResult::Wrong, text, m_ticks, m_firstKeyTicks,
                        m_reactionTicks, before, m_weight[m_current]});

@@ -7,6 +7,7 @@
 #include "drill/judgedlength.h"
 #include "drill/poemfile.h"
 #include "drill/readingpace.h"
+#include "drill/wronganswermemory.h"
 
 #include <QList>
 #include <QString>
@@ -20,6 +21,7 @@ class MatchReading;
 class AnswerLog;
 class DrillView;
 class Notifier;
+class QuestionOrder;
 class RandomSource;
 class Sound;
 
@@ -59,12 +61,20 @@ public:
     /// changes, no log is touched, and the reason is returned. A mode starts once per run.
     std::optional<PoemFileError> startMode(Mode mode, const QString &poemFilePath);
 
-    /// Draws the next question by weight and shows it.
+    /// Draws the next question by weight and shows it; with a question order set, asks the
+    /// poem it gives instead.
     void Que();
+    /// Hands the choice of questions to `order` from the next question on (null: the weighted
+    /// draw, as always).
+    void setQuestionOrder(QuestionOrder *order) { m_order = order; }
+    /// Ends the drill: the log is closed, and a mode may start again; the weights stay.
+    void endMode();
 
     /// The Enter key in the answer box with `text` in it: judges it, or passes on an empty box.
     /// Plays the answer's tones without waiting for them and returns how the answer ended;
     /// nothing when the text is too short to judge, or before the next question was drawn.
+    /// A text shorter than the judged length is not judged: the result line says how many
+    /// characters are missing, and the text stays in the box.
     std::optional<AnswerResult> enterAnswer(const QString &text);
     /// The answer's feedback is over: after a correct answer or a pass, clears the result line
     /// and asks the next question; after a wrong answer the question stays.
@@ -157,7 +167,9 @@ private:
     void drawByWeight();
     void chooseEligible();
     void noteMistake();
-    QString wrongAnswerLine(const QString &typed, int judged) const;
+    QString wrongAnswerLine(const QString &text, const QString &typed, int judged,
+                            qsizetype firstWrong) const;
+    QString otherPhraseText() const;
     AnswerResult pass();
     std::optional<AnswerResult> judge(const QString &text);
     void tellListeners(const AnswerEvent &event);
@@ -168,6 +180,8 @@ private:
 
     DrillSurroundings m_out;
     QList<AnswerListener *> m_listeners;
+    QuestionOrder *m_order{nullptr};
+    WrongAnswerMemory m_wrongAnswers; ///< of the card on screen
 
     QuestionLength m_questionLength{QuestionLength::Full};
     int m_judgedLengthIndex{2};

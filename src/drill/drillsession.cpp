@@ -2,13 +2,14 @@
 #include "drill/drillsession.h"
 
 DrillSession::DrillSession(DrillSurroundings surroundings, DrillClock &clock, DrillStateView &view)
-    : m_engine(surroundings), m_view(view),
+    : m_engine(surroundings), m_random(surroundings.random), m_view(view),
       m_ticker(clock.makeTimer("Timer1", DrillClock::Repeat::Every, [this] { tick(); })),
       m_feedbackTimer(
-          clock.makeTimer("feedbackTimer", DrillClock::Repeat::Once, [this] { feedbackOver(); })),
+          clock.makeTimer("feedbackTimer", DrillClock::Repeat::Once, [this] { tonesOver(); })),
       m_idleTimer(clock.makeTimer("idleTimer", DrillClock::Repeat::Once,
                                   [this] { hold(HoldReason::Idle); }))
 {
+    m_engine.addAnswerListener(&m_keeper);
 }
 
 DrillSession::~DrillSession() = default;
@@ -39,26 +40,110 @@ void DrillSession::startUp(const QList<double> &savedWeights)
 
 std::optional<PoemFileError> DrillSession::startMode(Mode mode, const QString &poemFilePath)
 {
-    if (m_phase != DrillState::StartPanel)
+    if (m_phase != DrillState::StartPanel && m_phase != DrillState::Results)
         return std::nullopt;
-    std::optional<PoemFileError> error = m_engine.startMode(mode, poemFilePath);
-    if (!error && m_engine.started())
-        openQuestion();
+    m_pass.reset();
+    m_engine.setQuestionOrder(nullptr);
+    return begin(mode, poemFilePath);
+}
+
+std::optional<PoemFileError> DrillSession::startPass(Mode mode, const QString &poemFilePath,
+                                                     PassSettings settings,
+                                                     std::optional<QList<int>> only)
+{
+    if (m_phase != DrillState::StartPanel && m_phase != DrillState::Results)
+        return std::nullopt;
+    // Drawn when the first question is due, once the mode has worked out the set.
+    PassOrder::Draw draw{[this] { return m_engine.eligible(); },
+                         [this] { return m_engine.weight(); }};
+    m_pass = std::make_unique<PassOrder>(settings, std::move(draw), m_random, std::move(only));
+    m_engine.setQuestionOrder(m_pass.get());
+    std::optional<PoemFileError> error = begin(mode, poemFilePath);
+    if (error) {
+        m_engine.setQuestionOrder(nullptr);
+        m_pass.reset();
+    }
     return error;
+}
+
+std::optional<PoemFileError> DrillSession::begin(Mode mode, const QString &poemFilePath)
+{
+    m_engine.endMode();
+    Session session;
+    session.started = QDateTime::currentDateTime();
+    session.mode = mode;
+    session.kind = m_pass ? SessionKind::Pass : SessionKind::OpenEnded;
+    m_keeper.start(session);
+    m_sessionRunning = true;
+    std::optional<PoemFileError> error = m_engine.startMode(mode, poemFilePath);
+    if (error || !m_engine.started()) {
+        m_sessionRunning = false;
+        return error;
+    }
+    Session started = m_keeper.session();
+    if (!m_engine.drillSet().isAll() && m_engine.limited()) {
+        started.setKey = m_engine.drillSet().toStringList().join(u' ');
+        started.setName = m_engine.drillSet().shortName();
+    } else {
+        started.setName = QStringLiteral("全札");
+    }
+    started.planned = m_pass ? m_pass->planned() : 0;
+    m_keeper.start(started);
+    m_view.sessionStarted(m_keeper.session());
+    openQuestion();
+    return std::nullopt;
+}
+
+void DrillSession::endSession(bool finished)
+{
+    m_feedbackTimer->stop();
+    m_awaitingEnter = false;
+    m_holds.remove(HoldReason::Idle);
+    m_engine.endMode();
+    if (!m_sessionRunning)
+        return;
+    m_sessionRunning = false;
+    m_keeper.end(QDateTime::currentDateTime(), finished);
+    m_view.sessionEnded(m_keeper.session());
 }
 
 void DrillSession::returnToStartPanel()
 {
     if (m_phase == DrillState::Closed)
         return;
-    m_feedbackTimer->stop();
-    m_holds.remove(HoldReason::Idle);
+    endSession(false);
     m_phase = DrillState::StartPanel;
+    changed();
+}
+
+void DrillSession::stop()
+{
+    if (m_phase == DrillState::Closed || m_phase == DrillState::StartPanel ||
+        m_phase == DrillState::Ranking)
+        return;
+    if (m_phase == DrillState::Results) {
+        returnToStartPanel();
+        return;
+    }
+    const bool answered = !m_keeper.session().answers.isEmpty();
+    if (!m_pass || !answered) {
+        returnToStartPanel();
+        return;
+    }
+    // The results of what was answered, before the session is told it ended.
+    m_phase = DrillState::Results;
+    endSession(false);
     changed();
 }
 
 bool DrillSession::admitKey(KeyKind kind)
 {
+    if (m_awaitingEnter && m_phase == DrillState::Feedback) {
+        // Enterで次へ: the Enter that goes on only goes on.
+        if (kind == KeyKind::Enter)
+            feedbackOver();
+        return false;
+    }
     if (!inQuestion())
         return false;
     if (!m_holds.isEmpty()) {
@@ -121,6 +206,11 @@ void DrillSession::closeRanking()
 
 void DrillSession::close()
 {
+    if (m_sessionRunning) {
+        m_sessionRunning = false;
+        m_keeper.end(QDateTime::currentDateTime(), false);
+        m_view.sessionEnded(m_keeper.session());
+    }
     m_ticker->stop();
     m_feedbackTimer->stop();
     m_idleTimer->stop();
@@ -141,18 +231,38 @@ void DrillSession::tick()
 
 void DrillSession::beginFeedback(AnswerResult result)
 {
+    if (m_pass)
+        m_pass->answered(result);
     int milliseconds = DrillEngine::feedbackMilliseconds(result);
-    if (m_engine.nextQuestionDue())
+    if (m_engine.nextQuestionDue() && !m_waitForEnter)
         milliseconds += m_pauseMilliseconds;
     m_phase = DrillState::Feedback;
     m_feedbackTimer->start(milliseconds);
     changed();
 }
 
+void DrillSession::tonesOver()
+{
+    if (m_phase != DrillState::Feedback)
+        return;
+    if (m_waitForEnter && m_engine.nextQuestionDue()) {
+        m_awaitingEnter = true;
+        return;
+    }
+    feedbackOver();
+}
+
 void DrillSession::feedbackOver()
 {
     if (m_phase != DrillState::Feedback)
         return;
+    m_awaitingEnter = false;
+    if (m_pass && m_pass->finished() && m_engine.nextQuestionDue()) {
+        m_phase = DrillState::Results;
+        endSession(true);
+        changed();
+        return;
+    }
     m_engine.endFeedback();
     openQuestion();
 }

@@ -4,6 +4,8 @@
 #include "drill/drillclock.h"
 #include "drill/drillengine.h"
 #include "drill/drillstate.h"
+#include "drill/passorder.h"
+#include "drill/sessionkeeper.h"
 
 #include <memory>
 
@@ -46,8 +48,20 @@ public:
     void startUp(const QList<double> &savedWeights);
     /// From the start panel, starts `mode`; the first question opens. Otherwise as the engine's.
     std::optional<PoemFileError> startMode(Mode mode, const QString &poemFilePath);
+    /// From the start panel or the results, starts a 札流し of `mode` set up by `settings`, over
+    /// the drill's set or, with `only`, over those poems of it; the first question opens.
+    std::optional<PoemFileError> startPass(Mode mode, const QString &poemFilePath,
+                                           PassSettings settings,
+                                           std::optional<QList<int>> only = std::nullopt);
     /// Ends the drill and shows the start panel again; the run's weights stay.
     void returnToStartPanel();
+    /// 練習をやめる: a 札流し with an answer shows its results, anything else ends at the start
+    /// panel.
+    void stop();
+    /// The session running, or the last one ended.
+    const Session &session() const { return m_keeper.session(); }
+    /// Whether the running or last session is a 札流し, and its settings then.
+    const PassOrder *pass() const { return m_pass.get(); }
 
     /// Whether a key of `kind` may reach the answer box. In feedback and while held none may; a
     /// key on an idle question resumes it and is dropped. The first typing key of an answer is
@@ -70,9 +84,16 @@ public:
     /// The pause after a correct answer's tones and after a pass.
     int pauseMilliseconds() const { return m_pauseMilliseconds; }
     void setPauseMilliseconds(int milliseconds) { m_pauseMilliseconds = milliseconds; }
+    /// Enterで次へ: after a correct answer's tones or a pass, the next question waits for Enter
+    /// instead of the pause.
+    bool waitsForEnter() const { return m_waitForEnter; }
+    void setWaitForEnter(bool on) { m_waitForEnter = on; }
 
 private:
     bool inQuestion() const;
+    std::optional<PoemFileError> begin(Mode mode, const QString &poemFilePath);
+    void endSession(bool finished);
+    void tonesOver();
     void tick();
     void beginFeedback(AnswerResult result);
     void feedbackOver();
@@ -80,7 +101,13 @@ private:
     void changed();
 
     DrillEngine m_engine;
+    RandomSource &m_random;
     DrillStateView &m_view;
+    SessionKeeper m_keeper;
+    bool m_sessionRunning{false};
+    std::unique_ptr<PassOrder> m_pass;
+    bool m_waitForEnter{false};
+    bool m_awaitingEnter{false}; ///< feedback is over but for the Enter that goes on
     DrillState m_phase{DrillState::StartPanel};
     HoldReasons m_holds;
     int m_pauseMilliseconds{defaultPauseMilliseconds};

@@ -16,6 +16,8 @@ QString drillStateName(DrillState state)
         return QStringLiteral("一時停止中");
     case DrillState::Ranking:
         return QStringLiteral("順位表示中");
+    case DrillState::Results:
+        return QStringLiteral("結果表示中");
     case DrillState::Closed:
         break;
     }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+
+struct Session;
 
 /// Where the drill stands, as the window shows it and its accessible description names it.
 enum class DrillState
@@ -13,6 +16,7 @@ enum class DrillState
     Held,    ///< 一時停止中: a question held by a dialog, a menu, the review, focus, idling or
              ///< the 決まり字変化 screen
     Ranking, ///< 順位表示中: the ranking over the start panel
+    Results, ///< 結果表示中: the results of a 札流し; no question counts, the keys go to it
     Closed,  ///< the window is closing: nothing more happens
 };
 
@@ -52,4 +56,8 @@ class DrillStateView
 public:
     virtual ~DrillStateView() = default;
     virtual void showState(DrillState state, HoldReasons holds) = 0;
+    /// A drill or a 札流し has begun, with the 出題範囲 and mode of `session`.
+    virtual void sessionStarted(const Session &session) { Q_UNUSED(session); }
+    /// A session has ended; its results are to be shown when the state is 結果表示中.
+    virtual void sessionEnded(const Session &session) { Q_UNUSED(session); }
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtGlobal>
+
 #include "drill/mode.h"
 
 class QString;
@@ -20,6 +22,9 @@ public:
     /// characters (up to the deciding kana) marked as the kimariji.
     virtual void showDecidedQuestion(const QString &question, int decidedLength) = 0;
     virtual void clearAnswer() = 0;
+    /// Marks the character at `position` of the text left in the answer box, the first that
+    /// went wrong; nothing by default.
+    virtual void markAnswerAt(qsizetype position) { Q_UNUSED(position); }
     /// Hides the start panel for the rest of the run.
     virtual void hideStartPanel() = 0;
 };

@@ -2,6 +2,8 @@
 #include "history/backgroundrecording.h"
 
 #include "drill/kimarijirunresults.h"
+#include "drill/session.h"
+
 #include "drill/notifier.h"
 #include "history/historydatabase.h"
 #include "history/historyrecorder.h"
@@ -86,6 +88,16 @@ void BackgroundRecording::kimarijiRunEnded(const QDateTime &started,
     post([this, started, results, ended = QDateTime::currentDateTime()] {
         m_recorder->kimarijiRunEndedAt(started, ended, results);
     });
+}
+
+void BackgroundRecording::sessionStarted(const Session &session)
+{
+    post([this, session] { m_recorder->sessionStarted(session); });
+}
+
+void BackgroundRecording::sessionEnded(const Session &session)
+{
+    post([this, session] { m_recorder->sessionEnded(session); });
 }
 
 void BackgroundRecording::answered(const AnswerEvent &event)

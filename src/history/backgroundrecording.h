@@ -34,6 +34,8 @@ public:
     void scoresReset(const ScoreReset &reset) override;
     /// Queues the run with the time now and returns at once.
     void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results) override;
+    void sessionStarted(const Session &session) override;
+    void sessionEnded(const Session &session) override;
     /// Queues the answer with the time now and returns at once.
     void answered(const AnswerEvent &event) override;
     void setRecorded(std::function<void()> recorded) override;

@@ -15,6 +15,7 @@ class Notifier;
 class QString;
 struct DrillRecord;
 struct ScoreReset;
+struct Session;
 
 /// Keeps every answer it is told of in the history, each in a transaction of its own, in the
 /// order given. The recording the module hands out writes on a thread of its own, so its
@@ -29,6 +30,10 @@ public:
     /// A 決まり字変化 run that started at `started` has ended now with `results`: kept as a
     /// session of its own.
     virtual void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results) = 0;
+    /// A drill or a 札流し begins: its start, set, mode and kind are kept as a session.
+    virtual void sessionStarted(const Session &session) = 0;
+    /// The session last started has ended: its end, whether it was finished, and its figures.
+    virtual void sessionEnded(const Session &session) = 0;
     /// Calls `recorded`, on the thread that made the recording, once each answer and each reset
     /// has been tried: whoever shows the history reads it again then.
     virtual void setRecorded(std::function<void()> recorded) = 0;
@@ -45,5 +50,5 @@ public:
                                                             Notifier &notifier) = 0;
 };
 
-#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/4"
+#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/5"
 Q_DECLARE_INTERFACE(HistoryModule, MIROKASA_HISTORY_MODULE_IID)

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/historyrecorder.h"
 
+#include "drill/session.h"
+#include "drill/sessionsummary.h"
+#include "history/sessionhistory.h"
+
 #include "drill/notifier.h"
 #include "history/historydatabase.h"
 #include "history/historyerror.h"
@@ -94,6 +98,25 @@ void HistoryRecorder::kimarijiRunEndedAt(const QDateTime &started, const QDateTi
                            "理由：%2")
                 .arg(QDir::toNativeSeparators(m_database.path()), reason));
     }
+}
+
+void HistoryRecorder::sessionStarted(const Session &session)
+{
+    m_sessionId.reset();
+    if (m_stopped)
+        return;
+    QString reason;
+    m_sessionId = recordSessionStart(m_database.database(), session, &reason);
+}
+
+void HistoryRecorder::sessionEnded(const Session &session)
+{
+    if (m_stopped || !m_sessionId)
+        return;
+    QString reason;
+    recordSessionEnd(m_database.database(), *m_sessionId, session, summarizeSession(session),
+                     &reason);
+    m_sessionId.reset();
 }
 
 void HistoryRecorder::answered(const AnswerEvent &event)

@@ -37,6 +37,11 @@ public:
     /// Commits the run that ended at `ended`.
     void kimarijiRunEndedAt(const QDateTime &started, const QDateTime &ended,
                             const KimarijiRunResults &results);
+    /// Keeps the session's row from its start; one that cannot be written is left out of the
+    /// list of sessions, and the answers go on being recorded.
+    void sessionStarted(const Session &session) override;
+    /// Completes the row of the session last started with its end and its figures.
+    void sessionEnded(const Session &session) override;
     /// Commits the answer, answered now, before it returns, unless the file is busy.
     void answered(const AnswerEvent &event) override;
     /// Commits the answer given at `answeredAt`, after the ones still waiting.
@@ -81,6 +86,7 @@ private:
     std::shared_ptr<Drill> m_drill{std::make_shared<Drill>()};
     QList<Waiting> m_waiting;
     std::optional<qint64> m_lastAnswerId;
+    std::optional<qint64> m_sessionId; ///< the row of the session running
     bool m_stopped{false};
     bool m_busyShown{false};
     std::function<void()> m_recorded;

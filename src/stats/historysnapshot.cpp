@@ -96,6 +96,12 @@ HistorySnapshot readHistorySnapshot(const QString &path)
         return snapshot;
     snapshot.facts = std::move(*facts);
     snapshot.modeWeights = *weights;
+    // The list of sessions is an addition to the answers: a history it cannot be read from still
+    // shows everything else.
+    QString sessionsError;
+    if (std::optional<QList<SessionRow>> sessions =
+            readRecentSessions(history.database(), recentSessionCount, &sessionsError))
+        snapshot.sessions = std::move(*sessions);
     return snapshot;
 }
 

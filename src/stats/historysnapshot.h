@@ -2,6 +2,7 @@
 #pragma once
 
 #include "history/answerfacts.h"
+#include "history/sessionhistory.h"
 
 #include <QList>
 #include <QString>
@@ -40,6 +41,8 @@ struct HistorySnapshot
 {
     AnswerFacts facts;
     ModeWeights modeWeights;
+    /// The recent sessions, the latest first; none from a history that has no sessions yet.
+    QList<SessionRow> sessions;
     QList<ResetMark> resets; ///< oldest first
     QString error;           ///< why the history could not be read; empty when it was
 
@@ -51,6 +54,9 @@ struct HistorySnapshot
     /// Whether poem `poem` has an answer after the last reset (in `mode`, or in any).
     bool answeredAfterReset(int poem, std::optional<Mode> mode = std::nullopt) const;
 };
+
+/// How many of the latest sessions 成績 lists.
+inline constexpr int recentSessionCount = 50;
 
 /// Reads the history at `path`. The connection is opened and closed on the calling thread.
 HistorySnapshot readHistorySnapshot(const QString &path);

@@ -2,6 +2,7 @@
 #include "stats/statisticswindow.h"
 
 #include "drill/drillsets.h"
+#include "drill/tickseconds.h"
 #include "stats/cardmap.h"
 #include "stats/historycsv.h"
 #include "stats/mapcolours.h"
@@ -170,6 +171,18 @@ void StatisticsWindow::buildControls()
     m_groupTable->verticalHeader()->hide();
     tabs->addTab(m_groupTable, QStringLiteral("グループ別(&G)"));
 
+    m_sessionTable = new QTableWidget(0, 10, tabs);
+    m_sessionTable->setObjectName(QStringLiteral("sessionTable"));
+    m_sessionTable->setAccessibleName(QStringLiteral("最近の練習"));
+    m_sessionTable->setHorizontalHeaderLabels(
+        {QStringLiteral("開始"), QStringLiteral("種類"), QStringLiteral("出題範囲"),
+         QStringLiteral("モード"), QStringLiteral("正解"), QStringLiteral("不正解"),
+         QStringLiteral("パス"), QStringLiteral("お手つき"), QStringLiteral("解答時間の合計"),
+         QStringLiteral("中央値")});
+    m_sessionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sessionTable->verticalHeader()->hide();
+    tabs->addTab(m_sessionTable, QStringLiteral("最近の練習(&S)"));
+
     // Esc, and Ctrl+W as in other windows of the desktop, close it.
     for (const QKeySequence &keys :
          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
@@ -295,8 +308,49 @@ void StatisticsWindow::snapshotRead()
         reload();
     }
     figure();
+    showSessions();
     if (m_shownPoem >= 0)
         showPoem(m_shownPoem);
+}
+
+void StatisticsWindow::showSessions()
+{
+    const QList<SessionRow> &sessions = m_snapshot.sessions;
+    m_sessionTable->setRowCount(int(sessions.size()));
+    for (int row = 0; row < sessions.size(); ++row) {
+        const SessionRow &session = sessions[row];
+        QString kind = session.kind == SessionKind::Pass
+                           ? (session.finished ? QStringLiteral("札流し")
+                                               : QStringLiteral("札流し（途中まで）"))
+                           : QStringLiteral("練習");
+        const std::optional<SessionSummary> &f = session.figures;
+        const auto count = [&](int SessionSummary::*field) {
+            return f ? QString::number((*f).*field) : QStringLiteral("—");
+        };
+        const QStringList cells{
+            session.started.toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+            kind,
+            session.setName.isEmpty() ? QStringLiteral("全札") : session.setName,
+            session.mode == Mode::LowerPhrase ? QStringLiteral("下の句") : QStringLiteral("上の句"),
+            f ? QStringLiteral("%1 / %2").arg(f->right).arg(f->asked) : QStringLiteral("—"),
+            count(&SessionSummary::wrong),
+            count(&SessionSummary::passes),
+            count(&SessionSummary::otetsuki),
+            f ? tickSeconds(f->totalTicks) + QStringLiteral("秒") : QStringLiteral("—"),
+            f ? medianText(f->medianTicks) : QStringLiteral("—"),
+        };
+        for (int column = 0; column < cells.size(); ++column) {
+            QTableWidgetItem *item = m_sessionTable->item(row, column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                if (column >= 4)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                m_sessionTable->setItem(row, column, item);
+            }
+            item->setText(cells[column]);
+        }
+    }
+    m_sessionTable->resizeColumnsToContents();
 }
 
 void StatisticsWindow::figure()

@@ -66,6 +66,8 @@ private:
     void showChart();
     void showTips();
     void showGroups();
+    /// The recent sessions, one a row, the latest first.
+    void showSessions();
     void fillSetList();
     void chooseExportFile();
     void startExport(const QString &path);
@@ -103,4 +105,5 @@ private:
     PoemHistoryView *m_poemHistory{nullptr};
     ProgressChart *m_chart{nullptr};
     QTableWidget *m_groupTable{nullptr};
+    QTableWidget *m_sessionTable{nullptr};
 };

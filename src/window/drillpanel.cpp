@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/drillpanel.h"
 
+#include <algorithm>
+
 #include "drill/tatelayout.h"
 #include "window/answerbox.h"
 #include "window/formcontrols.h"

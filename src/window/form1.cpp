@@ -10,6 +10,7 @@
 #include "drill/ranking.h"
 #include "drill/readingpace.h"
 #include "drill/runreview.h"
+#include "drill/session.h"
 #include "drill/startpaneltext.h"
 #include "history/drillrecord.h"
 #include "history/historyfile.h"
@@ -32,9 +33,11 @@
 #include "window/kimarijichangescreen.h"
 #include "window/mainmenus.h"
 #include "window/messageboxnotifier.h"
+#include "window/passscreens.h"
 #include "window/preferencescontroller.h"
 #include "window/programfiles.h"
 #include "window/questioner.h"
+#include "window/resultspanel.h"
 #include "window/reviewpanel.h"
 #include "window/startpanel.h"
 #include "window/terminationwatcher.h"
@@ -151,6 +154,16 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     buildControls();
     m_kimarijiChange = new KimarijiChangeScreen(*m_clientArea, *m_random, this);
     m_preferences->attach(*m_engine, *m_answerBox, *m_menus);
+    m_preferences->attachPause(*m_session, *m_menus);
+    m_passScreens = new PassScreens(
+        *m_session, *m_preferences,
+        PassScreens::Window{m_clientArea,
+                            [this] { return findPoemFile(m_workingDirectory, m_programDirectory); },
+                            [this](const PoemFileError &error, const QString &path) {
+                                m_notifier->notify(poemFileMessage(error, path));
+                            },
+                            [this](bool held) { dialogHeld(held); }},
+        this);
     connectMenus();
     connectControls();
     loadScoreFile();
@@ -210,16 +223,11 @@ void Form1::connectMenus()
             [this](const QDateTime &started, const KimarijiRunResults &results) {
                 m_history->kimarijiRunEnded(started, results);
             });
-    connect(m_menus, &MainMenus::reviewToggleRequested, this, [this] {
-        // The 決まり字変化 screen takes its own Esc; the drill under it sees none.
-        if (m_kimarijiChange->isOpen())
-            return;
-        if (m_session->state() == DrillState::Ranking)
-            hideRanking();
-        else if (m_reviewPanel && m_reviewPanel->isVisible())
-            closeReview();
-        else if (m_engine->started())
-            showReview();
+    connect(m_menus, &MainMenus::reviewToggleRequested, this, &Form1::escapePressed);
+    connect(m_menus, &MainMenus::passRequested, m_passScreens, &PassScreens::choosePass);
+    connect(m_menus, &MainMenus::stopRequested, this, [this] {
+        closeReview();
+        m_session->stop();
     });
     connect(m_menus, &MainMenus::statisticsRequested, this, &Form1::showStatistics);
     connect(m_menus, &MainMenus::startPanelSettingsRequested, this, [this] {
@@ -243,6 +251,7 @@ void Form1::connectMenus()
 void Form1::connectControls()
 {
     connect(m_startPanel, &StartPanel::modeChosen, this, &Form1::startModeClicked);
+    connect(m_startPanel, &StartPanel::passRequested, m_passScreens, &PassScreens::choosePass);
     connect(m_startPanel, &StartPanel::resetRequested, this, &Form1::resetScores);
     connect(m_startPanel, &StartPanel::rankingRequested, this, &Form1::showRanking);
     connect(m_rankingCloseButton, &QPushButton::clicked, this, &Form1::hideRanking);
@@ -301,16 +310,63 @@ void Form1::startModeClicked(Mode mode)
     const std::optional<PoemFileError> error = m_session->startMode(mode, path);
     if (error)
         m_notifier->notify(poemFileMessage(*error, path));
+}
+
+void Form1::sessionStarted(const Session &session)
+{
+    m_history->drillStarted(drillRecord());
+    m_history->sessionStarted(session);
+}
+
+void Form1::sessionEnded(const Session &session)
+{
+    m_history->sessionEnded(session);
+    m_passScreens->sessionEnded(session);
+}
+
+void Form1::escapePressed()
+{
+    // The 決まり字変化 screen takes its own Esc; the drill under it sees none.
+    if (m_kimarijiChange->isOpen())
+        return;
+    if (m_session->state() == DrillState::Ranking)
+        hideRanking();
+    else if (m_reviewPanel && m_reviewPanel->isVisible())
+        closeReview();
     else
-        m_history->drillStarted(drillRecord());
+        m_session->stop();
+}
+
+void Form1::showStartPanelAgain()
+{
+    if (m_passScreens->resultsPanel())
+        m_passScreens->resultsPanel()->hide();
+    if (m_reviewPanel)
+        m_reviewPanel->hide();
+    setWindowTitle(QString::fromUtf16(programTitle));
+    // Under the start panel the answer box takes no keys, as before the first drill.
+    m_answerBox->setFocusPolicy(Qt::NoFocus);
+    m_answerBox->clear();
+    m_startPanel->show();
+    m_startPanel->raise();
+    m_menus->setStartPanelShown(true);
+    if (auto *first = m_startPanel->findChild<QPushButton *>(QStringLiteral("Command2")))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::markAnswerAt(qsizetype position)
+{
+    m_answerBox->setSelection(int(position), 1);
 }
 
 void Form1::startHistory()
 {
     if (AnswerListener *recording = m_history->startRecording()) {
         m_engine->addAnswerListener(recording);
-        if (m_engine->started())
+        if (m_engine->started()) {
             m_history->drillStarted(drillRecord());
+            m_history->sessionStarted(m_session->session());
+        }
     }
 }
 
@@ -556,6 +612,8 @@ void Form1::showState(DrillState state, HoldReasons holds)
     setAccessibleDescription(m_kimarijiChange && m_kimarijiChange->isOpen()
                                  ? QStringLiteral("決まり字変化")
                                  : drillStateName(state));
+    if (state == DrillState::StartPanel && !m_startPanel->isVisible())
+        showStartPanelAgain();
     m_drillPanel->showIdle(state == DrillState::Held && holds.has(HoldReason::Idle));
     if (state == DrillState::Feedback) {
         // What the input method was composing goes, and nothing more is composed until the next

@@ -33,6 +33,8 @@ class DrillEngine;
 class HistoryAccess;
 class MainMenus;
 class MessageBoxNotifier;
+class PassScreens;
+class PulseSound;
 class Questioner;
 class ReviewPanel;
 class RunReview;
@@ -92,6 +94,9 @@ private:
     void setCaption(const QString &caption) override;
     void setResultLine(const QString &text) override;
     void showState(DrillState state, HoldReasons holds) override;
+    void sessionStarted(const Session &session) override;
+    void sessionEnded(const Session &session) override;
+    void markAnswerAt(qsizetype position) override;
     void showQuestion(const QString &question, Mode mode) override;
     void showDecidedQuestion(const QString &question, int decidedLength) override;
     void clearAnswer() override;
@@ -148,6 +153,10 @@ private:
     void closeReview();
     /// The review's 間違えた札だけ練習: asks この回の間違い as the drill set.
     void practiseMistakes();
+    /// Esc: closes the review or the ranking when one is open, else ends the drill (練習をやめる).
+    void escapePressed();
+    /// The start panel again, once the drill has ended.
+    void showStartPanelAgain();
 
     /// 練習 > 決まり字変化: its screen over the client area, over the poem file; the drill waits.
     void showKimarijiChange();
@@ -189,6 +198,7 @@ private:
     MainMenus *m_menus{nullptr};
     ReviewPanel *m_reviewPanel{nullptr};
     KimarijiChangeScreen *m_kimarijiChange{nullptr};
+    PassScreens *m_passScreens{nullptr};
 
     DrillPanel *m_drillPanel{nullptr};
     AnswerBox *m_answerBox{nullptr}; ///< the drill panel's

@@ -54,6 +54,18 @@ void HistoryAccess::answerRecorded()
         m_statisticsModule->answerRecorded(m_statisticsWindow);
 }
 
+void HistoryAccess::sessionStarted(const Session &session)
+{
+    if (m_recording)
+        m_recording->sessionStarted(session);
+}
+
+void HistoryAccess::sessionEnded(const Session &session)
+{
+    if (m_recording)
+        m_recording->sessionEnded(session);
+}
+
 void HistoryAccess::drillStarted(const DrillRecord &drill)
 {
     if (m_recording)

@@ -19,6 +19,7 @@ class StatisticsModule;
 struct DrillRecord;
 struct KimarijiRunResults;
 class QDateTime;
+struct Session;
 
 /// The window's way to the history: it loads the recording module once the first frame is up
 /// and the statistics module when the statistics window is first asked for, so that neither Qt Sql
@@ -45,6 +46,9 @@ public:
     void scoresReset(const QList<double> &weightsBefore);
     /// A 決まり字変化 run that started at `started` has ended with `results`.
     void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results);
+    /// A drill or a 札流し has begun, or ended: the history keeps it as a session.
+    void sessionStarted(const Session &session);
+    void sessionEnded(const Session &session);
 
     /// Opens the statistics window over `poems`, with each poem's 五色 colour among
     /// `colourNames`, or brings it to the front when it is open.

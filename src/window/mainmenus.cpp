@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/mainmenus.h"
 
+#include "drill/nextquestionpause.h"
 #include "drill/readingpace.h"
 #include "store/preferences.h"
 
@@ -10,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
+
+#include <algorithm>
 
 MainMenus::MainMenus(const Preferences &preferences, QWidget *window) : QObject(window)
 {
@@ -40,6 +43,7 @@ MainMenus::MainMenus(const Preferences &preferences, QWidget *window) : QObject(
     m_startPanelSettingsAction->setObjectName(QStringLiteral("startPanelSettingsAction"));
     connect(m_startPanelSettingsAction, &QAction::triggered, this,
             &MainMenus::startPanelSettingsRequested);
+    buildPauseMenu(preferences, settings);
 
     QMenu *help = m_menuBar->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("helpMenu"));
@@ -68,6 +72,13 @@ void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *windo
     QAction *kimarijiChange = practice->addAction(QStringLiteral("決まり字変化(&K)..."));
     kimarijiChange->setObjectName(QStringLiteral("kimarijiChangeAction"));
     connect(kimarijiChange, &QAction::triggered, this, &MainMenus::kimarijiChangeRequested);
+    QAction *pass = practice->addAction(QStringLiteral("札流し(&N)…"));
+    pass->setObjectName(QStringLiteral("passAction"));
+    connect(pass, &QAction::triggered, this, &MainMenus::passRequested);
+    // Esc does the same, from the window (see below); the entry says so.
+    QAction *stop = practice->addAction(QStringLiteral("練習をやめる(&Q)\tEsc"));
+    stop->setObjectName(QStringLiteral("stopAction"));
+    connect(stop, &QAction::triggered, this, &MainMenus::stopRequested);
     practice->addSeparator();
 
     QAction *review = practice->addAction(QStringLiteral("この回の振り返り(&F)"));
@@ -75,7 +86,8 @@ void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *windo
     review->setShortcut(QKeySequence(Qt::Key_F2));
     review->setShortcutContext(Qt::WindowShortcut);
     connect(review, &QAction::triggered, this, &MainMenus::reviewRequested);
-    // Esc is in no menu: it belongs to the window, which opens or closes the review with it.
+    // Esc is in no menu: it belongs to the window, which closes the review with it or ends the
+    // drill.
     auto *escape = new QAction(window);
     escape->setObjectName(QStringLiteral("reviewEscapeAction"));
     escape->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -129,6 +141,33 @@ void MainMenus::showTomofudaJudging(bool on)
 void MainMenus::setStartPanelShown(bool shown)
 {
     m_startPanelSettingsAction->setEnabled(shown);
+}
+
+void MainMenus::buildPauseMenu(const Preferences &preferences, QMenu *settings)
+{
+    QMenu *pauseMenu = settings->addMenu(QStringLiteral("次の問題までの間(&W)"));
+    pauseMenu->setObjectName(QStringLiteral("nextQuestionPauseMenu"));
+    auto *pauses = new QActionGroup(this);
+    pauses->setExclusive(true);
+    const bool known = std::find(nextQuestionPauses.begin(), nextQuestionPauses.end(),
+                                 preferences.nextQuestionPause) != nextQuestionPauses.end();
+    const int chosen = known ? preferences.nextQuestionPause : defaultNextQuestionPause;
+    int key = 1;
+    for (const int milliseconds : nextQuestionPauses) {
+        QString text = QStringLiteral("&%1 %2秒").arg(key++).arg(milliseconds / 1000.0, 0, 'f', 1);
+        if (milliseconds == defaultNextQuestionPause)
+            text += QStringLiteral("（標準）");
+        QAction *entry =
+            addCheckEntry(pauseMenu, text, QStringLiteral("nextQuestionPause%1").arg(milliseconds),
+                          milliseconds == chosen);
+        pauses->addAction(entry);
+        connect(entry, &QAction::triggered, this,
+                [this, milliseconds] { emit nextQuestionPauseChosen(milliseconds); });
+    }
+    pauseMenu->addSeparator();
+    connect(addCheckEntry(pauseMenu, QStringLiteral("Enterで次へ(&E)"),
+                          QStringLiteral("enterForNextAction"), preferences.enterForNext),
+            &QAction::toggled, this, &MainMenus::enterForNextToggled);
 }
 
 QAction *MainMenus::addCheckEntry(QMenu *menu, const QString &text, const QString &name,

@@ -35,9 +35,17 @@ signals:
     void drillSetRequested();
     /// 練習 > 決まり字変化.
     void kimarijiChangeRequested();
+    /// 練習 > 札流し….
+    void passRequested();
+    /// 練習 > 練習をやめる.
+    void stopRequested();
+    /// 設定 > 次の問題までの間, in milliseconds.
+    void nextQuestionPauseChosen(int milliseconds);
+    /// 設定 > Enterで次へ.
+    void enterForNextToggled(bool on);
     /// 練習 > この回の振り返り, or F2.
     void reviewRequested();
-    /// Esc anywhere in the window: the review opens during a drill, or closes when it is open.
+    /// Esc anywhere in the window: the review closes when it is open, else the drill ends.
     void reviewToggleRequested();
     void readingToggled(bool on);
     void readingPaceChosen(int index);
@@ -59,6 +67,7 @@ signals:
 private:
     QAction *addCheckEntry(QMenu *menu, const QString &text, const QString &name, bool checked);
     void buildPracticeMenu(const Preferences &preferences, QWidget *window);
+    void buildPauseMenu(const Preferences &preferences, QMenu *settings);
 
     QMenuBar *m_menuBar{nullptr};
     QAction *m_tomofudaAction{nullptr};

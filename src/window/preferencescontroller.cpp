@@ -2,8 +2,11 @@
 #include "window/preferencescontroller.h"
 
 #include "drill/drillengine.h"
+#include "drill/drillsession.h"
 #include "drill/drillsetchoice.h"
+#include "drill/nextquestionpause.h"
 #include "drill/notifier.h"
+#include "drill/passplan.h"
 #include "drill/readingpace.h"
 #include "drill/startpaneltext.h"
 #include "window/answerbox.h"
@@ -78,6 +81,35 @@ void PreferencesController::keepDrillSet(const DrillSetChoice &choice)
 void PreferencesController::keepWeakCardCount(int count)
 {
     m_preferences.weakCardCount = count;
+}
+
+void PreferencesController::keepPassSettings(const PassSettings &settings)
+{
+    m_preferences.passCount = settings.count;
+    m_preferences.passRepeatMistakes = settings.repeatMistakes;
+    save();
+}
+
+void PreferencesController::attachPause(DrillSession &session, const MainMenus &menus)
+{
+    m_session = &session;
+    applyPause();
+    connect(&menus, &MainMenus::nextQuestionPauseChosen, this, [this](int milliseconds) {
+        m_preferences.nextQuestionPause = milliseconds;
+        applyPause();
+        save();
+    });
+    connect(&menus, &MainMenus::enterForNextToggled, this, [this](bool on) {
+        m_preferences.enterForNext = on;
+        applyPause();
+        save();
+    });
+}
+
+void PreferencesController::applyPause()
+{
+    m_session->setPauseMilliseconds(sessionPauseMilliseconds(m_preferences.nextQuestionPause));
+    m_session->setWaitForEnter(m_preferences.enterForNext);
 }
 
 void PreferencesController::applyReading()

@@ -8,6 +8,8 @@
 
 class AnswerBox;
 class DrillEngine;
+class DrillSession;
+struct PassSettings;
 struct DrillSetChoice;
 class MainMenus;
 class Notifier;
@@ -35,6 +37,11 @@ public:
     /// Keeps the drill set `choice` and the size of 苦手札; the window hands it to the engine.
     void keepDrillSet(const DrillSetChoice &choice);
     void keepWeakCardCount(int count);
+    /// Keeps how the last 札流し was set up, for the next one.
+    void keepPassSettings(const PassSettings &settings);
+    /// Hands 次の問題までの間 and Enterで次へ to `session` and applies every later choice of
+    /// `menus`.
+    void attachPause(DrillSession &session, const MainMenus &menus);
 
 signals:
     /// 友札判定 was turned on or off, from the menu or through `setTomofudaJudging`.
@@ -42,6 +49,7 @@ signals:
 
 private:
     void applyReading();
+    void applyPause();
     void save();
 
     QString m_path;
@@ -51,4 +59,5 @@ private:
     DrillEngine *m_engine{nullptr};
     AnswerBox *m_answerBox{nullptr};
     MainMenus *m_menus{nullptr};
+    DrillSession *m_session{nullptr};
 };

@@ -61,6 +61,11 @@ StartPanel::StartPanel(QWidget *parent) : QFrame(parent)
                 [this, index] { emit modeChosen(static_cast<Mode>(index)); });
     }
 
+    // Beside 設定, under the picture: the right margin is the 友札 hint's.
+    m_passButton = button(this, QStringLiteral("passButton"), twips(1380, 2040, 1455, 315),
+                          QStringLiteral("札流し(&N)…"));
+    connect(m_passButton, &QPushButton::clicked, this, &StartPanel::passRequested);
+
     m_questionLengthCaption = label(this, QStringLiteral("Label6"), twips(4740, 1200, 495, 255),
                                     QStringLiteral("出題："));
 
@@ -153,16 +158,23 @@ void StartPanel::layOut()
     auto *layout = new TwipsLayout(this, twips(0, 0, 8655, 2520).size(), TwipsLayout::Room::Centre);
     for (QWidget *control : std::initializer_list<QWidget *>{
              m_titlePicture, m_modePrompt, m_modeButtons[0], m_questionLengthCaption,
-             m_questionLengthList, m_modeButtons[1], m_settingsButton, m_drillSetLine,
+             m_questionLengthList, m_modeButtons[1], m_settingsButton, m_passButton, m_drillSetLine,
              m_tomofudaHint, m_tomofudaHintButton, m_settingsPanel})
         layout->addWidgetAt(control, control->geometry());
     m_titlePicture->setAlignment(Qt::AlignCenter);
     m_titlePicture->installEventFilter(this);
 
     // The keys go from the top of the panel down, then into the settings panel when it is open.
-    const QList<QWidget *> order{m_modeButtons[0], m_questionLengthList, m_modeButtons[1],
-                                 m_settingsButton, m_tomofudaHintButton, m_settingsCloseButton,
-                                 m_resetButton,    m_judgedLengthList,   m_rankingButton,
+    const QList<QWidget *> order{m_modeButtons[0],
+                                 m_questionLengthList,
+                                 m_modeButtons[1],
+                                 m_settingsButton,
+                                 m_passButton,
+                                 m_tomofudaHintButton,
+                                 m_settingsCloseButton,
+                                 m_resetButton,
+                                 m_judgedLengthList,
+                                 m_rankingButton,
                                  m_logCheck};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);

@@ -43,6 +43,8 @@ public:
 
 signals:
     void modeChosen(Mode mode);
+    /// 札流し….
+    void passRequested();
     void resetRequested();
     void rankingRequested();
     void questionLengthChosen(QuestionLength length);
@@ -63,6 +65,7 @@ private:
     QLabel *m_titlePicture{nullptr};
     QLabel *m_modePrompt{nullptr};
     std::array<QPushButton *, 2> m_modeButtons{};
+    QPushButton *m_passButton{nullptr};
     QLabel *m_questionLengthCaption{nullptr};
     QComboBox *m_questionLengthList{nullptr};
     QPushButton *m_settingsButton{nullptr};

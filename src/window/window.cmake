@@ -25,6 +25,8 @@ add_library(mirokasa_window STATIC
     mainmenus.cpp mainmenus.h
     messageboxnotifier.cpp messageboxnotifier.h
     mirokasaapplication.cpp mirokasaapplication.h
+    passdialog.cpp passdialog.h
+    passscreens.cpp passscreens.h
     moduleloader.cpp moduleloader.h
     preferencescontroller.cpp preferencescontroller.h
     programfiles.cpp programfiles.h
