@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#ifndef _WIN32
 #include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -267,6 +269,8 @@ TEST(AnswerLogTimeOfDay, IsTheLocalesOwnFormWithSecondsAndNoTimeZone)
     }
 }
 
+// A file that can be sealed against shrinking is Linux's own (memfd).
+#ifndef _WIN32
 TEST_F(AnswerLogTest, ARowCutShortThatCannotBeTakenBackIsSaid)
 {
     // A file that may grow but never shrink: the row cut short by a full disk stays.
@@ -290,5 +294,7 @@ TEST_F(AnswerLogTest, ARowCutShortThatCannotBeTakenBackIsSaid)
     EXPECT_TRUE(notifier.messages[0].contains(u"書きかけの行を消せなかった"_qs))
         << notifier.messages[0].toStdString();
 }
+
+#endif
 
 } // namespace

@@ -126,7 +126,7 @@ TEST(SingleInstanceTest, TheLockOfACopyThatIsGoneIsTakenOver)
 bool makeOld(const QString &path)
 {
     const time_t hourAgo = time(nullptr) - 3600;
-    const utimbuf times{hourAgo, hourAgo};
+    utimbuf times{hourAgo, hourAgo}; // not const: not every system's utime takes one
     return utime(QFile::encodeName(path).constData(), &times) == 0;
 }
 
