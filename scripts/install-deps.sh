@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that building, testing and running the program need.
+# Installs the Debian packages that building, testing and running the program need, and any
+# further packages named as arguments.
 # Quick when everything is present: it asks dpkg-query first and touches apt only for what is missing.
 set -euo pipefail
 
@@ -16,6 +17,8 @@ packages=(
     desktop-file-utils appstream
     clang clang-format libclang-rt-14-dev
 )
+
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,9 +5,6 @@
 # build uses). Quick when everything is present: it asks dpkg-query first.
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-"$here/install-deps.sh"
-
 packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev mingw-w64-tools
@@ -17,17 +14,5 @@ packages=(
     xvfb xauth xdotool
 )
 
-missing=()
-for p in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-    [ "$status" = installed ] || missing+=("$p")
-done
-
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+here=$(cd "$(dirname "$0")" && pwd)
+exec "$here/install-deps.sh" "${packages[@]}"

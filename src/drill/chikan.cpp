@@ -72,14 +72,8 @@ private:
     const QString &m_pattern;
 };
 
-struct Replacement
-{
-    const char16_t *mae;
-    const char16_t *ato;
-};
-
 // Order matters: the two-kana rules must see their ふ before rule 8 turns it into う.
-constexpr std::array<Replacement, 17> kanaRules{{
+constexpr std::array<KanaRule, 17> kanaRules{{
     {u"おおさか", u"おうさか"},
     {u"あふさか", u"おうさか"},
     {u"がふ", u"ごう"},
@@ -101,6 +95,11 @@ constexpr std::array<Replacement, 17> kanaRules{{
 
 } // namespace
 
+const std::array<KanaRule, 17> &kanashoriRules()
+{
+    return kanaRules;
+}
+
 QString Chikan(const QString &Txt, const QString &Mae, const QString &Ato, Notifier *notifier)
 {
     Q_ASSERT(!Mae.isEmpty());
@@ -121,7 +120,7 @@ QString Chikan(const QString &Txt, const QString &Mae, const QString &Ato, Notif
 QString kanashori(const QString &Txt, Notifier *notifier)
 {
     QString text = Txt;
-    for (const Replacement &rule : kanaRules)
+    for (const KanaRule &rule : kanaRules)
         text = Chikan(text, QString::fromUtf16(rule.mae), QString::fromUtf16(rule.ato), notifier);
     return text;
 }

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <array>
+
 class Notifier;
 
 /// Replacements after which Chikan stops and says so: only a replacement whose result contains
@@ -19,6 +21,16 @@ inline constexpr char16_t chikanLimitMessage[] = u"エラー！：過剰な置�
 QString Chikan(const QString &Txt, const QString &Mae, const QString &Ato,
                Notifier *notifier = nullptr);
 
+/// One replacement of `kanashori`: every `mae` becomes `ato`.
+struct KanaRule
+{
+    const char16_t *mae;
+    const char16_t *ato;
+};
+
+/// The seventeen replacements of `kanashori`, in the order they run.
+const std::array<KanaRule, 17> &kanashoriRules();
+
 /// The normalized form of `Txt`: classical kana usage mapped onto modern readings and half-width
-/// spaces removed, by a fixed ordered list of seventeen replacements.
+/// spaces removed, by a fixed ordered list of seventeen replacements (`kanashoriRules`).
 QString kanashori(const QString &Txt, Notifier *notifier = nullptr);

@@ -4,38 +4,6 @@
 #include "drill/chikan.h"
 
 #include <algorithm>
-#include <array>
-
-namespace {
-
-struct Replacement
-{
-    const char16_t *mae;
-    const char16_t *ato;
-};
-
-// The seventeen rules of kanashori, in its order; the tracked form must give the same text.
-constexpr std::array<Replacement, 17> kanaRules{{
-    {u"おおさか", u"おうさか"},
-    {u"あふさか", u"おうさか"},
-    {u"がふ", u"ごう"},
-    {u"けふ", u"きょう"},
-    {u"てふ", u"ちょう"},
-    {u"は", u"わ"},
-    {u"ひ", u"い"},
-    {u"ふ", u"う"},
-    {u"へ", u"え"},
-    {u"ほ", u"お"},
-    {u"ぢ", u"じ"},
-    {u"づ", u"ず"},
-    {u"む", u"ん"},
-    {u"ゐ", u"い"},
-    {u"ゑ", u"え"},
-    {u"を", u"お"},
-    {u" ", u""},
-}};
-
-} // namespace
 
 qsizetype agreedLength(QStringView typed, QStringView expected, int length)
 {
@@ -72,7 +40,8 @@ TrackedText kanashoriTracked(const QString &typed)
     t.source.reserve(typed.size());
     for (qsizetype i = 0; i < typed.size(); ++i)
         t.source.append(i);
-    for (const Replacement &rule : kanaRules) {
+    // The same rules as kanashori, in its order, so that the tracked form gives the same text.
+    for (const KanaRule &rule : kanashoriRules()) {
         const QString mae = QString::fromUtf16(rule.mae);
         const QString ato = QString::fromUtf16(rule.ato);
         // As Chikan: the search goes on where a replacement could have formed a new occurrence.
