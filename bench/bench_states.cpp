@@ -19,12 +19,12 @@
 #include "quietdrill.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -244,7 +244,7 @@ int closeChild(int argc, char *argv[], bool withBox)
         if (withBox)
             form.findChild<QAction *>(QStringLiteral("guideAction"))->trigger();
         std::printf("ready %s%s\n", qPrintable(form.accessibleDescription()),
-                    form.findChild<QMessageBox *>() ? " box" : "");
+                    form.findChild<QDialog *>() ? " box" : "");
         std::fflush(stdout);
     });
     return app.exec();
