@@ -47,13 +47,29 @@ QList<int> weakest(const DrillSetContext &context)
     return played.first(std::clamp<qsizetype>(context.weakCount, 0, played.size()));
 }
 
-QStringList kimarijiSounds(const PoemRecord &poem)
+QStringList kimarijiSoundsWorkedOut(const PoemRecord &poem)
 {
     const QString &kimariji = poem.kimariji;
     const QStringList sounds = printedUpperPhrase(poem.kaminoku).startsWith(kimariji)
                                    ? upperPhraseSounds(poem.kaminoku)
                                    : upperPhraseSounds(kimariji);
     return sounds.first(std::min(sounds.size(), kimariji.size()));
+}
+
+// Counting every set of 出題範囲 reads the same hundred kimariji some sixty times: each is
+// worked out once per thread and kept, keyed by its phrase and kimariji.
+QStringList kimarijiSounds(const PoemRecord &poem)
+{
+    thread_local QHash<QString, QStringList> known;
+    const QString key = poem.kaminoku + u'\n' + poem.kimariji;
+    auto found = known.constFind(key);
+    if (found == known.cend()) {
+        // A poem file of many records is not worth keeping in full.
+        if (known.size() > 4 * poemCount)
+            known.clear();
+        found = known.insert(key, kimarijiSoundsWorkedOut(poem));
+    }
+    return *found;
 }
 
 } // namespace
