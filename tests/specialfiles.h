@@ -48,6 +48,9 @@ inline bool makeSpecialFile(SpecialFile kind, const QString &path, qint64 largeB
         return symlink("/dev/zero", name.constData()) == 0;
 #endif
     case SpecialFile::TooLarge: {
+#ifdef _WIN32
+        QDir().rmdir(path); // the stand-in folder of an earlier case
+#endif
         QFile file(path);
         return file.open(QIODevice::WriteOnly) &&
                file.write(QByteArray(largeBytes, '\n')) == largeBytes;

@@ -133,9 +133,10 @@ bool makeOld(const QString &path)
 {
 #ifdef _WIN32
     // A folder is opened for its times only with backup semantics, which utime does not ask for.
-    const HANDLE handle = CreateFileW(reinterpret_cast<LPCWSTR>(path.utf16()), FILE_WRITE_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle =
+        CreateFileW(reinterpret_cast<LPCWSTR>(path.utf16()), FILE_WRITE_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     FILETIME now;
@@ -238,8 +239,8 @@ TEST(SingleInstanceTest, AChannelModuleMissingOrOfTheWrongKindIsNamed)
         QTemporaryDir folder;
         QTemporaryDir modules;
         ASSERT_TRUE(folder.isValid() && modules.isValid());
-        const QString path =
-            QDir::fromNativeSeparators(modulePath(modules.path(), u"mirokasa_activation_module"_qs));
+        const QString path = QDir::fromNativeSeparators(
+            modulePath(modules.path(), u"mirokasa_activation_module"_qs));
         if (!c.source.isEmpty()) {
             ASSERT_TRUE(QFile::copy(modulePath(moduleFolder, c.source), path));
         }
