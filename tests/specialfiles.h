@@ -14,6 +14,7 @@
 
 #ifdef _WIN32
 #include <QDir>
+#include <QFileInfo>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,10 +36,11 @@ inline bool makeSpecialFile(SpecialFile kind, const QString &path, qint64 largeB
     switch (kind) {
 #ifdef _WIN32
     // Windows puts neither a pipe nor a device at a path inside a folder (its pipes and devices
-    // have names of their own, tested apart): a folder stands in, refused as they are.
+    // have names of their own, tested apart): a folder stands in, refused as they are. One that
+    // an earlier case left there stands in again.
     case SpecialFile::NamedPipe:
     case SpecialFile::LinkToDevZero:
-        return QDir().mkdir(path);
+        return QDir().mkdir(path) || QFileInfo(path).isDir();
 #else
     case SpecialFile::NamedPipe:
         return mkfifo(name.constData(), 0600) == 0;
@@ -46,6 +48,9 @@ inline bool makeSpecialFile(SpecialFile kind, const QString &path, qint64 largeB
         return symlink("/dev/zero", name.constData()) == 0;
 #endif
     case SpecialFile::TooLarge: {
+#ifdef _WIN32
+        QDir().rmdir(path); // the stand-in folder of an earlier case
+#endif
         QFile file(path);
         return file.open(QIODevice::WriteOnly) &&
                file.write(QByteArray(largeBytes, '\n')) == largeBytes;

@@ -2,6 +2,7 @@
 // The window under misuse, in process: a held Enter, a second copy on the same folder.
 
 #include "drill/enterrepeat.h"
+#include "window/moduleloader.h"
 #include "window/singleinstance.h"
 
 #include "windowtesting.h"
@@ -17,7 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <utime.h>
+#endif
 
 namespace {
 
@@ -125,9 +131,29 @@ TEST(SingleInstanceTest, TheLockOfACopyThatIsGoneIsTakenOver)
 // Dates `path` back an hour, as a lock left by a power cut is.
 bool makeOld(const QString &path)
 {
+#ifdef _WIN32
+    // A folder is opened for its times only with backup semantics, which utime does not ask for.
+    const HANDLE handle =
+        CreateFileW(reinterpret_cast<LPCWSTR>(path.utf16()), FILE_WRITE_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{};
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= 3600ULL * 10'000'000ULL; // in units of 100 ns
+    FILETIME hourAgo{time.LowPart, time.HighPart};
+    const bool set = SetFileTime(handle, nullptr, &hourAgo, &hourAgo) != 0;
+    CloseHandle(handle);
+    return set;
+#else
     const time_t hourAgo = time(nullptr) - 3600;
     utimbuf times{hourAgo, hourAgo}; // not const: not every system's utime takes one
     return utime(QFile::encodeName(path).constData(), &times) == 0;
+#endif
 }
 
 TEST(SingleInstanceTest, ALockThatNamesNoProcessIsTakenOverOrNamedWhenItCannotBeRemoved)
@@ -213,9 +239,10 @@ TEST(SingleInstanceTest, AChannelModuleMissingOrOfTheWrongKindIsNamed)
         QTemporaryDir folder;
         QTemporaryDir modules;
         ASSERT_TRUE(folder.isValid() && modules.isValid());
-        const QString path = modules.filePath(u"mirokasa_activation_module.so"_qs);
+        const QString path = QDir::fromNativeSeparators(
+            modulePath(modules.path(), u"mirokasa_activation_module"_qs));
         if (!c.source.isEmpty()) {
-            ASSERT_TRUE(QFile::copy(QDir(moduleFolder).filePath(c.source + u".so"_qs), path));
+            ASSERT_TRUE(QFile::copy(modulePath(moduleFolder, c.source), path));
         }
         SingleInstance instance(folder.path(), modules.path());
         ASSERT_TRUE(instance.acquire());

@@ -12,6 +12,7 @@
 #include "drillfakes.h"
 #include "poemfixture.h"
 #include "scorefixture.h"
+#include "terminationrequest.h"
 #include "windowtesting.h"
 
 #include <QAction>
@@ -31,7 +32,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <memory>
 
 namespace {
@@ -185,7 +185,8 @@ TEST_F(WindowBoxesTest, TwoBoxesHoldUntilTheLastOneCloses)
     EXPECT_FALSE(form->session().holds().has(HoldReason::Dialog));
 }
 
-// SIGTERM is handled as the close button: with a box up the window still closes at once, the
+// A termination (SIGTERM; on Windows the end of the user's session) is handled as the close
+// button: with a box up the window still closes at once, the
 // box goes with it, so nothing keeps the program running, and every answer is in score.dat.
 TEST_F(WindowBoxesTest, ATerminationWithABoxUpClosesEverythingAndKeepsTheAnswer)
 {
@@ -223,7 +224,7 @@ TEST_F(WindowBoxesTest, ATerminationWithABoxUpClosesEverythingAndKeepsTheAnswer)
         QPointer<QDialog> box = modal();
         ASSERT_NE(box, nullptr);
 
-        ASSERT_EQ(std::raise(SIGTERM), 0);
+        ASSERT_TRUE(requestTermination());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible() && modal() == nullptr; }));
         EXPECT_TRUE(box == nullptr || !box->isVisible());
         EXPECT_EQ(readBytes(scoreFilePath(programDir.path())), scoreFileBytes(expected, "0,2,1"));
