@@ -19,6 +19,14 @@ const QList<PoemRecord> &committedPoems()
     return poems;
 }
 
+// The time of one read, as a counter beside the match's whole time.
+void countPerRead(benchmark::State &state, qsizetype reads)
+{
+    state.counters["per_read"] = benchmark::Counter(static_cast<double>(reads),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
 // One match: after each of the hundred reads, all hundred cards' kimariji as printed.
 void BM_kimarijiOverAMatch(benchmark::State &state)
 {
@@ -31,9 +39,7 @@ void BM_kimarijiOverAMatch(benchmark::State &state)
             benchmark::DoNotOptimize(rule.texts(read));
         }
     }
-    state.counters["per_read"] = benchmark::Counter(static_cast<double>(deal.order.size()),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    countPerRead(state, deal.order.size());
 }
 BENCHMARK(BM_kimarijiOverAMatch)->Unit(benchmark::kMicrosecond);
 
@@ -49,9 +55,7 @@ void BM_kimarijiLengthsOverAMatch(benchmark::State &state)
             benchmark::DoNotOptimize(rule.lengths(read));
         }
     }
-    state.counters["per_read"] = benchmark::Counter(static_cast<double>(deal.order.size()),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    countPerRead(state, deal.order.size());
 }
 BENCHMARK(BM_kimarijiLengthsOverAMatch)->Unit(benchmark::kMicrosecond);
 
@@ -67,8 +71,7 @@ void BM_drillMatch(benchmark::State &state)
             benchmark::DoNotOptimize(drill.answerTyped(typed, 100));
         }
     }
-    state.counters["per_read"] = benchmark::Counter(
-        100, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    countPerRead(state, 100);
 }
 BENCHMARK(BM_drillMatch)->Unit(benchmark::kMicrosecond);
 
@@ -91,8 +94,7 @@ void BM_matchReadingOverAMatch(benchmark::State &state)
         for (int i = 0; i < 100; ++i)
             benchmark::DoNotOptimize(reading.next(random));
     }
-    state.counters["per_read"] = benchmark::Counter(
-        100, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    countPerRead(state, 100);
 }
 BENCHMARK(BM_matchReadingOverAMatch)->Unit(benchmark::kMicrosecond);
 

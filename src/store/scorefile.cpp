@@ -185,7 +185,9 @@ bool saveScores(const QString &path, const Scores &scores, Notifier &notifier)
     QString reason;
     // On Windows a file that another program holds open at that moment (a virus scanner, a
     // backup, an editor reading it) cannot be replaced: the new file is written again a few
-    // times, a fifth of a second in all, before the save is said to have failed.
+    // times, a fifth of a second in all, before the save is said to have failed. Only a refused
+    // replace waits, which a POSIX rename never is; saves after answers run on the score keeper's
+    // thread, and only the last one at close runs on the window's.
     constexpr int attempts = 5;
     for (int attempt = 1;; ++attempt) {
         bool replaceRefused = false;
