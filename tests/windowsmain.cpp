@@ -1,21 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The test programs' entry point on Windows. Under Wine a program that has made windows now and
-// then never finishes its own exit once its results are out; so once every case has run and its
-// results are written, the program ends at once with their status: nothing is left to do then.
+// The test programs' entry point on Windows: set up as the program's own main sets up the
+// runtime, then every case.
+
+#include "base/interpretedpatterns.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
-#include <windows.h>
-
 int main(int argc, char **argv)
 {
+    interpretRegularExpressions();
     ::testing::InitGoogleTest(&argc, argv);
-    const int status = RUN_ALL_TESTS();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
-    return status;
+    return RUN_ALL_TESTS();
 }

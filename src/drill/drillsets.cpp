@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QMutex>
 
 #include <algorithm>
 #include <tuple>
@@ -57,10 +58,14 @@ QStringList kimarijiSoundsWorkedOut(const PoemRecord &poem)
 }
 
 // Counting every set of 出題範囲 reads the same hundred kimariji some sixty times: each is
-// worked out once per thread and kept, keyed by its phrase and kimariji.
+// worked out once and kept, keyed by its phrase and kimariji. The table is the program's, not a
+// thread's: a thread's own table would be destroyed only as the C++ runtime unloads, after Qt,
+// and on Windows the program would then never end.
 QStringList kimarijiSounds(const PoemRecord &poem)
 {
-    thread_local QHash<QString, QStringList> known;
+    static QMutex knownMutex;
+    static QHash<QString, QStringList> known;
+    const QMutexLocker lock(&knownMutex);
     const QString key = poem.kaminoku + u'\n' + poem.kimariji;
     auto found = known.constFind(key);
     if (found == known.cend()) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/facts.h"
+#include "base/interpretedpatterns.h"
 #include "window/form1.h"
 #include "window/messageboxnotifier.h"
 #include "window/mirokasaapplication.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    interpretRegularExpressions();
     MirokasaApplication app(argc, argv);
     // Before the score file is read: a second copy on the folder touches no file at all.
     SingleInstance instance(programDirectory(), QCoreApplication::applicationDirPath());
