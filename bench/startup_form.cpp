@@ -2,6 +2,7 @@
 // The program's start as main does it, ended after Form1's first painted frame: one run of the
 // start-up benchmark.
 
+#include "base/interpretedpatterns.h"
 #include "window/form1.h"
 #include "window/mirokasaapplication.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    interpretRegularExpressions();
     MirokasaApplication app(argc, argv);
     Form1 form;
     QuitAfterFirstFrame quit(&form);
