@@ -7,7 +7,8 @@
 # closed as a window manager closes it; the score file and the log it leaves; an install again
 # that keeps them; the uninstall, which keeps them when silent and removes them on request.
 #
-# Then a logoff while the program runs: it closes through the same path and saves its scores.
+# Then a logoff while the program runs: it closes through the same path and saves its scores;
+# before it, an install over the running copy, which stops and leaves the program as it was.
 #
 # Usage: e2e_wine.sh SETUP.EXE X11_CLOSE_WINDOW END_SESSION.EXE
 set -euo pipefail
@@ -114,6 +115,16 @@ pid=$!
 timeout 60 xdotool search --sync --onlyvisible --name '^ミロカサ$' >/dev/null ||
     fail "no window at the second start"
 wait_for "the score file at the second start" test -f "$program/score.dat"
+
+# Installing over the running copy stops before it touches a file.
+stamp=$(stat -c %Y.%s "$program/mirokasa.exe")
+if "$wine" "$setup" /S >"$work/setup-running.out" 2>&1; then
+    fail "the installer went on over a running copy"
+fi
+[ "$(stat -c %Y.%s "$program/mirokasa.exe")" = "$stamp" ] ||
+    fail "the installer replaced the running program"
+kill -0 "$pid" 2>/dev/null || fail "the program ended while the installer ran"
+
 cp "$program/score.dat" "$work/score.first"
 # Made at start; it must come back from the close path.
 rm "$program/score.dat"

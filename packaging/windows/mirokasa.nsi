@@ -59,7 +59,29 @@ Function un.onInit
     SetShellVarContext current
 FunctionEnd
 
+; A running copy holds its lock open and lets no one else write to it; while it runs, its files
+; can be neither replaced nor removed. The learner is asked to end it first; a silent run stops.
+!macro WaitForRunningCopy
+    ${Do}
+        ${IfNot} ${FileExists} "$INSTDIR\mirokasa.lock"
+            ${Break}
+        ${EndIf}
+        ClearErrors
+        FileOpen $0 "$INSTDIR\mirokasa.lock" a
+        ${IfNot} ${Errors}
+            ; The lock of a copy that was killed: nobody holds it.
+            FileClose $0
+            ${Break}
+        ${EndIf}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+            "${PRODUCT} が実行中です（$INSTDIR）。$\r$\n${PRODUCT} を終了してから「再試行」を押してください。" \
+            /SD IDCANCEL IDRETRY +2
+        Abort "${PRODUCT} が実行中のため中止しました。"
+    ${Loop}
+!macroend
+
 Section "${PRODUCT}"
+    !insertmacro WaitForRunningCopy
     SetOutPath "$INSTDIR"
     ; Only the program's own files: score.dat, mirokasa.ini and history.sqlite, made when the
     ; program runs, are never in the package, so installing again leaves them as they are.
@@ -99,6 +121,7 @@ SectionEnd
 !macroend
 
 Section "Uninstall"
+    !insertmacro WaitForRunningCopy
     !include "${FILES}"
     Delete "$INSTDIR\uninstall.exe"
     ; Left by a copy that was killed; it names no file of the learner's.
