@@ -161,4 +161,4 @@ install
 uninstall /REMOVEDATA
 [ ! -e "$program" ] || fail "uninstalling with /REMOVEDATA left $(ls "$program")"
 
-echo "e2e wine: installed for 田中, answered one question, closed, saved at a logoff, kept and removed the scores"
+echo "e2e wine: installed for 田中, answered one question, closed, saved at a logoff, refused an install over the running copy, kept and removed the scores"
