@@ -3,12 +3,12 @@
 // the menu click to its counts, a new set applied in the middle of a drill, and what a mode's
 // start now works out besides the question lists.
 
-#include "drill/drillengine.h"
-#include "drill/drillsets.h"
+#include "drill/engine/drillengine.h"
+#include "drill/kana/tomofuda.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
-#include "drill/tomofuda.h"
-#include "window/drillsetdialog.h"
+#include "drill/sets/drillsets.h"
+#include "window/panels/drillsetdialog.h"
 
 #include "quietdrill.h"
 

@@ -4,7 +4,7 @@
 // single calls, in microseconds.
 
 #include "base/recordfile.h"
-#include "drill/drillengine.h"
+#include "drill/engine/drillengine.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
 

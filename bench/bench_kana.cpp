@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Normalization cost against text length: it must grow linearly.
 
-#include "drill/chikan.h"
+#include "drill/kana/chikan.h"
 
 #include <benchmark/benchmark.h>
 

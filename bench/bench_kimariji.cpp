@@ -2,10 +2,10 @@
 // 決まり字変化: every unread card's current kimariji after each read, over a whole match of a
 // hundred reads, and the drill's own step (read, changes, judged answer) that the window waits on.
 
-#include "drill/currentkimariji.h"
-#include "drill/kimarijidrill.h"
-#include "drill/matchreading.h"
-#include "drill/poemfile.h"
+#include "drill/match/currentkimariji.h"
+#include "drill/match/kimarijidrill.h"
+#include "drill/match/matchreading.h"
+#include "drill/poems/poemfile.h"
 #include "drill/randomsource.h"
 
 #include <benchmark/benchmark.h>

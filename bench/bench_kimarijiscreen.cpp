@@ -3,9 +3,9 @@
 // the screen built over the client area, grown for it and laid out; then its close, the client
 // area given back its size.
 
-#include "drill/poemfile.h"
+#include "drill/poems/poemfile.h"
 #include "drill/randomsource.h"
-#include "window/kimarijichangescreen.h"
+#include "window/kimariji/kimarijichangescreen.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

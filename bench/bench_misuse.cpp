@@ -5,7 +5,7 @@
 
 #include "drill/notifier.h"
 #include "store/scorefile.h"
-#include "window/singleinstance.h"
+#include "window/system/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

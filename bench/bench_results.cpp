@@ -6,12 +6,12 @@
 #include "hundredcardpass.h"
 
 #include "base/facts.h"
-#include "drill/passplan.h"
-#include "drill/poemfile.h"
+#include "drill/poems/poemfile.h"
 #include "drill/randomsource.h"
-#include "drill/session.h"
-#include "drill/sessionresults.h"
-#include "drill/sessionsummary.h"
+#include "drill/results/sessionresults.h"
+#include "drill/results/sessionsummary.h"
+#include "drill/session/passplan.h"
+#include "drill/session/session.h"
 
 #include <benchmark/benchmark.h>
 

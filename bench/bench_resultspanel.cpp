@@ -6,9 +6,9 @@
 
 #include "hundredcardpass.h"
 
-#include "drill/sessionresults.h"
-#include "drill/sessionsummary.h"
-#include "window/resultspanel.h"
+#include "drill/results/sessionresults.h"
+#include "drill/results/sessionsummary.h"
+#include "window/results/resultspanel.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,9 +3,9 @@
 // time between 練習 > この回の振り返り and the review on screen, less the painting. And one step of
 // a question read at a pace, which runs on every timer tick of such a drill.
 
-#include "drill/poemfile.h"
-#include "drill/readingpace.h"
-#include "drill/runreview.h"
+#include "drill/engine/readingpace.h"
+#include "drill/poems/poemfile.h"
+#include "drill/results/runreview.h"
 
 #include <benchmark/benchmark.h>
 

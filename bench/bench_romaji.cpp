@@ -5,8 +5,8 @@
 // the 50th and 99th percentile of single keystrokes, in microseconds; the goal is under 50 µs at
 // p99.
 
-#include "drill/romajiconverter.h"
-#include "window/answerbox.h"
+#include "drill/kana/romajiconverter.h"
+#include "window/panels/answerbox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

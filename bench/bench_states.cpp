@@ -7,14 +7,14 @@
 // window (`--close-child-box`).
 
 #include "base/recordfile.h"
-#include "drill/drillengine.h"
-#include "drill/drillsession.h"
+#include "drill/engine/drillengine.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
+#include "drill/session/drillsession.h"
 #include "store/preferences.h"
+#include "window/boxes/questioner.h"
 #include "window/form1.h"
-#include "window/mirokasaapplication.h"
-#include "window/questioner.h"
+#include "window/system/mirokasaapplication.h"
 
 #include "quietdrill.h"
 

@@ -5,8 +5,8 @@
 // texts and its panel.
 
 #include "base/facts.h"
-#include "drill/poemfile.h"
-#include "drill/session.h"
+#include "drill/poems/poemfile.h"
+#include "drill/session/session.h"
 
 #include <QList>
 

@@ -4,7 +4,7 @@
 
 #include "base/interpretedpatterns.h"
 #include "window/form1.h"
-#include "window/mirokasaapplication.h"
+#include "window/system/mirokasaapplication.h"
 
 #include "firstframe.h"
 

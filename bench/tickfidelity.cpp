@@ -4,7 +4,7 @@
 // answering time, so the timer's deliveries are counted, not the engine's ticks.
 
 #include "window/form1.h"
-#include "window/mirokasaapplication.h"
+#include "window/system/mirokasaapplication.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

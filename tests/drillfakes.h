@@ -6,8 +6,8 @@
 
 #include "base/recordfile.h"
 #include "drill/answerlog.h"
-#include "drill/drillengine.h"
 #include "drill/drillview.h"
+#include "drill/engine/drillengine.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
 #include "drill/sound.h"

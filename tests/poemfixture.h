@@ -4,7 +4,7 @@
 // Small poem files for tests: any number of records, written as the program's own writer does.
 
 #include "base/recordfile.h"
-#include "drill/poemfile.h"
+#include "drill/poems/poemfile.h"
 
 #include "qstringprinter.h"
 #include <QBuffer>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/answerbox.h"
+#include "window/panels/answerbox.h"
 
 #include "qstringprinter.h"
 #include "windowtesting.h"

@@ -4,14 +4,14 @@
 // start panel's line of the 出題範囲 and its hint at 友札判定.
 
 #include "base/facts.h"
-#include "drill/answerfeedback.h"
-#include "drill/chikan.h"
-#include "drill/drillsets.h"
-#include "drill/judgedform.h"
-#include "drill/poemfile.h"
-#include "drill/startpaneltext.h"
-#include "drill/tomofuda.h"
-#include "drill/wronganswermemory.h"
+#include "drill/kana/answerfeedback.h"
+#include "drill/kana/chikan.h"
+#include "drill/kana/judgedform.h"
+#include "drill/kana/tomofuda.h"
+#include "drill/kana/wronganswermemory.h"
+#include "drill/poems/poemfile.h"
+#include "drill/sets/drillsets.h"
+#include "drill/sets/startpaneltext.h"
 
 #include "qstringprinter.h"
 

@@ -2,7 +2,7 @@
 #include "store/answerlogfile.h"
 
 #include "base/codepage932.h"
-#include "drill/drillengine.h"
+#include "drill/engine/drillengine.h"
 
 #include "drillfakes.h"
 #include "filebytes.h"

@@ -3,7 +3,7 @@
 // Each is read without a crash and loses no good item.
 
 #include "base/codepage932.h"
-#include "drill/poemfile.h"
+#include "drill/poems/poemfile.h"
 #include "store/scorefile.h"
 
 #include "poemfixture.h"

@@ -3,11 +3,11 @@
 // a 1280 × 800 screen with no text cut, 出題範囲's lists wrap instead of scrolling sideways, and
 // 使い方 scrolls a long guide inside itself and closes by its button or Esc.
 
-#include "window/drillsetdialog.h"
-#include "window/guidedialog.h"
-#include "window/helptexts.h"
+#include "window/boxes/guidedialog.h"
+#include "window/boxes/helptexts.h"
+#include "window/panels/drillsetdialog.h"
 
-#include "drill/poemfile.h"
+#include "drill/poems/poemfile.h"
 
 #include "textfit.h"
 #include "windowtesting.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/drillengine.h"
+#include "drill/engine/drillengine.h"
 
-#include "drill/runreview.h"
+#include "drill/results/runreview.h"
 
 #include "drillfakes.h"
 #include "poemfixture.h"

@@ -2,8 +2,8 @@
 // The engine with a chosen set of poems, and the judging that tells 友札 apart, on the committed
 // poem file.
 
-#include "drill/drillengine.h"
-#include "drill/drillsets.h"
+#include "drill/engine/drillengine.h"
+#include "drill/sets/drillsets.h"
 
 #include "drillfakes.h"
 #include "quietdrill.h"

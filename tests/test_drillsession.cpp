@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/drillsession.h"
+#include "drill/session/drillsession.h"
 
-#include "drill/drillset.h"
-#include "drill/session.h"
+#include "drill/session/session.h"
+#include "drill/sets/drillset.h"
 
 #include "drillfakes.h"
 #include "fakeclock.h"

@@ -2,9 +2,9 @@
 // The sets a drill can be limited to: what each holds in the committed poem file, the 五色 table,
 // the choice as the preferences keep it, and the pairs a judged length cannot tell apart.
 
-#include "drill/drillsets.h"
-#include "drill/goshiki.h"
-#include "drill/tomofuda.h"
+#include "drill/kana/tomofuda.h"
+#include "drill/poems/goshiki.h"
+#include "drill/sets/drillsets.h"
 
 #include "filebytes.h"
 #include "poemfixture.h"

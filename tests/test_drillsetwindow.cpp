@@ -2,12 +2,12 @@
 // 練習 > 出題範囲 and 設定 > 友札は決まるまで判定 in the window, on the offscreen platform, with
 // the committed poem file in a temporary working folder.
 
-#include "window/drillsetdialog.h"
 #include "window/form1.h"
+#include "window/panels/drillsetdialog.h"
 
-#include "drill/drillsession.h"
+#include "drill/session/drillsession.h"
 
-#include "drill/drillengine.h"
+#include "drill/engine/drillengine.h"
 #include "store/preferences.h"
 
 #include "drillfakes.h"

@@ -2,9 +2,9 @@
 // The kimariji as a match goes on: the reading of the upper phrases, the current kimariji after
 // each read, and the 友札 families worked out on the same reading.
 
-#include "drill/currentkimariji.h"
-#include "drill/drillsets.h"
-#include "drill/upperreading.h"
+#include "drill/kana/upperreading.h"
+#include "drill/match/currentkimariji.h"
+#include "drill/sets/drillsets.h"
 
 #include "qstringprinter.h"
 

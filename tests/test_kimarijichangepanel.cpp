@@ -3,9 +3,9 @@
 // seeded match answered from the keyboard, its judgements and its results, the field of 25 + 25,
 // and the seed box.
 
-#include "window/kimarijichangepanel.h"
+#include "window/kimariji/kimarijichangepanel.h"
 
-#include "drill/matchdeal.h"
+#include "drill/match/matchdeal.h"
 
 #include "drillfakes.h"
 #include "panelfinding.h"

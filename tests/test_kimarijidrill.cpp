@@ -2,8 +2,8 @@
 // The 決まり字変化 drill without its window: the match a seed deals, the changes each read brings,
 // the judging of the three kinds of answer and the run's results.
 
-#include "drill/kimarijidrill.h"
-#include "drill/matchrandom.h"
+#include "drill/match/kimarijidrill.h"
+#include "drill/match/matchrandom.h"
 
 #include "drillfakes.h"
 #include "qstringprinter.h"

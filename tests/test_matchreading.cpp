@@ -3,10 +3,10 @@
 // the order of the seed, each decided by its kimariji of the moment; the answer's time runs from
 // that deciding kana and a key before it is お手つき; after the hundredth a new match.
 
-#include "drill/currentkimariji.h"
-#include "drill/drillengine.h"
-#include "drill/matchdeal.h"
-#include "drill/matchreading.h"
+#include "drill/engine/drillengine.h"
+#include "drill/match/currentkimariji.h"
+#include "drill/match/matchdeal.h"
+#include "drill/match/matchreading.h"
 
 #include "drillfakes.h"
 #include "qstringprinter.h"

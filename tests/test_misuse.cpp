@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window under misuse, in process: a held Enter, a second copy on the same folder.
 
-#include "drill/enterrepeat.h"
-#include "window/moduleloader.h"
-#include "window/singleinstance.h"
+#include "drill/session/enterrepeat.h"
+#include "window/system/moduleloader.h"
+#include "window/system/singleinstance.h"
 
 #include "windowtesting.h"
 

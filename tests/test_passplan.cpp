@@ -3,7 +3,7 @@
 // went wrong brought back at the end until each is answered right at once.
 
 #include "base/facts.h"
-#include "drill/passplan.h"
+#include "drill/session/passplan.h"
 
 #include "drillfakes.h"
 

@@ -3,11 +3,11 @@
 // platform, with the committed poem file in a temporary working folder.
 #include "window/form1.h"
 
-#include "drill/drillengine.h"
-#include "drill/drillsession.h"
+#include "drill/engine/drillengine.h"
+#include "drill/session/drillsession.h"
 #include "store/preferences.h"
-#include "window/passdialog.h"
-#include "window/resultspanel.h"
+#include "window/results/passdialog.h"
+#include "window/results/resultspanel.h"
 
 #include "drillfakes.h"
 #include "windowtesting.h"

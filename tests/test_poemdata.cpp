@@ -4,8 +4,8 @@
 
 #include "base/codepage932.h"
 #include "base/recordfile.h"
-#include "drill/chikan.h"
-#include "drill/poemfile.h"
+#include "drill/kana/chikan.h"
+#include "drill/poems/poemfile.h"
 
 #include "filebytes.h"
 #include "qstringprinter.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/poemfile.h"
+#include "drill/poems/poemfile.h"
 
 #include "poemfixture.h"
 #include "specialfiles.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/readingpace.h"
+#include "drill/engine/readingpace.h"
 
-#include "drill/poemfile.h"
+#include "drill/poems/poemfile.h"
 
 #include "qstringprinter.h"
 

@@ -2,8 +2,8 @@
 // The results screen on its own, on the offscreen platform: what it shows, its buttons, and that
 // it is used from the keyboard alone.
 
-#include "window/resultscontent.h"
-#include "window/resultspanel.h"
+#include "window/results/resultscontent.h"
+#include "window/results/resultspanel.h"
 
 #include "panelfinding.h"
 #include "qstringprinter.h"

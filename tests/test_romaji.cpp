@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/romajiconverter.h"
+#include "drill/kana/romajiconverter.h"
 
 #include "qstringprinter.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/runreview.h"
+#include "drill/results/runreview.h"
 
 #include "drill/median.h"
-#include "drill/poemfile.h"
+#include "drill/poems/poemfile.h"
 #include "drill/tickseconds.h"
 
 #include "poemfixture.h"

@@ -2,11 +2,12 @@
 // A session's figures, as the results screen shows them and the history keeps them, and the
 // texts of the results screen's labels.
 
-#include "drill/poemfile.h"
-#include "drill/session.h"
-#include "drill/sessionkeeper.h"
-#include "drill/sessionresults.h"
-#include "drill/sessionsummary.h"
+#include "drill/poems/poemfile.h"
+#include "drill/poems/writtenphrases.h"
+#include "drill/results/sessionresults.h"
+#include "drill/results/sessionsummary.h"
+#include "drill/session/session.h"
+#include "drill/session/sessionkeeper.h"
 
 #include "poemfixture.h"
 #include "qstringprinter.h"

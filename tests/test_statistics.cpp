@@ -5,8 +5,8 @@
 // and お手つき included; the refresh after an answer, the keys that close the window, the CSV
 // export, and the texts that must fit at every font size.
 
-#include "drill/session.h"
-#include "drill/sessionsummary.h"
+#include "drill/results/sessionsummary.h"
+#include "drill/session/session.h"
 #include "history/sessionhistory.h"
 #include "stats/cardmap.h"
 #include "stats/historycsv.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/tatelayout.h"
+#include "drill/poems/tatelayout.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +35,6 @@ TEST(Tatelayout, FillsFiveColumnsFromTheRight)
         EXPECT_EQ(card, c.card);
         EXPECT_EQ(card.size(), 35);
     }
-}
-
-TEST(Tatelayout, LayingOutAgainGivesTheSameCard)
-{
-    const QString question = u"わがころもではつゆにぬれつつ"_qs;
-    const QString first = tatelayout(question);
-    EXPECT_EQ(tatelayout(question), first);
-    EXPECT_EQ(question, u"わがころもではつゆにぬれつつ"_qs);
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/form1.h"
 
-#include "window/artwork.h"
+#include "window/controls/artwork.h"
 
 #include "base/codepage932.h"
-#include "drill/drillengine.h"
-#include "drill/drillset.h"
+#include "drill/engine/drillengine.h"
+#include "drill/sets/drillset.h"
 #include "store/preferences.h"
 #include "store/scorefile.h"
-#include "window/messageboxnotifier.h"
-#include "window/mirokasaapplication.h"
+#include "window/boxes/messageboxnotifier.h"
+#include "window/system/mirokasaapplication.h"
 
 #include "drillfakes.h"
 #include "poemfixture.h"

@@ -2,11 +2,11 @@
 // The window's own message boxes and dialogs: each opens without a loop of its own, holds the
 // question while it is up, gives the answer box the keys back when it closes, and goes with the
 // window at a close.
-#include "window/drillsetdialog.h"
 #include "window/form1.h"
+#include "window/panels/drillsetdialog.h"
 
-#include "drill/drillengine.h"
-#include "drill/drillsession.h"
+#include "drill/engine/drillengine.h"
+#include "drill/session/drillsession.h"
 #include "store/scorefile.h"
 
 #include "drillfakes.h"

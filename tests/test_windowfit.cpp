@@ -6,10 +6,10 @@
 
 #include "window/form1.h"
 
-#include "window/drillpanel.h"
+#include "window/panels/drillpanel.h"
 
-#include "drill/drillengine.h"
-#include "drill/drillset.h"
+#include "drill/engine/drillengine.h"
+#include "drill/sets/drillset.h"
 #include "store/preferences.h"
 #include "store/scorefile.h"
 

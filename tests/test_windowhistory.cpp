@@ -5,11 +5,11 @@
 // over the card map, and Esc.
 
 #include "window/form1.h"
-#include "window/historyaccess.h"
+#include "window/system/historyaccess.h"
 
-#include "drill/drillsession.h"
+#include "drill/session/drillsession.h"
 
-#include "drill/drillengine.h"
+#include "drill/engine/drillengine.h"
 #include "history/historyfile.h"
 
 #include "drillfakes.h"

@@ -4,14 +4,14 @@
 // drill under it held and out of reach of F2 and Esc, a poem file that cannot be read, a seeded
 // run kept in the history as a session, and 試合の順に読む kept in mirokasa.ini.
 
+#include "window/boxes/kimarijihelp.h"
 #include "window/form1.h"
-#include "window/kimarijichangepanel.h"
-#include "window/kimarijichangescreen.h"
-#include "window/kimarijihelp.h"
+#include "window/kimariji/kimarijichangepanel.h"
+#include "window/kimariji/kimarijichangescreen.h"
 
-#include "drill/drillengine.h"
-#include "drill/drillsession.h"
-#include "drill/kimarijidrill.h"
+#include "drill/engine/drillengine.h"
+#include "drill/match/kimarijidrill.h"
+#include "drill/session/drillsession.h"
 #include "history/historyfile.h"
 #include "store/preferences.h"
 

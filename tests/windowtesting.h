@@ -7,7 +7,7 @@
 
 #include "filebytes.h"
 #include "window/formenvironment.h"
-#include "window/mirokasaapplication.h"
+#include "window/system/mirokasaapplication.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -10,7 +10,7 @@
 
 #include "base/codepage932.h"
 #include "base/recordfile.h"
-#include "drill/poemfile.h"
+#include "drill/poems/poemfile.h"
 
 #include <QFile>
 #include <QList>

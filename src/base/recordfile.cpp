@@ -50,6 +50,11 @@ QString formatRecordNumber(double value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
+QString RecordItem::printed() const
+{
+    return isNumber() ? formatRecordNumber(number()) : text();
+}
+
 QString formatRecordRow(const QList<RecordItem> &items)
 {
     QString row;

@@ -22,6 +22,8 @@ public:
     bool isNumber() const { return std::holds_alternative<double>(m_value); }
     double number() const { return isNumber() ? std::get<double>(m_value) : 0.0; }
     QString text() const { return isNumber() ? QString() : std::get<QString>(m_value); }
+    /// The item as a person reads it: a number as the record file writes it, a text as it is.
+    QString printed() const;
 
     bool operator==(const RecordItem &) const = default;
 

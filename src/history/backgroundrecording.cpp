@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/backgroundrecording.h"
 
-#include "drill/kimarijirunresults.h"
-#include "drill/session.h"
+#include "drill/match/kimarijirunresults.h"
+#include "drill/session/session.h"
 
 #include "drill/notifier.h"
 #include "history/historydatabase.h"

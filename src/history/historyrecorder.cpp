@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/historyrecorder.h"
 
-#include "drill/session.h"
-#include "drill/sessionsummary.h"
+#include "drill/results/sessionsummary.h"
+#include "drill/session/session.h"
 #include "history/sessionhistory.h"
 
 #include "drill/notifier.h"

@@ -4,7 +4,7 @@
 // The 決まり字変化 runs of the history: each run kept as a session of kind 'kimariji' once it has
 // ended, with its match's seed, its options and the changes caught, missed and mistaken.
 
-#include "drill/kimarijirunresults.h"
+#include "drill/match/kimarijirunresults.h"
 
 #include <QDateTime>
 #include <QList>

@@ -5,8 +5,8 @@
 // figures, and the recent ones read back for 成績.
 
 #include "drill/mode.h"
-#include "drill/session.h"
-#include "drill/sessionsummary.h"
+#include "drill/results/sessionsummary.h"
+#include "drill/session/session.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drill/poemfile.h"
+#include "drill/poems/poemfile.h"
 
 #include <QList>
 #include <QString>

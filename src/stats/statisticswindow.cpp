@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/statisticswindow.h"
 
-#include "drill/drillsets.h"
+#include "drill/sets/drillsets.h"
 #include "drill/tickseconds.h"
 #include "stats/cardmap.h"
 #include "stats/historycsv.h"

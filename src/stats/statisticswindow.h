@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drill/drillset.h"
+#include "drill/sets/drillset.h"
 #include "stats/historysnapshot.h"
 #include "stats/statisticsfigures.h"
 #include "stats/statisticsmodule.h"

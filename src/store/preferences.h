@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drill/nextquestionpause.h"
-#include "drill/passplan.h"
+#include "drill/session/nextquestionpause.h"
+#include "drill/session/passplan.h"
 
 #include <QString>
 #include <QStringList>

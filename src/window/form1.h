@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drill/drillsetchoice.h"
-#include "drill/drillstate.h"
 #include "drill/drillview.h"
-#include "drill/enterrepeat.h"
+#include "drill/session/drillstate.h"
+#include "drill/session/enterrepeat.h"
+#include "drill/sets/drillsetchoice.h"
 #include "sound/systemsound.h"
 #include "store/preferences.h"
 #include "window/formenvironment.h"

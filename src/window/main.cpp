@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/facts.h"
 #include "base/interpretedpatterns.h"
+#include "window/boxes/messageboxnotifier.h"
 #include "window/form1.h"
-#include "window/messageboxnotifier.h"
-#include "window/mirokasaapplication.h"
-#include "window/programfiles.h"
-#include "window/singleinstance.h"
+#include "window/system/mirokasaapplication.h"
+#include "window/system/programfiles.h"
+#include "window/system/singleinstance.h"
 
 #include <QMessageBox>
 

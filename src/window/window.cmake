@@ -1,50 +1,50 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window library, which the executable and the window tests link, and the executable itself.
 add_library(mirokasa_window STATIC
-    answerbox.cpp answerbox.h
-    answertextvalidator.cpp answertextvalidator.h
-    artwork.cpp artwork.h
-    clientarealayout.cpp clientarealayout.h
-    dialoghold.cpp dialoghold.h
-    drillpanel.cpp drillpanel.h
-    drillsetdialog.cpp drillsetdialog.h
-    eventloopclock.cpp eventloopclock.h
-    flowlayout.cpp flowlayout.h
-    guidedialog.cpp guidedialog.h
-    holdingnotifier.cpp holdingnotifier.h
+    boxes/dialoghold.cpp boxes/dialoghold.h
+    boxes/guidedialog.cpp boxes/guidedialog.h
+    boxes/helptexts.cpp boxes/helptexts.h
+    boxes/holdingnotifier.cpp boxes/holdingnotifier.h
+    boxes/kimarijihelp.cpp boxes/kimarijihelp.h
+    boxes/messageboxnotifier.cpp boxes/messageboxnotifier.h
+    boxes/questioner.h
+    controls/artwork.cpp controls/artwork.h
+    controls/clientarealayout.cpp controls/clientarealayout.h
+    controls/flowlayout.cpp controls/flowlayout.h
+    controls/formbutton.cpp controls/formbutton.h
+    controls/formcontrols.cpp controls/formcontrols.h
+    controls/lazyiconstyle.cpp controls/lazyiconstyle.h
+    controls/twipslayout.cpp controls/twipslayout.h
+    kimariji/kimarijichangepanel.cpp kimariji/kimarijichangepanel.h
+    kimariji/kimarijichangescreen.cpp kimariji/kimarijichangescreen.h
+    panels/answerbox.cpp panels/answerbox.h
+    panels/answertextvalidator.cpp panels/answertextvalidator.h
+    panels/drillpanel.cpp panels/drillpanel.h
+    panels/drillsetdialog.cpp panels/drillsetdialog.h
+    panels/reviewpanel.cpp panels/reviewpanel.h
+    panels/startpanel.cpp panels/startpanel.h
+    results/passdialog.cpp results/passdialog.h
+    results/passscreens.cpp results/passscreens.h
+    results/resultscontent.cpp results/resultscontent.h
+    results/resultspanel.cpp results/resultspanel.h
+    settings/mainmenus.cpp settings/mainmenus.h
+    settings/preferencescontroller.cpp settings/preferencescontroller.h
+    system/eventloopclock.cpp system/eventloopclock.h
+    system/historyaccess.cpp system/historyaccess.h
+    system/mirokasaapplication.cpp system/mirokasaapplication.h
+    system/moduleloader.cpp system/moduleloader.h
+    system/programfiles.cpp system/programfiles.h
+    system/singleinstance.cpp system/singleinstance.h
+    system/terminationwatcher.h
     form1.cpp form1.h
-    formbutton.cpp formbutton.h
-    formcontrols.cpp formcontrols.h
     formenvironment.h
-    helptexts.cpp helptexts.h
-    historyaccess.cpp historyaccess.h
-    kimarijichangepanel.cpp kimarijichangepanel.h
-    kimarijichangescreen.cpp kimarijichangescreen.h
-    kimarijihelp.cpp kimarijihelp.h
-    lazyiconstyle.cpp lazyiconstyle.h
-    mainmenus.cpp mainmenus.h
-    messageboxnotifier.cpp messageboxnotifier.h
-    mirokasaapplication.cpp mirokasaapplication.h
-    passdialog.cpp passdialog.h
-    passscreens.cpp passscreens.h
-    moduleloader.cpp moduleloader.h
-    preferencescontroller.cpp preferencescontroller.h
-    programfiles.cpp programfiles.h
-    questioner.h
-    resultscontent.cpp resultscontent.h
-    resultspanel.cpp resultspanel.h
-    reviewpanel.cpp reviewpanel.h
-    singleinstance.cpp singleinstance.h
-    startpanel.cpp startpanel.h
-    terminationwatcher.h
-    twipslayout.cpp twipslayout.h
 )
 set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)
 # The system's requests to end the program: signals, or the console's and the session's events.
 if(WIN32)
-    target_sources(mirokasa_window PRIVATE terminationwatcher_win.cpp)
+    target_sources(mirokasa_window PRIVATE system/terminationwatcher_win.cpp)
 else()
-    target_sources(mirokasa_window PRIVATE terminationwatcher.cpp)
+    target_sources(mirokasa_window PRIVATE system/terminationwatcher.cpp)
 endif()
 target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets Qt6::Svg)
 target_compile_definitions(mirokasa_window PRIVATE MIROKASA_VERSION="${PROJECT_VERSION}")

@@ -9,7 +9,7 @@
 //   storetool drill DIR POEMFILE   drills 50 wrong answers and 50 passes with the log in DIR
 
 #include "drill/answerlog.h"
-#include "drill/drillengine.h"
+#include "drill/engine/drillengine.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
 #include "store/answerlogfile.h"

@@ -5,9 +5,9 @@
 // a closed drill stays closed, and every weight stays a whole number within the cap.
 
 #include "base/recordfile.h"
-#include "drill/drillsession.h"
 #include "drill/notifier.h"
 #include "drill/randomsource.h"
+#include "drill/session/drillsession.h"
 
 #include "fakeclock.h"
 #include "quietdrill.h"

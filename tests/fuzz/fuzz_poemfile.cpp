@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes read as a poem file: a hundred whole records or a reason, and never a crash.
 
-#include "drill/poemfile.h"
+#include "drill/poems/poemfile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // Any bytes as mirokasa.ini: preferences in range, and saved sets that each read back from their
 // own key and pick poems of the hundred only, never a crash.
 
-#include "drill/drillsetchoice.h"
-#include "drill/drillsets.h"
+#include "drill/sets/drillsetchoice.h"
+#include "drill/sets/drillsets.h"
 #include "store/preferences.h"
 
 #include <QFile>

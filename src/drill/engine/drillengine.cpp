@@ -1,0 +1,415 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "drill/engine/drillengine.h"
+
+#include "drill/answerlog.h"
+#include "drill/drillview.h"
+#include "drill/kana/answerfeedback.h"
+#include "drill/kana/chikan.h"
+#include "drill/kana/judgedform.h"
+#include "drill/kana/tomofuda.h"
+#include "drill/kana/weightrules.h"
+#include "drill/match/matchreading.h"
+#include "drill/notifier.h"
+#include "drill/poems/writtenphrases.h"
+#include "drill/questionorder.h"
+#include "drill/randomsource.h"
+#include "drill/sets/drillsets.h"
+#include "drill/sound.h"
+#include "drill/tickseconds.h"
+
+DrillEngine::DrillEngine(DrillSurroundings surroundings) : m_out(surroundings) {}
+
+DrillEngine::~DrillEngine() = default;
+
+void DrillEngine::startUp(const QList<double> &savedWeights)
+{
+    Q_ASSERT(savedWeights.size() == poemCount);
+    m_out.random.seedFromClock();
+    m_askedCount = 0;
+    m_correctCount = 0;
+    m_out.view.setCaption(QString::fromUtf16(programTitle));
+    m_ticks = 0;
+    m_totalWeight = 0;
+    for (int i = 0; i < poemCount; ++i) {
+        const double saved = i < savedWeights.size() ? savedWeights[i] : unplayedWeight;
+        m_savedScore[i] = saved;
+        m_weight[i] = saved;
+        m_totalWeight += saved;
+        m_cumWeight[i] = m_totalWeight;
+    }
+}
+
+std::optional<PoemFileError> DrillEngine::startMode(Mode mode, const QString &poemFilePath)
+{
+    if (started())
+        return std::nullopt;
+    // The poem file is read before the log is opened, so that a start that fails leaves no trace.
+    QuestionListsResult built =
+        buildQuestionLists(poemFilePath, mode, m_questionLength, &m_out.notifier);
+    if (built.error)
+        return built.error;
+
+    m_mode = mode;
+    // A drill started again after the start panel counts from nothing.
+    m_askedCount = 0;
+    m_correctCount = 0;
+    m_nextQuestionDue = false;
+    m_out.log.openLog(mode);
+    m_lists = std::move(built.lists);
+    m_distinguishingLength = distinguishingLengths(m_lists.answerText);
+    chooseEligible();
+    m_out.view.hideStartPanel();
+    m_out.log.writeHeader(mode, questionLengthName(m_questionLength));
+    // The first question's time is its own too: the start panel is no answering time.
+    m_ticks = 0;
+    Que();
+    return std::nullopt;
+}
+
+void DrillEngine::endMode()
+{
+    if (!started())
+        return;
+    m_mode.reset();
+    m_nextQuestionDue = false;
+    m_reading.reset();
+    m_out.log.closeLog();
+    m_out.view.setResultLine(QString());
+    m_out.view.clearAnswer();
+}
+
+void DrillEngine::drawByWeight()
+{
+    const int ordered = m_order ? m_order->nextPoem() : -1;
+    if (ordered >= 0 && ordered < poemCount) {
+        m_current = ordered;
+    } else {
+        const double r = std::floor(m_totalWeight * m_out.random.fraction());
+        // Poems outside the set add nothing to the sums, so the scan lands on one inside; only
+        // r = 0 with nothing weighed before it falls through, to the set's first poem.
+        m_current = static_cast<int>(std::max<qsizetype>(m_eligible.indexOf(true), 0));
+        for (int i = poemCount - 1; i >= 0; --i) {
+            if (r > m_cumWeight[i]) {
+                m_current = i + 1;
+                break;
+            }
+        }
+    }
+}
+
+void DrillEngine::Que()
+{
+    const bool paced = m_readingPace && m_mode == Mode::UpperPhrase;
+    // In a match's order the reading decides a card by its kimariji of the moment.
+    std::optional<int> matchKimarijiLength;
+    if (paced && m_matchOrder && m_lists.poems.size() == poemCount) {
+        if (!m_matchReading)
+            m_matchReading = std::make_unique<MatchReading>(m_lists.poems);
+        const MatchReading::Read read = m_matchReading->next(m_out.random);
+        m_current = read.card;
+        matchKimarijiLength = read.kimarijiLength;
+    } else {
+        // The match read so far is left; turned on again, the reading starts a new one.
+        m_matchReading.reset();
+        drawByWeight();
+    }
+    m_wrongAnswers.clear();
+    m_out.view.clearAnswer();
+    m_firstKeyTicks.reset();
+    m_reactionTicks.reset();
+    m_reading.reset();
+    const QString &question = m_lists.questionText.value(m_current);
+    if (paced) {
+        // The kimariji is counted in kana; a space in it would be no kana the reader reads.
+        const QString kimariji = m_lists.poems.value(m_current).kimariji;
+        const int kimarijiLength =
+            matchKimarijiLength.value_or(int(kimariji.size() - kimariji.count(u' ')));
+        m_reading = revealSchedule(question, kimarijiLength, m_ticksPerKana);
+        m_readingTicks = 0;
+        m_out.view.showQuestion(m_reading->shownText(0), Mode::UpperPhrase);
+        if (m_reading->decidingTick() == 0)
+            m_ticks = 0;
+    } else {
+        m_out.view.showQuestion(question, m_mode.value_or(Mode::UpperPhrase));
+    }
+    ++m_askedCount;
+    if (m_order)
+        m_out.view.setCaption(progressCaption());
+}
+
+void DrillEngine::tick()
+{
+    ++m_ticks;
+    if (!m_reading || m_readingTicks >= m_reading->endTick())
+        return;
+    ++m_readingTicks;
+    if (m_reading->shownLength(m_readingTicks) != m_reading->shownLength(m_readingTicks - 1))
+        m_out.view.showQuestion(m_reading->shownText(m_readingTicks), Mode::UpperPhrase);
+    // The answer's time runs from the deciding kana, so a long kimariji costs no reading time.
+    if (m_readingTicks == m_reading->decidingTick())
+        m_ticks = 0;
+}
+
+bool DrillEngine::revealing() const
+{
+    return started() && !decided();
+}
+
+bool DrillEngine::decided() const
+{
+    return !m_reading || m_readingTicks >= m_reading->decidingTick();
+}
+
+bool DrillEngine::firstKeystroke()
+{
+    if (!started() || m_firstKeyTicks)
+        return true;
+    if (!decided()) {
+        otetsuki();
+        return false;
+    }
+    m_firstKeyTicks = m_ticks;
+    if (m_reading)
+        m_reactionTicks = m_ticks;
+    return true;
+}
+
+void DrillEngine::otetsuki()
+{
+    m_out.view.setResultLine(QStringLiteral("お手つき！"));
+    m_out.sound.Beep(350, wrongToneMilliseconds);
+    const double before = m_weight[m_current];
+    m_weight[m_current] = raisedWeight(before);
+    m_out.view.clearAnswer();
+    noteMistake();
+    // The answer log has no row for it; the listeners keep it.
+    tellListeners({m_current, AnswerResult::Otetsuki, QString(), m_ticks, m_ticks, std::nullopt,
+                   before, m_weight[m_current]});
+}
+
+void DrillEngine::endReading()
+{
+    if (!m_reading)
+        return;
+    m_out.view.showDecidedQuestion(m_reading->question, m_reading->decidingIndex + 1);
+    m_reading.reset();
+}
+
+QString DrillEngine::correctLine() const
+{
+    QString time = tickSeconds(m_ticks) + QStringLiteral("秒");
+    if (m_reactionTicks)
+        time = QStringLiteral("反応 ") + tickSeconds(*m_reactionTicks) + QStringLiteral("秒 ／ ") +
+               time;
+    return QStringLiteral("正解！ ") + time + QStringLiteral(" - ") + m_lists.poems[m_current].uta;
+}
+
+QString DrillEngine::progressCaption() const
+{
+    QString caption = QStringLiteral("%1 - %2 / %3問")
+                          .arg(QString::fromUtf16(programTitle))
+                          .arg(m_correctCount)
+                          .arg(m_askedCount);
+    if (m_limited)
+        caption += QStringLiteral(" ［%1］").arg(m_drillSet.shortName());
+    if (m_order && !m_order->progressText().isEmpty())
+        caption += QStringLiteral(" 札流し %1").arg(m_order->progressText());
+    return caption;
+}
+
+void DrillEngine::setDrillSet(const DrillSetChoice &choice, int weakCount)
+{
+    m_drillSet = choice;
+    m_weakCount = weakCount;
+    if (!started())
+        return;
+    chooseEligible();
+    m_out.view.setCaption(progressCaption());
+}
+
+void DrillEngine::chooseEligible()
+{
+    const DrillSetContext context{m_lists.poems, m_weight, m_mistakenThisRun, m_weakCount,
+                                  judgedLength()};
+    QList<bool> eligible = poemsInChoice(m_drillSet, context);
+    m_limited = !m_drillSet.isAll() && poemsCounted(eligible) > 0;
+    if (!m_limited)
+        eligible = QList<bool>(poemCount, true);
+    // The whole hundred chosen again keeps the sums of the last rebuild, as the draw always has.
+    if (eligible != m_eligible) {
+        m_eligible = eligible;
+        rebuildSums();
+    }
+}
+
+int DrillEngine::judgedLengthOf(int poem) const
+{
+    const int n = judgedLength();
+    if (!m_tomofudaJudging)
+        return n;
+    return std::max(n, m_distinguishingLength.value(poem, n));
+}
+
+void DrillEngine::noteMistake()
+{
+    if (!m_mistakenThisRun.contains(m_current))
+        m_mistakenThisRun.append(m_current);
+}
+
+QString DrillEngine::otherPhraseText() const
+{
+    // The phrase the learner was to type, as written and as read.
+    const PoemRecord &poem = m_lists.poems[m_current];
+    const QStringList written = writtenPhrases(poem.uta);
+    const bool lower = m_mode == Mode::LowerPhrase;
+    const QString &kana = lower ? poem.kaminoku : poem.shimonoku;
+    // A poem written without its five parts has no phrase to cut out: the kana say it all.
+    if (written.value(1).isEmpty())
+        return kana;
+    return QStringLiteral("%1（%2）").arg(written.value(lower ? 0 : 1), kana);
+}
+
+QString DrillEngine::wrongAnswerLine(const QString &text, const QString &typed, int judged,
+                                     qsizetype firstWrong) const
+{
+    QString line = QStringLiteral("不正解！");
+    const std::optional<int> other = poemAnswered(m_lists.answerText, m_current, typed, judged);
+    if (other) {
+        const RecordItem &id = m_lists.poems[*other].id;
+        // The typed phrase is the other poem's answer: its lower phrase when the upper is asked.
+        line += QStringLiteral("（%1番の%2）")
+                    .arg(id.printed(), m_mode == Mode::LowerPhrase ? u"上の句"_qs : u"下の句"_qs);
+    }
+    if (firstWrong < text.size())
+        line += QStringLiteral(" 「%1」から違います").arg(text.mid(firstWrong, 1));
+    line += QStringLiteral(" 正解：") + otherPhraseText();
+    return line;
+}
+
+std::optional<AnswerResult> DrillEngine::enterAnswer(const QString &text)
+{
+    if (!started() || m_nextQuestionDue)
+        return std::nullopt;
+    if (text.isEmpty())
+        return pass();
+    return judge(text);
+}
+
+void DrillEngine::endFeedback()
+{
+    if (!m_nextQuestionDue)
+        return;
+    m_nextQuestionDue = false;
+    m_out.view.setResultLine(QString());
+    Que();
+    // The answered question's time is its own: the next one starts at 0.
+    m_ticks = 0;
+}
+
+AnswerResult DrillEngine::pass()
+{
+    endReading();
+    const QString &expected = m_lists.answerText[m_current];
+    m_out.view.setResultLine(QStringLiteral("パス！ - ") + otherPhraseText());
+    m_out.view.setCaption(progressCaption());
+    m_out.log.writePassRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], expected,
+                           m_ticks);
+    noteMistake();
+    const double weight = m_weight[m_current];
+    tellListeners({m_current, AnswerResult::Pass, QString(), m_ticks, m_firstKeyTicks,
+                   m_reactionTicks, weight, weight});
+    m_nextQuestionDue = true;
+    return AnswerResult::Pass;
+}
+
+std::optional<AnswerResult> DrillEngine::judge(const QString &text)
+{
+    const int judged = judgedLengthOf(m_current);
+    const AnswerCheck check = checkAnswer(text, m_lists.answerText[m_current], judged);
+    if (check.verdict == AnswerCheck::Verdict::Short) {
+        // Never ignored: the learner is told what is missing, and the text stays to be finished.
+        QString line = stillNeededText(check.missing);
+        const QString deciding = decidingLengthText(judgedLength(), judged);
+        if (!deciding.isEmpty())
+            line += QStringLiteral("（%1）").arg(deciding);
+        m_out.view.setResultLine(line);
+        return std::nullopt;
+    }
+    endReading();
+    if (m_logEnabled) {
+        m_out.log.writeAnswerRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], text,
+                                 m_lists.answerText[m_current], m_ticks);
+    }
+    const QString typed = kanashori(text, &m_out.notifier);
+    const bool correct = check.verdict == AnswerCheck::Verdict::Right;
+
+    if (correct) {
+        m_out.view.setResultLine(correctLine());
+        ++m_correctCount;
+        m_out.view.setCaption(progressCaption());
+        const double before = m_weight[m_current];
+        m_weight[m_current] = averagedWeight(before, m_ticks);
+        m_out.sound.Beep(1600, 250);
+        m_out.sound.Beep(700, 300);
+        rebuildSums();
+        tellListeners({m_current, AnswerResult::Correct, text, m_ticks, m_firstKeyTicks,
+                       m_reactionTicks, before, m_weight[m_current]});
+        m_nextQuestionDue = true;
+        return AnswerResult::Correct;
+    }
+    {
+        QString line = wrongAnswerLine(text, typed, judged, check.firstWrong);
+        const QString deciding = decidingLengthText(judgedLength(), judged);
+        if (!deciding.isEmpty())
+            line += QStringLiteral("　") + deciding;
+        m_out.view.setResultLine(line);
+        if (check.firstWrong < text.size())
+            m_out.view.markAnswerAt(check.firstWrong);
+        m_out.sound.Beep(350, wrongToneMilliseconds);
+        const double before = m_weight[m_current];
+        // The same wrong text entered again is one mistake, not two.
+        if (m_wrongAnswers.raises(typed, judged))
+            m_weight[m_current] = raisedWeight(before);
+        noteMistake();
+        tellListeners({m_current, AnswerResult::Wrong, text, m_ticks, m_firstKeyTicks,
+                       m_reactionTicks, before, m_weight[m_current]});
+        return AnswerResult::Wrong;
+    }
+}
+
+int DrillEngine::feedbackMilliseconds(AnswerResult result)
+{
+    switch (result) {
+    case AnswerResult::Correct:
+        return correctTonesMilliseconds;
+    case AnswerResult::Wrong:
+    case AnswerResult::Otetsuki:
+        return wrongToneMilliseconds;
+    case AnswerResult::Pass:
+        break;
+    }
+    return 0;
+}
+
+void DrillEngine::tellListeners(const AnswerEvent &event)
+{
+    for (AnswerListener *listener : std::as_const(m_listeners))
+        listener->answered(event);
+}
+
+void DrillEngine::rebuildSums()
+{
+    m_totalWeight = 0;
+    for (int i = 0; i < poemCount; ++i) {
+        if (m_eligible[i])
+            m_totalWeight += m_weight[i];
+        m_cumWeight[i] = m_totalWeight;
+    }
+}
+
+void DrillEngine::resetScores()
+{
+    m_weight.fill(unplayedWeight);
+    m_savedScore.fill(unplayedWeight);
+    rebuildSums();
+}

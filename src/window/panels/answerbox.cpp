@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/panels/answerbox.h"
+
+#include "window/panels/answertextvalidator.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+// The longest spelling of one kana ("ltsu"): a paste longer than four times the room left in
+// the box cannot add anything that fits.
+constexpr qsizetype longestSpelling = 4;
+
+// The standard menu's paste entry, known by the line edit's own caption for it (its shortcut,
+// after a tab, is shown only on some desktops).
+QAction *pasteAction(const QMenu *menu)
+{
+    const QString caption = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(u'\t', 0, 0) == caption)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+AnswerBox::AnswerBox(QWidget *parent) : QLineEdit(parent)
+{
+    setValidator(new AnswerTextValidator(this));
+    connect(this, &QLineEdit::textChanged, this, &AnswerBox::loseTrack);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &AnswerBox::loseTrack);
+    connect(this, &QLineEdit::selectionChanged, this, &AnswerBox::loseTrack);
+}
+
+void AnswerBox::setRomajiInput(bool on)
+{
+    m_romajiInput = on;
+    m_tracking = false;
+}
+
+void AnswerBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        finishRomaji();
+        emit enterPressed();
+        return;
+    }
+    if (m_romajiInput && !isReadOnly()) {
+        if (event->matches(QKeySequence::Paste)) {
+            event->accept();
+            pasteConverted(QClipboard::Clipboard);
+            return;
+        }
+        if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier &&
+            m_tracking && !hasSelectedText() && !m_romaji.pending().isEmpty()) {
+            event->accept();
+            apply(m_romaji.backspace());
+            return;
+        }
+        const QString typed = typedText(event);
+        if (!typed.isEmpty()) {
+            event->accept();
+            takeUpCursor();
+            apply(m_romaji.type(typed));
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void AnswerBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    // A commit that replaces text around the cursor is the input method's own business.
+    if (!m_romajiInput || isReadOnly() || event->commitString().isEmpty() ||
+        event->replacementLength() != 0) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    takeUpCursor();
+    apply(m_romaji.commit(withoutControls(event->commitString())));
+    // What is still being composed is shown by the box as always.
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&composing);
+    event->accept();
+}
+
+void AnswerBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_romajiInput && !isReadOnly() && event->button() == Qt::MiddleButton &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteConverted(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void AnswerBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_romajiInput) {
+        if (QAction *paste = pasteAction(menu)) {
+            disconnect(paste, &QAction::triggered, nullptr, nullptr);
+            connect(paste, &QAction::triggered, this,
+                    [this] { pasteConverted(QClipboard::Clipboard); });
+        }
+    }
+    menu->popup(event->globalPos());
+}
+
+QString AnswerBox::typedText(const QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QString();
+    const QString text = event->text();
+    if (text.isEmpty() || !text.front().isPrint())
+        return QString();
+    return withoutControls(text);
+}
+
+void AnswerBox::takeUpCursor()
+{
+    if (hasSelectedText())
+        del();
+    if (!m_tracking) {
+        m_romaji.reset(text().left(cursorPosition()));
+        m_tracking = true;
+    }
+}
+
+void AnswerBox::apply(const RomajiConverter::Edit &edit)
+{
+    if (edit.removed == 0 && edit.inserted.isEmpty())
+        return;
+    const int start = cursorPosition() - static_cast<int>(edit.removed);
+    m_applying = true;
+    if (edit.removed > 0)
+        setSelection(start, static_cast<int>(edit.removed));
+    insert(edit.inserted);
+    m_applying = false;
+    // The length limit may have cut the insertion short, or NFC joined it to what stood before.
+    if (cursorPosition() != start + edit.inserted.size())
+        m_tracking = false;
+}
+
+void AnswerBox::finishRomaji()
+{
+    if (m_romajiInput && m_tracking)
+        apply(m_romaji.finish());
+}
+
+void AnswerBox::pasteConverted(QClipboard::Mode mode)
+{
+    const QString clip = withoutControls(QGuiApplication::clipboard()->text(mode));
+    if (clip.isEmpty())
+        return;
+    takeUpCursor();
+    const qsizetype room = maxLength() - text().size();
+    apply(m_romaji.type(QStringView(clip).left(longestSpelling * (room + 1))));
+}
+
+void AnswerBox::loseTrack()
+{
+    if (!m_applying)
+        m_tracking = false;
+}

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "drill/kana/romajiconverter.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+
+/// The answer box: a line edit that reports the Enter key and leaves every other key to itself.
+/// Text an input method commits arrives as an input-method event, never as a key press, so the
+/// Enter that ends a composition does not count as an Enter here.
+///
+/// With romaji input on, typed and pasted Latin letters become hiragana as they come, the letters
+/// that make no kana yet waiting at the cursor; katakana, typed or committed, becomes hiragana.
+/// Whatever comes in loses its control characters and is put in NFC, romaji input on or off.
+class AnswerBox : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    /// An empty answer box in `parent`, with romaji input off.
+    explicit AnswerBox(QWidget *parent = nullptr);
+
+    /// Turns romaji input on or off. Letters still waiting stay in the box as typed.
+    void setRomajiInput(bool on);
+    /// Whether typed letters become hiragana.
+    bool romajiInput() const { return m_romajiInput; }
+
+signals:
+    /// The main Enter key or the keypad Enter went down.
+    void enterPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    // The typed text of a key that inserts text, or nothing.
+    static QString typedText(const QKeyEvent *event);
+    // Readies the converter for input at the cursor: the selection goes, as it would for any
+    // insertion, and the converter takes up the text before the cursor if it lost track of it.
+    void takeUpCursor();
+    // Replaces the converter's last characters before the cursor as the edit says.
+    void apply(const RomajiConverter::Edit &edit);
+    // A lone n waiting at the end becomes ん before the text is judged.
+    void finishRomaji();
+    void pasteConverted(QClipboard::Mode mode);
+    // Any change the converter did not make leaves it out of step with the box.
+    void loseTrack();
+
+    RomajiConverter m_romaji;
+    bool m_romajiInput{false};
+    bool m_applying{false};
+    bool m_tracking{false}; ///< the converter's text is the box's text before the cursor
+};

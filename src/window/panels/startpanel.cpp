@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/panels/startpanel.h"
+
+#include "drill/judgedlength.h"
+#include "drill/sets/startpaneltext.h"
+#include "store/scorefile.h"
+#include "window/controls/artwork.h"
+#include "window/controls/formcontrols.h"
+#include "window/controls/twipslayout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The judged length typed into Combo2's edit field, half- or full-width digits; 0 when none.
+int typedJudgedLength(const QString &typed)
+{
+    QString digits;
+    for (const QChar c : typed.trimmed()) {
+        const int value = c.digitValue();
+        if (value < 0 || (c.unicode() > u'9' && (c.unicode() < u'０' || c.unicode() > u'９')))
+            return 0;
+        digits += QChar(u'0' + value);
+    }
+    bool ok = false;
+    const int length = digits.toInt(&ok);
+    return ok && isJudgedLength(length) ? length : 0;
+}
+
+} // namespace
+
+StartPanel::StartPanel(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Frame1"));
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+
+    m_titlePicture = place(new QLabel(this), QStringLiteral("Image1"), twips(180, 240, 2340, 1755));
+    m_titlePicture->setPixmap(titlePicture(m_titlePicture->size(), devicePixelRatioF()));
+
+    m_modePrompt = label(this, QStringLiteral("Label3"), twips(2940, 240, 2655, 375),
+                         QStringLiteral("ゲームモードを選んでください"));
+
+    const QStringList modeNames{QStringLiteral("上の句モード"), QStringLiteral("下の句モード")};
+    // Alt+U and Alt+L: upper and lower, clear of the menu bar's P, V, S and H.
+    const QStringList modeKeys{QStringLiteral("(&U)"), QStringLiteral("(&L)")};
+    const int modeTops[2] = {720, 1740};
+    for (int index = 0; index < 2; ++index) {
+        m_modeButtons[index] =
+            button(this, QStringLiteral("Command2"), twips(2940, modeTops[index], 4155, 375),
+                   modeNames[index] + modeKeys[index]);
+        m_modeButtons[index]->setAccessibleName(modeNames[index]);
+        m_modeButtons[index]->setProperty("index", index);
+        connect(m_modeButtons[index], &QPushButton::clicked, this,
+                [this, index] { emit modeChosen(static_cast<Mode>(index)); });
+    }
+
+    // Beside 設定, under the picture: the right margin is the 友札 hint's.
+    m_passButton = button(this, QStringLiteral("passButton"), twips(1380, 2040, 1455, 315),
+                          QStringLiteral("札流し(&N)…"));
+    connect(m_passButton, &QPushButton::clicked, this, &StartPanel::passRequested);
+
+    m_questionLengthCaption = label(this, QStringLiteral("Label6"), twips(4740, 1200, 495, 255),
+                                    QStringLiteral("出題："));
+
+    m_questionLengthList =
+        place(new QComboBox(this), QStringLiteral("Combo1"), twips(5280, 1140, 1815, 300));
+    m_questionLengthList->addItems(questionLengthNames());
+    m_questionLengthList->setCurrentIndex(0);
+
+    m_settingsButton = button(this, QStringLiteral("Command1"), twips(180, 2040, 1095, 315),
+                              QStringLiteral("設定"));
+
+    // Where the mode buttons end: what the drill will draw from, and the hint under it.
+    m_drillSetLine =
+        label(this, QStringLiteral("drillSetLine"), twips(2940, 2160, 5655, 255), QString());
+    m_drillSetLine->setAccessibleName(QStringLiteral("出題範囲"));
+    // Beside the modes, in the panel's right margin, so that the panel keeps its size with it.
+    m_tomofudaHint =
+        label(this, QStringLiteral("tomofudaHint"), twips(7200, 240, 1395, 1380),
+              QStringLiteral("この範囲には友札があります。友札判定をオンにしますか？"));
+    m_tomofudaHint->setWordWrap(true);
+    m_tomofudaHint->setToolTip(tomofudaHintText());
+    m_tomofudaHint->hide();
+    m_tomofudaHintButton = button(this, QStringLiteral("tomofudaHintButton"),
+                                  twips(7200, 1740, 1335, 375), QStringLiteral("オンにする(&T)"));
+    m_tomofudaHintButton->setAccessibleName(QStringLiteral("友札判定をオンにする"));
+    m_tomofudaHintButton->setAccessibleDescription(tomofudaHintText());
+    m_tomofudaHintButton->hide();
+    connect(m_tomofudaHintButton, &QPushButton::clicked, this,
+            &StartPanel::tomofudaJudgingRequested);
+
+    buildSettingsPanel();
+    layOut();
+}
+
+void StartPanel::buildSettingsPanel()
+{
+    m_settingsPanel = place(new QGroupBox(QStringLiteral("設定"), this), QStringLiteral("Frame2"),
+                            twips(60, 120, 2595, 2295));
+    m_settingsPanel->setAutoFillBackground(true);
+    m_settingsPanel->hide();
+
+    m_settingsCloseButton = button(m_settingsPanel, QStringLiteral("Command4"),
+                                   twips(2160, 0, 435, 375), QStringLiteral("X"));
+    m_resetButton = button(m_settingsPanel, QStringLiteral("Command3"), twips(120, 480, 2295, 375),
+                           QStringLiteral("スコアの初期化"));
+
+    m_judgedLengthList = place(new QComboBox(m_settingsPanel), QStringLiteral("Combo2"),
+                               twips(120, 1020, 1095, 300));
+    m_judgedLengthList->setEditable(true);
+    m_judgedLengthList->setInsertPolicy(QComboBox::NoInsert);
+    // Completing "1" to "10" would judge on a length the learner did not type.
+    m_judgedLengthList->setCompleter(nullptr);
+    for (int length = shortestJudgedLength; length <= longestJudgedLength; ++length)
+        m_judgedLengthList->addItem(QString::number(length));
+    m_judgedLengthList->setCurrentIndex(::judgedLengthIndex(5));
+
+    m_judgedLengthCaption = label(m_settingsPanel, QStringLiteral("Label4"),
+                                  twips(1260, 1080, 975, 255), QStringLiteral("文字判定"));
+    m_rankingButton = button(m_settingsPanel, QStringLiteral("Command5"),
+                             twips(120, 1440, 1935, 315), QStringLiteral("得意札・苦手札チェック"));
+    m_logCheck = place(new QCheckBox(QStringLiteral("ログをとる"), m_settingsPanel),
+                       QStringLiteral("Check2"), twips(120, 1800, 1275, 375));
+
+    connect(m_settingsButton, &QPushButton::clicked, m_settingsPanel, &QWidget::show);
+    connect(m_settingsCloseButton, &QPushButton::clicked, m_settingsPanel, &QWidget::hide);
+    connect(m_resetButton, &QPushButton::clicked, this, &StartPanel::resetRequested);
+    connect(m_rankingButton, &QPushButton::clicked, this, &StartPanel::rankingRequested);
+    connect(m_questionLengthList, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            emit questionLengthChosen(static_cast<QuestionLength>(index));
+    });
+    connect(m_judgedLengthList, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            emit judgedLengthIndexChosen(index);
+    });
+    connect(m_judgedLengthList->lineEdit(), &QLineEdit::editingFinished, this,
+            &StartPanel::judgedLengthEdited);
+    connect(m_logCheck, &QCheckBox::toggled, this, &StartPanel::logToggled);
+}
+
+void StartPanel::layOut()
+{
+    // Every control at its designed place, all of them grown by what the font needs.
+    auto *settingsLayout =
+        new TwipsLayout(m_settingsPanel, m_settingsPanel->size(), TwipsLayout::Room::Fill);
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{m_settingsCloseButton, m_resetButton, m_judgedLengthList,
+                                          m_judgedLengthCaption, m_rankingButton, m_logCheck})
+        settingsLayout->addWidgetAt(control, control->geometry());
+    auto *layout = new TwipsLayout(this, twips(0, 0, 8655, 2520).size(), TwipsLayout::Room::Centre);
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             m_titlePicture, m_modePrompt, m_modeButtons[0], m_questionLengthCaption,
+             m_questionLengthList, m_modeButtons[1], m_settingsButton, m_passButton, m_drillSetLine,
+             m_tomofudaHint, m_tomofudaHintButton, m_settingsPanel})
+        layout->addWidgetAt(control, control->geometry());
+    m_titlePicture->setAlignment(Qt::AlignCenter);
+    m_titlePicture->installEventFilter(this);
+
+    // The keys go from the top of the panel down, then into the settings panel when it is open.
+    const QList<QWidget *> order{m_modeButtons[0],
+                                 m_questionLengthList,
+                                 m_modeButtons[1],
+                                 m_settingsButton,
+                                 m_passButton,
+                                 m_tomofudaHintButton,
+                                 m_settingsCloseButton,
+                                 m_resetButton,
+                                 m_judgedLengthList,
+                                 m_rankingButton,
+                                 m_logCheck};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+bool StartPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // At the usual font the picture keeps the one drawn at build time; a larger one is rendered.
+    if (watched == m_titlePicture && event->type() == QEvent::Resize &&
+        m_titlePicture->pixmap().deviceIndependentSize().toSize() != m_titlePicture->size())
+        m_titlePicture->setPixmap(titlePicture(m_titlePicture->size(), devicePixelRatioF()));
+    return QFrame::eventFilter(watched, event);
+}
+
+void StartPanel::showDrillSet(const QString &line, bool tomofudaHint)
+{
+    m_drillSetLine->setText(line);
+    m_tomofudaHint->setVisible(tomofudaHint);
+    m_tomofudaHintButton->setVisible(tomofudaHint);
+}
+
+void StartPanel::openSettings()
+{
+    m_settingsPanel->show();
+    m_resetButton->setFocus(Qt::OtherFocusReason);
+}
+
+void StartPanel::showSettings(const ScoreSettings &settings)
+{
+    const QSignalBlocker questionLength(m_questionLengthList);
+    const QSignalBlocker judgedLength(m_judgedLengthList);
+    const QSignalBlocker log(m_logCheck);
+    m_questionLengthList->setCurrentIndex(static_cast<int>(settings.questionLength));
+    if (settings.judgedLengthIndex >= 0 && settings.judgedLengthIndex < m_judgedLengthList->count())
+        m_judgedLengthList->setCurrentIndex(settings.judgedLengthIndex);
+    m_logCheck->setChecked(settings.logEnabled);
+}
+
+QuestionLength StartPanel::questionLength() const
+{
+    return static_cast<QuestionLength>(m_questionLengthList->currentIndex());
+}
+
+int StartPanel::judgedLengthIndex() const
+{
+    return m_judgedLengthList->currentIndex();
+}
+
+bool StartPanel::logEnabled() const
+{
+    return m_logCheck->isChecked();
+}
+
+void StartPanel::confirmTypedJudgedLength()
+{
+    if (m_judgedLengthList->currentText() !=
+        m_judgedLengthList->itemText(m_judgedLengthList->currentIndex()))
+        judgedLengthEdited();
+}
+
+void StartPanel::focusRankingButton()
+{
+    m_rankingButton->setFocus(Qt::OtherFocusReason);
+}
+
+void StartPanel::judgedLengthEdited()
+{
+    if (const int length = typedJudgedLength(m_judgedLengthList->currentText()))
+        m_judgedLengthList->setCurrentIndex(::judgedLengthIndex(length));
+    // Anything else goes back to the entry that stays selected.
+    m_judgedLengthList->setEditText(
+        m_judgedLengthList->itemText(m_judgedLengthList->currentIndex()));
+}

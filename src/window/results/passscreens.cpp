@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/results/passscreens.h"
+
+#include "base/facts.h"
+#include "drill/poems/poemfile.h"
+#include "drill/results/sessionresults.h"
+#include "drill/results/sessionsummary.h"
+#include "drill/session/drillsession.h"
+#include "drill/session/session.h"
+#include "drill/sets/drillsets.h"
+#include "drill/sets/startpaneltext.h"
+#include "store/preferences.h"
+#include "window/results/passdialog.h"
+#include "window/results/resultspanel.h"
+#include "window/settings/preferencescontroller.h"
+
+#include <QWidget>
+
+PassScreens::PassScreens(DrillSession &session, PreferencesController &preferences, Window window,
+                         QObject *parent)
+    : QObject(parent), m_session(session), m_preferences(preferences), m_window(std::move(window))
+{
+}
+
+void PassScreens::choosePass()
+{
+    // The ranking is closed first: the start panel under it takes nothing meanwhile.
+    if (m_dialog || m_session.state() == DrillState::Ranking)
+        return;
+    const QString path = m_window.poemFilePath();
+    const PoemFileContents contents = readPoemFile(path);
+    if (contents.error) {
+        m_window.poemFileFailed(*contents.error, path);
+        return;
+    }
+    const DrillEngine &engine = m_session.engine();
+    const DrillSetContext context{contents.poems, engine.weight(), engine.mistakenThisRun(),
+                                  m_preferences.preferences().weakCardCount, engine.judgedLength()};
+    const Preferences &kept = m_preferences.preferences();
+    m_dialog = new PassDialog(PassSettings{kept.passCount, kept.passRepeatMistakes},
+                              engine.mode().value_or(m_lastMode),
+                              drillSetLine(engine.drillSet(), context), m_window.clientArea);
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog->setWindowModality(Qt::WindowModal);
+    connect(m_dialog, &QDialog::finished, this, &PassScreens::passChosen);
+    m_window.dialogHeld(true);
+    // Opened, not run: the window's event loop goes on while the learner chooses.
+    m_dialog->open();
+}
+
+void PassScreens::passChosen(int result)
+{
+    const PassSettings settings = m_dialog->settings();
+    const Mode mode = m_dialog->mode();
+    m_dialog = nullptr;
+    m_window.dialogHeld(false);
+    if (result != QDialog::Accepted)
+        return;
+    m_preferences.keepPassSettings(settings);
+    start(mode, settings, std::nullopt);
+}
+
+void PassScreens::start(Mode mode, PassSettings settings, std::optional<QList<int>> only)
+{
+    // A pass chosen during a drill ends that drill first.
+    if (m_session.state() != DrillState::StartPanel && m_session.state() != DrillState::Results)
+        m_session.returnToStartPanel();
+    hideResults();
+    m_lastMode = mode;
+    m_lastSettings = settings;
+    m_lastOnly = only;
+    const QString path = m_window.poemFilePath();
+    if (const std::optional<PoemFileError> error =
+            m_session.startPass(mode, path, settings, std::move(only))) {
+        m_window.poemFileFailed(*error, path);
+        if (m_session.state() == DrillState::Results)
+            m_session.returnToStartPanel();
+    }
+}
+
+void PassScreens::sessionEnded(const Session &session)
+{
+    if (m_session.state() != DrillState::Results)
+        return;
+    if (!m_results) {
+        // Made when first needed, so the start panel's first frame does not wait for it.
+        m_results = new ResultsPanel(m_window.clientArea);
+        m_results->setGeometry(0, 0, m_window.clientArea->width(), m_window.clientArea->height());
+        connect(m_results, &ResultsPanel::againRequested, this, &PassScreens::again);
+        connect(m_results, &ResultsPanel::mistakesRequested, this, &PassScreens::mistakesOnly);
+        connect(m_results, &ResultsPanel::finishRequested, this, &PassScreens::finish);
+    }
+    const SessionSummary summary = summarizeSession(session);
+    m_missed.clear();
+    for (const MistakenPoem &mistake : summary.mistakes)
+        m_missed.append(mistake.poem);
+    const SessionResultTexts texts =
+        sessionResultTexts(session, summary, m_session.engine().poems());
+    m_results->showSession(texts);
+    // The caption says the outcome too, as the drill's caption said its progress.
+    m_window.clientArea->window()->setWindowTitle(
+        QStringLiteral("%1 - 結果　%2　%3")
+            .arg(QString::fromUtf16(programTitle), texts.score, texts.totalTime));
+    m_results->raise();
+    m_results->show();
+}
+
+bool PassScreens::resultsShown() const
+{
+    return m_results && m_results->isVisible();
+}
+
+void PassScreens::again()
+{
+    start(m_lastMode, m_lastSettings, m_lastOnly);
+}
+
+void PassScreens::mistakesOnly()
+{
+    if (m_missed.isEmpty())
+        return;
+    // Every missed card once, whatever the count of the pass they came from.
+    start(m_lastMode, PassSettings{0, m_lastSettings.repeatMistakes}, m_missed);
+}
+
+void PassScreens::finish()
+{
+    hideResults();
+    m_session.returnToStartPanel();
+}
+
+void PassScreens::hideResults()
+{
+    if (m_results)
+        m_results->hide();
+}
