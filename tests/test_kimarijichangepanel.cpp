@@ -5,6 +5,7 @@
 
 #include "window/kimariji/kimarijichangepanel.h"
 
+#include "drill/match/kimarijitexts.h"
 #include "drill/match/matchdeal.h"
 
 #include "drillfakes.h"
@@ -135,6 +136,8 @@ TEST(KimarijiChangePanel, ASeededMatchOfFiveReadsAnsweredFromTheKeyboard)
     KimarijiDrill expected(poems, seed, options);
 
     Host host(poems);
+    // The start part says the rule, with its example and the last card left.
+    EXPECT_TRUE(showsText(*host.panel, kimarijiRuleText()));
     QSignalSpy started(host.panel, &KimarijiChangePanel::runStarted);
     host.start(seed, options);
     ASSERT_EQ(started.size(), 1);
@@ -181,6 +184,9 @@ TEST(KimarijiChangePanel, ASeededMatchOfFiveReadsAnsweredFromTheKeyboard)
         missed += judged.missed;
         const QString shown = host.judgement();
         EXPECT_EQ(shown.startsWith(u"正解！"_qs), judged.right()) << shown.toStdString();
+        // A screen reader hears the verdict with the label's name.
+        EXPECT_EQ(host.judgementLabel()->accessibleName(),
+                  u"判定："_qs + shown.section(u'\n', 0, 0));
         // Each change, old and new kimariji side by side; a miss named as one.
         for (const KimarijiChange &change : read->changes) {
             const QString oldAndNew = change.before + u" → "_qs + change.after;
