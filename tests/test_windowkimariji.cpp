@@ -239,7 +239,10 @@ TEST_F(WindowKimarijiTest, ASeededRunOfFiveReadsIsKeptInTheHistoryAsASession)
     const KimarijiRunResults &results = expected.results();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return !sqliteRows(history, "SELECT id FROM session WHERE kind = 'kimariji'").isEmpty();
+            // A history still being made or written answers with an error: asked again.
+            const QStringList rows =
+                sqliteRows(history, "SELECT id FROM session WHERE kind = 'kimariji'");
+            return !rows.isEmpty() && !rows[0].startsWith(u"sqlite3 failed"_qs);
         },
         5000));
     EXPECT_EQ(sqliteRows(history, "SELECT seed, field_mode, level, planned, asked, finished,"
