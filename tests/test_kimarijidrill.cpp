@@ -263,6 +263,7 @@ TEST(KimarijiJudging, FortyFourPrintedAsTheLastAIsShownWithItsSoundAndJudgedBySo
     };
     const Case cases[] = {
         {43, u"お"_qs, true, {}},
+        {43, u"あ（お）"_qs, true, {}},
         // あ is the card that sounds あ: 1, unchanged, named as the mistake.
         {43, u"あ"_qs, false, {{u"あ"_qs, 0, u"あ"_qs}}},
         {0, u"あ"_qs, true, {}},
@@ -275,6 +276,31 @@ TEST(KimarijiJudging, FortyFourPrintedAsTheLastAIsShownWithItsSoundAndJudgedBySo
         EXPECT_EQ(judgement.right(), c.right);
         EXPECT_EQ(judgement.mistakenAnswers, c.mistaken);
     }
+}
+
+TEST(KimarijiDrill, InAMatchFortyFourNeverShowsAsTheSameKimarijiAsAnotherCard)
+{
+    // The first seeds whose match comes to 44 and another card both printing あ.
+    const QList<PoemRecord> poems = committedPoems();
+    int found = 0;
+    for (quint64 seed = 1; seed < 400 && found < 3; ++seed) {
+        KimarijiDrill drill(poems, seed, {false, ChangeAnswerLevel::Typed});
+        while (const std::optional<KimarijiRead> read = drill.readNext()) {
+            drill.answerTyped({}, 0);
+            if (drill.currentKimariji().count(u"あ"_qs) < 2)
+                continue;
+            SCOPED_TRACE(seed);
+            ++found;
+            // Every unread card's kimariji shows apart from every other's.
+            const QStringList now = drill.shownKimariji();
+            QStringList unread = now;
+            unread.removeAll(QString());
+            EXPECT_EQ(QSet<QString>(unread.begin(), unread.end()).size(), unread.size());
+            EXPECT_EQ(now[43], u"あ（お）"_qs);
+            break;
+        }
+    }
+    EXPECT_GT(found, 0);
 }
 
 TEST(KimarijiJudging, PickedCardsAndCounts)

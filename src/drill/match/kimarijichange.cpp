@@ -29,13 +29,18 @@ QStringList splitTypedKimariji(const QString &line)
 
 namespace {
 
-// The unread card that `typed` names: the one it sounds, else the one it spells; -1 for none.
-qsizetype namedCard(const QString &typed, const QStringList &current, const QStringList &sounds)
+// The unread card that `typed` names: the one it sounds, else the one it is shown as (「あ（お）」
+// copied from the field), else the one it spells; -1 for none.
+qsizetype namedCard(const QString &typed, const QStringList &current, const QStringList &sounds,
+                    const QStringList &shown)
 {
     if (typed.isEmpty())
         return -1;
-    const qsizetype bySound = sounds.indexOf(typed);
-    return bySound >= 0 ? bySound : current.indexOf(typed);
+    for (const QStringList *texts : {&sounds, &shown, &current}) {
+        if (const qsizetype at = texts->indexOf(typed); at >= 0)
+            return at;
+    }
+    return -1;
 }
 
 ReadJudgement finished(const QList<KimarijiChange> &changes, const QList<bool> &caught,
@@ -80,7 +85,7 @@ ReadJudgement judgeTyped(const QList<KimarijiChange> &changes, const QStringList
     QList<bool> caught(changes.size(), false);
     QList<MistakenAnswer> mistaken;
     for (const QString &text : typed) {
-        const qsizetype card = namedCard(text, current, sounds);
+        const qsizetype card = namedCard(text, current, sounds, shown);
         // The card the text names by sound, else the change it spells.
         auto change = std::find_if(changes.begin(), changes.end(),
                                    [&](const KimarijiChange &c) { return c.poem == card; });

@@ -27,7 +27,7 @@ std::optional<KimarijiRead> KimarijiDrill::readNext()
     if (m_pending || m_readCount >= m_deal.order.size())
         return std::nullopt;
     const int poem = m_deal.order[m_readCount++];
-    KimarijiRead read{poem, m_current[poem], {}};
+    KimarijiRead read{poem, shownKimariji().value(poem), {}};
     m_read[poem] = true;
     const QStringList before = m_current;
     m_current = m_rule.texts(m_read);

@@ -17,7 +17,7 @@
 struct KimarijiRead
 {
     int poem{-1};                  ///< the card read
-    QString kimariji;              ///< its kimariji when it was read
+    QString kimariji;              ///< its kimariji when it was read, as the field showed it
     QList<KimarijiChange> changes; ///< the kimariji that changed, on the field in field mode
 };
 
