@@ -6,7 +6,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz format format-check install \
+.PHONY: all deps configure build run test test-sanitize bench fuzz format format-check tidy install \
 	windows windows-test windows-bench
 
 all: build
@@ -74,6 +74,13 @@ fuzz: deps
 			| grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|artifact_prefix)' ; \
 		test $${PIPESTATUS[0]} -eq 0; \
 	done
+
+# clang-tidy with the checks of .clang-tidy over every source of src/, compiled as the build
+# compiles it (its compile_commands.json); fails, naming each place, on a finding.
+tidy: build
+	@run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet "$(CURDIR)/src/" 2>&1 | sed 's/\x1b\[[0-9;]*m//g' \
+		| grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$$|^Suppressed [0-9]+ warnings|^Use -header-filter|^clang-tidy-14 |^Error while processing'; \
+		exit $${PIPESTATUS[0]}
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
