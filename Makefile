@@ -63,8 +63,12 @@ bench: deps
 
 # Each fuzz target runs FUZZ_SECONDS on a working copy of its corpus; what it finds lands in
 # build-fuzz/crashes/, to be mended and added to tests/fuzz/corpus/ as a regression input.
+# A target whose every input drives whole drills (its poem file read at each start, its clock
+# run through minutes) runs about a tenth as many inputs a second as the file readers, and so
+# gets three times FUZZ_SECONDS.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = $(patsubst tests/fuzz/fuzz_%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
+FUZZ_SLOW_TARGETS = drillsession
 fuzz: deps
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIROKASA_FUZZ=ON \
 		$(WERROR) >/dev/null
@@ -72,10 +76,12 @@ fuzz: deps
 	@mkdir -p build-fuzz/crashes
 	@set -e; for t in $(FUZZ_TARGETS); do \
 		rm -rf build-fuzz/corpus-$$t; cp -r tests/fuzz/corpus/$$t build-fuzz/corpus-$$t; \
-		echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-		build-fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+		seconds=$(FUZZ_SECONDS); \
+		case " $(FUZZ_SLOW_TARGETS) " in *" $$t "*) seconds=$$(( seconds * 3 ));; esac; \
+		echo "fuzzing $$t for $$seconds s"; \
+		build-fuzz/tests/fuzz/fuzz_$$t -max_total_time=$$seconds -timeout=10 -rss_limit_mb=4096 \
 			-print_final_stats=1 -artifact_prefix=build-fuzz/crashes/$$t- build-fuzz/corpus-$$t 2>&1 \
-			| grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|artifact_prefix)' ; \
+			| grep -E '^(stat::(number_of_executed_units|average_exec_per_sec)|==[0-9]+==ERROR|SUMMARY|artifact_prefix)' ; \
 		test $${PIPESTATUS[0]} -eq 0; \
 	done
 
