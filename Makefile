@@ -64,8 +64,8 @@ bench: deps
 # Each fuzz target runs FUZZ_SECONDS on a working copy of its corpus; what it finds lands in
 # build-fuzz/crashes/, to be mended and added to tests/fuzz/corpus/ as a regression input.
 # A target whose every input drives whole drills (its poem file read at each start, its clock
-# run through minutes) runs about a tenth as many inputs a second as the file readers, and so
-# gets three times FUZZ_SECONDS.
+# run through minutes) runs several times fewer inputs a second than the file readers, and has
+# the most states to reach: it gets three times FUZZ_SECONDS.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = $(patsubst tests/fuzz/fuzz_%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
 FUZZ_SLOW_TARGETS = drillsession
