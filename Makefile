@@ -8,8 +8,8 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # CI's builds fail on a compiler warning; elsewhere a warning is shown and the build goes on.
 WERROR := -DMIROKASA_WERROR=$(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz format format-check tidy install \
-	windows windows-test windows-bench
+.PHONY: all deps configure build run test test-sanitize bench fuzz format format-check tidy \
+	install windows windows-test windows-bench
 
 all: build
 
@@ -36,8 +36,8 @@ install: build
 	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROKASA_SANITIZE=ON $(WERROR) \
-		>/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROKASA_SANITIZE=ON \
+		$(WERROR) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
@@ -70,8 +70,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = $(patsubst tests/fuzz/fuzz_%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
 FUZZ_SLOW_TARGETS = drillsession
 fuzz: deps
-	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIROKASA_FUZZ=ON \
-		$(WERROR) >/dev/null
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIROKASA_FUZZ=ON $(WERROR) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@mkdir -p build-fuzz/crashes
 	@set -e; for t in $(FUZZ_TARGETS); do \
@@ -89,7 +89,8 @@ fuzz: deps
 # compiles it (its compile_commands.json); fails, naming each place, on a finding.
 tidy: build
 	@run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet "$(CURDIR)/src/" 2>&1 | sed 's/\x1b\[[0-9;]*m//g' \
-		| grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$$|^Suppressed [0-9]+ warnings|^Use -header-filter|^clang-tidy-14 |^Error while processing'; \
+		| grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$$|^Suppressed [0-9]+ warnings' \
+		| grep -vE '^Use -header-filter|^clang-tidy-14 |^Error while processing'; \
 		exit $${PIPESTATUS[0]}
 
 format:
