@@ -5,9 +5,11 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# CI's builds fail on a compiler warning; elsewhere a warning is shown and the build goes on.
+WERROR := -DMIROKASA_WERROR=$(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz format format-check install \
-	windows windows-test windows-bench
+.PHONY: all deps configure build run test test-sanitize bench fuzz format format-check tidy \
+	install windows windows-test windows-bench
 
 all: build
 
@@ -15,7 +17,7 @@ deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -34,7 +36,8 @@ install: build
 	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROKASA_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROKASA_SANITIZE=ON \
+		$(WERROR) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
@@ -60,20 +63,35 @@ bench: deps
 
 # Each fuzz target runs FUZZ_SECONDS on a working copy of its corpus; what it finds lands in
 # build-fuzz/crashes/, to be mended and added to tests/fuzz/corpus/ as a regression input.
+# A target whose every input drives whole drills (its poem file read at each start, its clock
+# run through minutes) runs several times fewer inputs a second than the file readers, and has
+# the most states to reach: it gets three times FUZZ_SECONDS.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = $(patsubst tests/fuzz/fuzz_%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
+FUZZ_SLOW_TARGETS = drillsession
 fuzz: deps
-	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIROKASA_FUZZ=ON >/dev/null
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIROKASA_FUZZ=ON $(WERROR) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@mkdir -p build-fuzz/crashes
 	@set -e; for t in $(FUZZ_TARGETS); do \
 		rm -rf build-fuzz/corpus-$$t; cp -r tests/fuzz/corpus/$$t build-fuzz/corpus-$$t; \
-		echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-		build-fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+		seconds=$(FUZZ_SECONDS); \
+		case " $(FUZZ_SLOW_TARGETS) " in *" $$t "*) seconds=$$(( seconds * 3 ));; esac; \
+		echo "fuzzing $$t for $$seconds s"; \
+		build-fuzz/tests/fuzz/fuzz_$$t -max_total_time=$$seconds -timeout=10 -rss_limit_mb=4096 \
 			-print_final_stats=1 -artifact_prefix=build-fuzz/crashes/$$t- build-fuzz/corpus-$$t 2>&1 \
-			| grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|artifact_prefix)' ; \
+			| grep -E '^(stat::(number_of_executed_units|average_exec_per_sec)|==[0-9]+==ERROR|SUMMARY|artifact_prefix)' ; \
 		test $${PIPESTATUS[0]} -eq 0; \
 	done
+
+# clang-tidy with the checks of .clang-tidy over every source of src/, compiled as the build
+# compiles it (its compile_commands.json); fails, naming each place, on a finding.
+tidy: build
+	@run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet "$(CURDIR)/src/" 2>&1 | sed 's/\x1b\[[0-9;]*m//g' \
+		| grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$$|^Suppressed [0-9]+ warnings' \
+		| grep -vE '^Use -header-filter|^clang-tidy-14 |^Error while processing'; \
+		exit $${PIPESTATUS[0]}
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -4,10 +4,14 @@
 #   $MIROKASA_CACHE/windows-6.4.2/qt          Qt 6.4.2 (qtbase, Qt SVG, Qt Charts), shared
 #   $MIROKASA_CACHE/windows-6.4.2/sqlite      the SQLite amalgamation, static, for Qt's SQLite driver
 #   $MIROKASA_CACHE/windows-6.4.2/googletest  GoogleTest and GoogleMock, for the tests
-# qtbase, SQLite and GoogleTest come from Debian's source packages through a private apt folder
-# (the system's apt sources stay as they are); Qt Charts and Qt SVG from tarballs of their
-# release tags, in QT_MODULES_DIR (../shared/vendor/ by default), checked against their SHA-256.
+# Everything comes from Debian's source packages through a private apt folder (the system's apt
+# sources stay as they are): qtbase, SQLite, GoogleTest, and Qt SVG and Qt Charts (qt6-svg,
+# qt6-charts). A mirror that lacks one of the two modules is made up for by Qt's release tarball
+# of it in the folder QT_MODULES_DIR, checked against its SHA-256:
+#   QT_MODULES_DIR=<folder> scripts/build-windows-qt.sh
+# With neither, the run stops before building anything and names both ways.
 # Each step leaves a stamp; a second run with every stamp present costs nothing.
+# --sources fetches and unpacks the sources into $MIROKASA_CACHE/windows-6.4.2/work/src, and stops.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +19,9 @@ project=$(cd "$here/.." && pwd)
 toolchain="$project/cmake/mingw-w64-x86_64.cmake"
 jobs=${JOBS:-$(nproc)}
 cache=${MIROKASA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mirokasa}/windows-6.4.2
-modules_dir=${QT_MODULES_DIR:-$project/../shared/vendor}
+modules_dir=${QT_MODULES_DIR:-}
+sources_only=false
+[ "${1:-}" = --sources ] && sources_only=true
 
 qt=$cache/qt
 sqlite=$cache/sqlite
@@ -25,17 +31,31 @@ work=$cache/work
 logs=$cache/logs
 mkdir -p "$downloads" "$work" "$logs"
 
+# The two modules: Debian's source package of each, and Qt's release tarball with its SHA-256.
+modules=(qtsvg qtcharts)
+declare -A module_package=([qtsvg]=qt6-svg [qtcharts]=qt6-charts)
 declare -A module_sha256=(
     [qtsvg]=52e2c37abec731e77f8df7b10ea6cabe8c6823079a4d8fb22b0bbad65a9aaf98
     [qtcharts]=7a21da06f6378432722856eafd5efd24f84db9b25159eb7a99b66ba6d0cfdc81
 )
+module_tarball() { echo "$1-everywhere-src-6.4.2.tar.xz"; }
 
-# Runs a step with its output in logs/<name>.log, shown only when it fails.
+# Runs a step with its output in logs/<name>.log, shown only when it fails. The step runs in a
+# subshell of its own with -e, outside any condition, so that its first failing command ends it
+# (in an `if` or before `||`, bash would ignore -e for the whole function).
 step() {
     local name=$1
     shift
     echo "  $name"
-    if ! "$@" >"$logs/$name.log" 2>&1; then
+    local status
+    set +e
+    (
+        set -e
+        "$@"
+    ) >"$logs/$name.log" 2>&1
+    status=$?
+    set -e
+    if [ "$status" -ne 0 ]; then
         tail -n 40 "$logs/$name.log"
         echo "Failed: $name (whole log in $logs/$name.log)" >&2
         exit 1
@@ -44,6 +64,16 @@ step() {
 
 done_already() { [ -e "$cache/$1.done" ]; }
 mark_done() { touch "$cache/$1.done"; }
+
+# A step unless its stamp says it is done, then its stamp. Called as a command of its own, never
+# in a condition, so that -e holds inside it.
+stage() {
+    if done_already "$1"; then
+        return 0
+    fi
+    step "$@"
+    mark_done "$1"
+}
 
 # The deb-src line is made from the machine's own Debian entry for its release, so whatever
 # mirror the system uses is used here too.
@@ -66,6 +96,56 @@ SOURCES
         -o "Dir::State::Lists=$apt/lists" -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
     apt-get "${options[@]}" update
     (cd "$downloads" && apt-get "${options[@]}" source --download-only qt6-base sqlite3 googletest)
+    # A module the mirror lacks is looked for in QT_MODULES_DIR when unpacking.
+    local module
+    for module in "${modules[@]}"; do
+        # What came of a download that failed half way (the .dsc without its tarballs) goes.
+        (cd "$downloads" && apt-get "${options[@]}" source --download-only \
+            "${module_package[$module]}") || {
+            echo "${module_package[$module]} is not on $uri"
+            rm -f "$downloads/${module_package[$module]}"_*
+        }
+    done
+}
+
+# Unpacks one module as <module>/ in the working directory: Debian's source package of Qt 6.4.2
+# when it was fetched, else the release tarball from QT_MODULES_DIR once its SHA-256 agrees.
+unpack_module() {
+    local module=$1
+    local package=${module_package[$module]}
+    local tarball
+    tarball=$(module_tarball "$module")
+    local dsc
+    for dsc in "$downloads/${package}"_6.4.2*.dsc; do
+        if [ -f "$dsc" ]; then
+            echo "$module: Debian's source package, $(basename "$dsc")"
+            dpkg-source --no-check -x "$dsc"
+            mv "$package"-6.4.2* "$module"
+            return 0
+        fi
+    done
+    if [ -n "$modules_dir" ] && [ -f "$modules_dir/$tarball" ]; then
+        echo "$module: $modules_dir/$tarball"
+        if ! echo "${module_sha256[$module]}  $modules_dir/$tarball" | sha256sum -c --quiet -; then
+            echo "$modules_dir/$tarball is not Qt's release tarball: its SHA-256 is not" \
+                "${module_sha256[$module]}" >&2
+            return 1
+        fi
+        tar xJf "$modules_dir/$tarball"
+        mv "$module"-everywhere-src-6.4.2 "$module"
+        return 0
+    fi
+    cat >&2 <<MISSING
+No source of Qt's $module 6.4.2. Either
+  - Debian's source package $package 6.4.2, which the mirror of the apt sources does not hold;
+    a machine whose mirror holds it fetches it by itself, or
+  - Qt's release tarball $tarball (SHA-256 ${module_sha256[$module]})
+    in a folder named on the command line: QT_MODULES_DIR=<folder> $0
+MISSING
+    if [ -n "$modules_dir" ]; then
+        echo "QT_MODULES_DIR is $modules_dir, which holds no $tarball." >&2
+    fi
+    return 1
 }
 
 unpack_sources() {
@@ -78,12 +158,9 @@ unpack_sources() {
     mv qt6-base-* qtbase
     mv sqlite3-* sqlite3
     mv googletest-* googletest
-    for module in qtsvg qtcharts; do
-        local tarball=$modules_dir/$module-everywhere-src-6.4.2.tar.xz
-        [ -f "$tarball" ] || { echo "Missing $tarball (set QT_MODULES_DIR)" >&2; return 1; }
-        echo "${module_sha256[$module]}  $tarball" | sha256sum -c -
-        tar xJf "$tarball"
-        [ -d "$module" ] || mv "$module"-everywhere-src-6.4.2 "$module"
+    local module
+    for module in "${modules[@]}"; do
+        unpack_module "$module"
     done
 }
 
@@ -155,15 +232,19 @@ if done_already complete; then
     exit 0
 fi
 echo "Building Qt 6.4.2, SQLite and GoogleTest for Windows into $cache (once; about a quarter of an hour)"
-done_already fetch || { step fetch fetch_sources && mark_done fetch; }
-done_already unpack || { step unpack unpack_sources && mark_done unpack; }
-done_already sqlite || { step sqlite build_sqlite && mark_done sqlite; }
-done_already googletest || { step googletest build_googletest && mark_done googletest; }
-done_already qtbase-configure || { step qtbase-configure configure_qtbase && mark_done qtbase-configure; }
-done_already qtbase || { step qtbase build_qtbase && mark_done qtbase; }
-done_already qtsvg || { step qtsvg build_module qtsvg && mark_done qtsvg; }
-done_already qtcharts || { step qtcharts build_module qtcharts && mark_done qtcharts; }
-done_already translations || { step translations install_translations && mark_done translations; }
+stage fetch fetch_sources
+stage unpack unpack_sources
+if $sources_only; then
+    echo "The sources are in $work/src"
+    exit 0
+fi
+stage sqlite build_sqlite
+stage googletest build_googletest
+stage qtbase-configure configure_qtbase
+stage qtbase build_qtbase
+stage qtsvg build_module qtsvg
+stage qtcharts build_module qtcharts
+stage translations install_translations
 # The build trees are only needed again for a rebuild; the installed prefixes are what counts.
 rm -rf "$work"
 mark_done complete

@@ -15,7 +15,7 @@ packages=(
     ibus ibus-anthy python3-gi dbus-daemon at-spi2-core libglib2.0-bin
     fonts-ipafont-mincho fonts-ipafont-gothic
     desktop-file-utils appstream
-    clang clang-format libclang-rt-14-dev
+    clang clang-format clang-tidy libclang-rt-14-dev
 )
 
 packages+=("$@")

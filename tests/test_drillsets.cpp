@@ -389,6 +389,50 @@ TEST(DrillSetChoice, NamesItselfForTheCaption)
     }
 }
 
+// Every answer against every other, as the judge would see it: the reference for the sorted way.
+QList<int> lengthsOverEveryPair(const QStringList &answers)
+{
+    QList<int> lengths;
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        qsizetype shared = 0;
+        for (qsizetype j = 0; j < answers.size(); ++j) {
+            qsizetype k = 0;
+            while (j != i && k < answers[i].size() && k < answers[j].size() &&
+                   answers[i][k] == answers[j][k])
+                ++k;
+            shared = std::max(shared, k);
+        }
+        lengths.append(int(std::min(shared + 1, answers[i].size())));
+    }
+    return lengths;
+}
+
+TEST(Tomofuda, LengthsAgreeWithEveryPairCompared)
+{
+    const QList<QStringList> lists{
+        {},
+        {u"あいう"_qs},
+        // Equal answers, an empty one, one the opening of others, in no order.
+        {u"あいう"_qs, u""_qs, u"あいう"_qs, u"あ"_qs, u"かき"_qs, u"あいえ"_qs},
+        // Sorted あいう < あいうえ < あお: the first shares most with the one after it, the
+        // last with the one before it.
+        {u"あお"_qs, u"あいうえ"_qs, u"あいう"_qs},
+        // Characters outside the basic plane, compared by code unit, and Latin below kana.
+        {u"𠮷野"_qs, u"𠮷田"_qs, u"𠀋"_qs, u"a"_qs, u"ab"_qs, u"あ"_qs},
+    };
+    for (const QStringList &answers : lists) {
+        SCOPED_TRACE(answers.join(u'|').toStdString());
+        EXPECT_EQ(distinguishingLengths(answers), lengthsOverEveryPair(answers));
+    }
+    // And the poem file's own answers, in both modes.
+    for (const Mode mode : {Mode::UpperPhrase, Mode::LowerPhrase}) {
+        const QStringList answers =
+            buildQuestionLists(poemFilePath, mode, QuestionLength::Full).lists.answerText;
+        ASSERT_EQ(answers.size(), poemCount);
+        EXPECT_EQ(distinguishingLengths(answers), lengthsOverEveryPair(answers));
+    }
+}
+
 TEST(Tomofuda, TellsAnswersApartAndNamesTheOneTyped)
 {
     const QStringList answers{u"あいうえお"_qs, u"あいうかき"_qs, u"さしす"_qs, u"あい"_qs};

@@ -23,6 +23,8 @@ public:
     Converter(const Converter &) = delete;
     Converter &operator=(const Converter &) = delete;
 
+    // iconv_open says it failed by this one value, an integer made a pointer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
     // Converts [in, in + inSize) into out, calling onBadInput whenever iconv stops at a sequence

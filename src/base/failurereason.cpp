@@ -21,7 +21,7 @@ QString explainedFileReason(const QString &systemText)
         {ENOENT, u"ファイルかフォルダがありません"}, {EISDIR, u"同じ名前のフォルダがあります"},
         {EIO, u"ディスクの読み書きに失敗しました"},
     };
-    const QString trimmed = systemText.trimmed();
+    QString trimmed = systemText.trimmed();
     for (const Known &k : known) {
         if (trimmed.compare(qt_error_string(k.error), Qt::CaseInsensitive) == 0)
             return QStringLiteral("%1（%2）").arg(QString::fromUtf16(k.japanese), trimmed);

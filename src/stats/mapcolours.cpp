@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -54,8 +55,8 @@ QList<QColor> cellColours(const QList<std::optional<double>> &values)
 {
     // Times and weights spread over decades, so their logarithms are what the eye compares.
     const auto logOf = [](double v) { return std::log(std::max(v, 1.0)); };
-    double low = INFINITY;
-    double high = -INFINITY;
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
     for (const std::optional<double> &v : values) {
         if (v) {
             low = std::min(low, logOf(*v));

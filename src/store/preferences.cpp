@@ -11,7 +11,7 @@ namespace {
 
 // What the program writes is a few hundred bytes; a file far larger is not its own, and reading
 // it would slow every start (48 MB take half a second).
-constexpr qint64 preferencesMaxBytes = 256 * 1024;
+constexpr qint64 preferencesMaxBytes = qint64(256) * 1024;
 
 // QSettings opens the file as it is: a named pipe would hold the start in open() for good.
 bool isRegularOrMissing(const QFileInfo &file)

@@ -32,7 +32,7 @@ struct RevealSchedule
     int decidingIndex{-1};
 
     /// The tick at which character `index` appears.
-    qint64 appearsAt(int index) const { return qint64(index) * ticksPerKana; }
+    qint64 appearsAt(qsizetype index) const { return qint64(index) * ticksPerKana; }
     /// The tick at which the deciding kana appears; 0 for an empty question.
     qint64 decidingTick() const { return decidingIndex < 0 ? 0 : appearsAt(decidingIndex); }
     /// The tick at which the whole question shows.

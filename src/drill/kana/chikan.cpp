@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -119,8 +120,16 @@ QString Chikan(const QString &Txt, const QString &Mae, const QString &Ato, Notif
 
 QString kanashori(const QString &Txt, Notifier *notifier)
 {
+    // The rules as texts, made once: every answer of the poem file goes through them at each
+    // mode's start.
+    static const std::array<std::pair<QString, QString>, kanaRules.size()> rules = [] {
+        std::array<std::pair<QString, QString>, kanaRules.size()> made;
+        for (std::size_t i = 0; i < kanaRules.size(); ++i)
+            made[i] = {QString::fromUtf16(kanaRules[i].mae), QString::fromUtf16(kanaRules[i].ato)};
+        return made;
+    }();
     QString text = Txt;
-    for (const KanaRule &rule : kanaRules)
-        text = Chikan(text, QString::fromUtf16(rule.mae), QString::fromUtf16(rule.ato), notifier);
+    for (const auto &[mae, ato] : rules)
+        text = Chikan(text, mae, ato, notifier);
     return text;
 }

@@ -3,7 +3,7 @@
 
 QString tatelayout(const QString &str)
 {
-    constexpr int side = 5;
+    constexpr qsizetype side = 5;
     constexpr QChar fill(0x3000);
 
     QString cells = str;
@@ -12,8 +12,8 @@ QString tatelayout(const QString &str)
 
     QString card;
     card.reserve(side * (side + 2));
-    for (int row = 0; row < side; ++row) {
-        for (int column = side - 1; column >= 0; --column)
+    for (qsizetype row = 0; row < side; ++row) {
+        for (qsizetype column = side - 1; column >= 0; --column)
             card += cells[side * column + row];
         card += u"\r\n";
     }

@@ -42,12 +42,12 @@ RankedLines rankedLines(const QList<double> &savedScores, const QList<PoemRecord
 
 QString rankingText(const QStringList &sortedLines, int unplayedCount)
 {
-    const int shown = std::min<int>(rankingListLength, sortedLines.size());
+    const qsizetype shown = std::min<qsizetype>(rankingListLength, sortedLines.size());
     QString text = QStringLiteral("得意札TOP10") + lineEnd;
-    for (int i = 0; i < shown; ++i)
+    for (qsizetype i = 0; i < shown; ++i)
         text += sortedLines[i] + lineEnd;
     text += lineEnd + QStringLiteral("苦手札TOP10") + lineEnd;
-    for (int i = 0; i < shown; ++i)
+    for (qsizetype i = 0; i < shown; ++i)
         text += sortedLines[sortedLines.size() - 1 - i] + lineEnd;
     text += lineEnd + QStringLiteral("※未プレイ札(%1/100)を除く。").arg(unplayedCount);
     return text;

@@ -70,7 +70,7 @@ QStringList kimarijiSounds(const PoemRecord &poem)
     auto found = known.constFind(key);
     if (found == known.cend()) {
         // A poem file of many records is not worth keeping in full.
-        if (known.size() > 4 * poemCount)
+        if (known.size() > 4 * qsizetype(poemCount))
             known.clear();
         found = known.insert(key, kimarijiSoundsWorkedOut(poem));
     }

@@ -17,10 +17,10 @@ QString programDirectory()
 QString findPoemFile(const QString &workingDirectory, const QString &programDirectory)
 {
     const QString name = QString::fromUtf16(poemFileName);
-    const QString inWorking = QDir(workingDirectory).filePath(name);
+    QString inWorking = QDir(workingDirectory).filePath(name);
     if (QFileInfo::exists(inWorking))
         return inWorking;
-    const QString besideProgram = QDir(programDirectory).filePath(name);
+    QString besideProgram = QDir(programDirectory).filePath(name);
     if (QFileInfo::exists(besideProgram))
         return besideProgram;
     return inWorking;
