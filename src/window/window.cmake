@@ -35,6 +35,7 @@ add_library(mirokasa_window STATIC
     system/moduleloader.cpp system/moduleloader.h
     system/programfiles.cpp system/programfiles.h
     system/singleinstance.cpp system/singleinstance.h
+    system/starttrace.cpp system/starttrace.h
     system/terminationwatcher.h
     form1.cpp form1.h
     formenvironment.h
