@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 // Ends the application once the watched window has painted its first frame: the first paint of
@@ -31,13 +33,34 @@ protected:
             std::printf("first frame %lld\n",
                         static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
             std::fflush(stdout);
-            // The paint itself runs first; the quit comes from the next turn of the event loop.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // The paint itself runs first; the quit comes from the next turn of the event loop,
+            // with the most memory held until then (what a later timer of that turn loads, such
+            // as the program's sound library, is not the first frame's).
+            QTimer::singleShot(0, qApp, [] {
+                std::printf("peak at first frame %ld\n", peakKib());
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // The process's peak resident memory so far in KiB (Linux), or 0.
+    static long peakKib()
+    {
+        long kib = 0;
+        if (std::FILE *status = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, status)) {
+                if (std::strncmp(line, "VmHWM:", 6) == 0)
+                    kib = std::atol(line + 6);
+            }
+            std::fclose(status);
+        }
+        return kib;
+    }
+
     QWidget *m_window;
     bool m_painted{false};
 };

@@ -25,8 +25,9 @@ namespace {
 
 struct Run
 {
-    double seconds{0}; // from the start of the process to its first painted frame
-    long peakKib{0};   // the most memory it ever held
+    double seconds{0};    // from the start of the process to its first painted frame
+    long peakKib{0};      // the most memory it ever held
+    long framePeakKib{0}; // the most it held up to the turn after its first frame (Linux)
     // The program's marks in their order: a step's name and its moment from the start.
     std::vector<std::pair<std::string, double>> marks;
 };
@@ -70,8 +71,11 @@ bool runOnce(const char *program, Run *run)
     for (std::string line; std::getline(lines, line);) {
         long long at = 0;
         const std::size_t space = line.rfind(' ');
+        long kib = 0;
         if (std::sscanf(line.c_str(), "first frame %lld", &at) == 1)
             frame = at;
+        else if (std::sscanf(line.c_str(), "peak at first frame %ld", &kib) == 1)
+            run->framePeakKib = kib;
         else if (line.starts_with("mark ") && space > 5 &&
                  std::sscanf(line.c_str() + space, " %lld", &at) == 1)
             run->marks.emplace_back(line.substr(5, space - 5),
@@ -107,6 +111,7 @@ int main(int argc, char **argv)
     }
     std::vector<std::vector<double>> times(programs.size());
     std::vector<std::vector<long>> peaks(programs.size());
+    std::vector<std::vector<long>> framePeaks(programs.size());
     std::vector<std::string> markOrder;
     std::map<std::string, std::vector<double>> markTimes;
     Run run;
@@ -120,6 +125,7 @@ int main(int argc, char **argv)
             }
             times[p].push_back(run.seconds);
             peaks[p].push_back(run.peakKib);
+            framePeaks[p].push_back(run.framePeakKib);
             for (const auto &[name, at] : run.marks) {
                 if (p != 0)
                     break;
@@ -129,16 +135,22 @@ int main(int argc, char **argv)
             }
         }
     }
-    std::printf("start-up to the first frame, %d runs each (medians)\n", runs);
+    std::printf("start-up to the first frame, %d runs each (medians); peak memory up to the "
+                "first frame, and over the whole run\n",
+                runs);
     for (size_t p = 0; p < programs.size(); ++p) {
-        std::printf("  %-40s %6.1f ms, peak %ld KiB\n", programs[p], median(times[p]) * 1e3,
-                    median(peaks[p]));
+        std::printf("  %-40s %6.1f ms, peak %ld KiB at the first frame, %ld KiB in all\n",
+                    programs[p], median(times[p]) * 1e3, median(framePeaks[p]), median(peaks[p]));
     }
+    const auto ratio = [](long a, long b) {
+        return static_cast<double>(a) / static_cast<double>(b);
+    };
     for (size_t p = 1; p < programs.size(); ++p) {
-        std::printf("  against %s: time ratio %.3f (goal <= 1.25), memory ratio %.3f (goal <= "
-                    "1.15)\n",
+        std::printf("  against %s: time ratio %.3f (goal <= 1.25), memory ratio %.3f at the first "
+                    "frame (goal <= 1.15), %.3f in all\n",
                     programs[p], median(times[0]) / median(times[p]),
-                    static_cast<double>(median(peaks[0])) / static_cast<double>(median(peaks[p])));
+                    ratio(median(framePeaks[0]), median(framePeaks[p])),
+                    ratio(median(peaks[0]), median(peaks[p])));
     }
     if (!markOrder.empty()) {
         std::printf("start-up of %s step by step (medians from the process's start)\n",

@@ -137,6 +137,7 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(controlFont());
+    startTrace::mark("fonts found");
 
     // The menu bar sits above the client area, whose panels lie over one another and follow its
     // size; the window is as small as they let it be, and may be made larger.
