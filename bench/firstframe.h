@@ -12,7 +12,10 @@
 #include <ctime>
 
 // Ends the application once the watched window has painted its first frame: the first paint of
-// the window or of any widget in it (a child that covers the window paints in its place).
+// the window or of any widget in it (a child that covers the window paints in its place), run to
+// its end. The moment is taken in the turn after that paint began, when the whole frame has been
+// painted and flushed: a widget lays its text out, and loads its faces, in its paint, so the
+// moment the paint event arrives would leave that out.
 class QuitAfterFirstFrame : public QObject
 {
 public:
@@ -27,16 +30,14 @@ protected:
         if (event->type() == QEvent::Paint && !m_painted && watched->isWidgetType() &&
             static_cast<QWidget *>(watched)->window() == m_window) {
             m_painted = true;
-            // The moment of the first frame, for the benchmark that started this program.
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            std::printf("first frame %lld\n",
-                        static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-            std::fflush(stdout);
-            // The paint itself runs first; the quit comes from the next turn of the event loop,
-            // with the most memory held until then (what a later timer of that turn loads, such
-            // as the program's sound library, is not the first frame's).
+            // Posted before any timer the painted widgets start, so it runs first in that turn,
+            // with the most memory held until then.
             QTimer::singleShot(0, qApp, [] {
+                // The moment of the first frame, for the benchmark that started this program.
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::printf("first frame %lld\n",
+                            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
                 std::printf("peak at first frame %ld\n", peakKib());
                 std::fflush(stdout);
                 QCoreApplication::quit();

@@ -67,6 +67,7 @@ bool runOnce(const char *program, Run *run)
         return false;
     long long frame = -1;
     run->marks.clear();
+    run->framePeakKib = 0;
     std::istringstream lines(said);
     for (std::string line; std::getline(lines, line);) {
         long long at = 0;

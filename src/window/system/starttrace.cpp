@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -76,9 +77,13 @@ protected:
             }
             break;
         case QEvent::Paint:
-            startTrace::mark("first paint");
-            writeOut();
+            // The paint runs to its end, and the frame is flushed, before the next turn.
+            startTrace::mark("first paint begun");
             QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, [] {
+                startTrace::mark("first frame painted");
+                writeOut();
+            });
             break;
         default:
             break;
