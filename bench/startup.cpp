@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time and peak memory of the program against a bare Qt Widgets program, both ended
 // after their first painted frame on the offscreen platform. The two run in turn, RUNS times
-// each, and the medians are compared.
+// each, and the medians are compared, against BARE and against each OTHER. The program's marks
+// (MIROKASA_START_TRACE) give the breakdown of its start: the median moment of each step from
+// the process's start, and what that step took after the one before.
 //
 //   bench_startup PROGRAM BARE [OTHER...] [RUNS]
 
@@ -12,7 +14,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,8 +25,11 @@ namespace {
 
 struct Run
 {
-    double seconds{0}; // from the start of the process to its first painted frame
-    long peakKib{0};   // the most memory it ever held
+    double seconds{0};    // from the start of the process to its first painted frame
+    long peakKib{0};      // the most memory it ever held
+    long framePeakKib{0}; // the most it held up to the turn after its first frame (Linux)
+    // The program's marks in their order: a step's name and its moment from the start.
+    std::vector<std::pair<std::string, double>> marks;
 };
 
 long long monotonicNanoseconds()
@@ -43,6 +51,7 @@ bool runOnce(const char *program, Run *run)
         close(out[0]);
         close(out[1]);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("MIROKASA_START_TRACE", "1", 1);
         execl(program, program, static_cast<char *>(nullptr));
         _exit(127);
     }
@@ -56,8 +65,24 @@ bool runOnce(const char *program, Run *run)
     rusage usage{};
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
         return false;
-    long long frame = 0;
-    if (std::sscanf(said.c_str(), "first frame %lld", &frame) != 1)
+    long long frame = -1;
+    run->marks.clear();
+    run->framePeakKib = 0;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+        long long at = 0;
+        const std::size_t space = line.rfind(' ');
+        long kib = 0;
+        if (std::sscanf(line.c_str(), "first frame %lld", &at) == 1)
+            frame = at;
+        else if (std::sscanf(line.c_str(), "peak at first frame %ld", &kib) == 1)
+            run->framePeakKib = kib;
+        else if (line.starts_with("mark ") && space > 5 &&
+                 std::sscanf(line.c_str() + space, " %lld", &at) == 1)
+            run->marks.emplace_back(line.substr(5, space - 5),
+                                    static_cast<double>(at - start) / 1e9);
+    }
+    if (frame < 0)
         return false;
     run->seconds = static_cast<double>(frame - start) / 1e9;
     run->peakKib = usage.ru_maxrss;
@@ -87,6 +112,9 @@ int main(int argc, char **argv)
     }
     std::vector<std::vector<double>> times(programs.size());
     std::vector<std::vector<long>> peaks(programs.size());
+    std::vector<std::vector<long>> framePeaks(programs.size());
+    std::vector<std::string> markOrder;
+    std::map<std::string, std::vector<double>> markTimes;
     Run run;
     for (const char *program : programs)
         runOnce(program, &run); // fills the file cache
@@ -98,15 +126,43 @@ int main(int argc, char **argv)
             }
             times[p].push_back(run.seconds);
             peaks[p].push_back(run.peakKib);
+            framePeaks[p].push_back(run.framePeakKib);
+            for (const auto &[name, at] : run.marks) {
+                if (p != 0)
+                    break;
+                if (!markTimes.contains(name))
+                    markOrder.push_back(name);
+                markTimes[name].push_back(at);
+            }
         }
     }
-    std::printf("start-up to the first frame, %d runs each (medians)\n", runs);
+    std::printf("start-up to the first frame, %d runs each (medians); peak memory up to the "
+                "first frame, and over the whole run\n",
+                runs);
     for (size_t p = 0; p < programs.size(); ++p) {
-        std::printf("  %-40s %6.1f ms, peak %ld KiB\n", programs[p], median(times[p]) * 1e3,
-                    median(peaks[p]));
+        std::printf("  %-40s %6.1f ms, peak %ld KiB at the first frame, %ld KiB in all\n",
+                    programs[p], median(times[p]) * 1e3, median(framePeaks[p]), median(peaks[p]));
     }
-    std::printf("  time ratio %.3f (goal <= 1.25), memory ratio %.3f (goal <= 1.15)\n",
-                median(times[0]) / median(times[1]),
-                static_cast<double>(median(peaks[0])) / static_cast<double>(median(peaks[1])));
+    const auto ratio = [](long a, long b) {
+        return static_cast<double>(a) / static_cast<double>(b);
+    };
+    for (size_t p = 1; p < programs.size(); ++p) {
+        std::printf("  against %s: time ratio %.3f (goal <= 1.25), memory ratio %.3f at the first "
+                    "frame (goal <= 1.15), %.3f in all\n",
+                    programs[p], median(times[0]) / median(times[p]),
+                    ratio(median(framePeaks[0]), median(framePeaks[p])),
+                    ratio(median(peaks[0]), median(peaks[p])));
+    }
+    if (!markOrder.empty()) {
+        std::printf("start-up of %s step by step (medians from the process's start)\n",
+                    programs[0]);
+        double before = 0;
+        for (const std::string &name : markOrder) {
+            const double at = median(markTimes[name]);
+            std::printf("  %-38s %6.2f ms  %+6.2f ms\n", name.c_str(), at * 1e3,
+                        (at - before) * 1e3);
+            before = at;
+        }
+    }
     return 0;
 }

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFont>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -268,3 +270,24 @@ TEST_F(AnswerBoxTest, TheContextMenuPastesConverted)
 }
 
 } // namespace
+
+// The box's face, given before it is first drawn, is the one its text is laid out and drawn in
+// from its first paint on, as in a line edit that took the face at once.
+TEST(AnswerBoxFace, AFaceGivenBeforeTheFirstPaintIsTheOneItsTextTakes)
+{
+    QFont face = QApplication::font();
+    face.setPointSizeF(face.pointSizeF() * 2.5);
+    AnswerBox box;
+    QLineEdit plain;
+    for (QLineEdit *edit : std::initializer_list<QLineEdit *>{&box, &plain}) {
+        edit->setFont(face);
+        edit->resize(400, 60);
+        edit->setText(QStringLiteral("あきのたのかりほのいほの"));
+    }
+    EXPECT_EQ(box.font(), face);
+    const QImage boxDrawn = box.grab().toImage();
+    const QImage plainDrawn = plain.grab().toImage();
+    EXPECT_EQ(box.inputMethodQuery(Qt::ImCursorRectangle),
+              plain.inputMethodQuery(Qt::ImCursorRectangle));
+    EXPECT_EQ(boxDrawn, plainDrawn);
+}

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -383,6 +384,26 @@ TEST(Artwork, TheTitlePictureDrawnAtBuildTimeIsTheSvgsPicture)
         EXPECT_DOUBLE_EQ(shown.devicePixelRatio(), scale);
         // Compared pixel by pixel, whatever ratio the image carries.
         expected.setDevicePixelRatio(scale);
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+// The sides drawn at build time and one that is not, rendered from the SVG when first asked for.
+TEST(Artwork, TheIconAtEachSideIsTheSvgsPicture)
+{
+    const QIcon icon = programIcon();
+    for (const int side : {16, 24, 32, 48, 64, 128, 256, 20}) {
+        SCOPED_TRACE(side);
+        QImage expected(side, side, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QSvgRenderer renderer(QStringLiteral(":/mirokasa/icon.svg"));
+        QPainter painter(&expected);
+        renderer.render(&painter);
+        painter.end();
+        const QImage shown = icon.pixmap(QSize(side, side), 1.0)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown.size(), QSize(side, side));
         EXPECT_EQ(shown, expected);
     }
 }

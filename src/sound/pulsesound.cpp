@@ -31,6 +31,11 @@ constexpr pa_usec_t bufferedMicroseconds = 50'000;
 // The most the worker waits after the drain for the last samples to leave the sound card.
 constexpr pa_usec_t maxTailMicroseconds = 500'000;
 
+// Written as soon as the stream is open: the server's first write to a new stream can take a
+// second or more while it wakes the sound card, and this way it happens long before the first
+// tone, which then starts in time.
+constexpr std::int64_t wakingSilenceSamples = sampleRate / 100;
+
 // Written in pieces of this many samples, so that even a very long tone needs little memory, and
 // a close is seen between two pieces.
 constexpr std::int64_t pieceLength = sampleRate / 50;
@@ -88,6 +93,7 @@ struct PulseSimple
     }
 };
 
+// Opens the stream and writes its first samples; null when no server takes them.
 pa_simple *openStream()
 {
     const PulseSimple &pulse = PulseSimple::get();
@@ -99,8 +105,17 @@ pa_simple *openStream()
     const auto serverDefault = static_cast<std::uint32_t>(-1);
     const pa_buffer_attr buffer{serverDefault, bytes, serverDefault, serverDefault, serverDefault};
     int error = 0;
-    return pulse.open(nullptr, "ミロカサ", PA_STREAM_PLAYBACK, nullptr, "ビープ音", &format,
-                      nullptr, &buffer, &error);
+    pa_simple *stream = pulse.open(nullptr, "ミロカサ", PA_STREAM_PLAYBACK, nullptr, "ビープ音",
+                                   &format, nullptr, &buffer, &error);
+    if (!stream)
+        return nullptr;
+    // 10 ms of silence wakes the server's side of the stream.
+    const std::vector<std::int16_t> silence(wakingSilenceSamples, 0);
+    if (pulse.write(stream, silence.data(), silence.size() * sizeof(std::int16_t), &error) < 0) {
+        pulse.free(stream);
+        return nullptr;
+    }
+    return stream;
 }
 
 // Plays a tone into the stream up to the server's buffer, piece by piece until `stopping`; the

@@ -40,6 +40,7 @@
 #include "window/system/eventloopclock.h"
 #include "window/system/historyaccess.h"
 #include "window/system/programfiles.h"
+#include "window/system/starttrace.h"
 #include "window/system/terminationwatcher.h"
 
 #include <QAction>
@@ -126,6 +127,7 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
                                                 historyFilePath(m_programDirectory), *m_notifier);
     m_runReview = std::make_unique<RunReview>();
     m_engine->addAnswerListener(m_runReview.get());
+    startTrace::mark("drill objects made");
 
     const QString title = QString::fromUtf16(programTitle);
     setObjectName(QStringLiteral("Form1"));
@@ -135,6 +137,7 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(controlFont());
+    startTrace::mark("fonts found");
 
     // The menu bar sits above the client area, whose panels lie over one another and follow its
     // size; the window is as small as they let it be, and may be made larger.
@@ -143,7 +146,9 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     m_clientLayout = new ClientAreaLayout(m_clientArea);
     m_preferences =
         new PreferencesController(preferencesFilePath(m_programDirectory), *m_notifier, this);
+    startTrace::mark("mirokasa.ini read");
     m_menus = new MainMenus(m_preferences->preferences(), this);
+    startTrace::mark("menus made");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -152,7 +157,9 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
 
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
     buildControls();
+    startTrace::mark("panels made");
     m_kimarijiChange = new KimarijiChangeScreen(*m_clientArea, *m_random, this);
+    startTrace::mark("kimariji screen made");
     m_preferences->attach(*m_engine, *m_answerBox, *m_menus);
     m_preferences->attachPause(*m_session, *m_menus);
     m_passScreens = new PassScreens(
@@ -166,7 +173,9 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
         this);
     connectMenus();
     connectControls();
+    startTrace::mark("pass screens made");
     loadScoreFile();
+    startTrace::mark("score.dat read, start panel laid out");
     placeStartPanel();
     m_scoreKeeper = std::make_unique<ScoreKeeper>(scoreFilePath(m_programDirectory), *m_notifier,
                                                   [this] { return currentScores(); });
@@ -179,6 +188,7 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     m_startPanel->installEventFilter(this);
     m_clientArea->installEventFilter(this);
     resize(sizeHint());
+    startTrace::mark("window made");
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &Form1::followFocus);
 }
 

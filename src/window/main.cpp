@@ -6,6 +6,7 @@
 #include "window/system/mirokasaapplication.h"
 #include "window/system/programfiles.h"
 #include "window/system/singleinstance.h"
+#include "window/system/starttrace.h"
 
 #include <QMessageBox>
 
@@ -13,11 +14,15 @@
 
 int main(int argc, char *argv[])
 {
+    startTrace::mark("main");
     interpretRegularExpressions();
     MirokasaApplication app(argc, argv);
+    startTrace::mark("Qt started");
     // Before the score file is read: a second copy on the folder touches no file at all.
     SingleInstance instance(programDirectory(), QCoreApplication::applicationDirPath());
-    if (!instance.acquire()) {
+    const bool acquired = instance.acquire();
+    startTrace::mark("lock taken");
+    if (!acquired) {
         if (!instance.lockProblem().isEmpty()) {
             const QString problem = instance.lockProblem();
             std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
@@ -44,6 +49,7 @@ int main(int argc, char *argv[])
         form.raise();
         form.activateWindow();
     });
+    startTrace::watch(&form);
     form.show();
     return app.exec();
 }

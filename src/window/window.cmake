@@ -35,6 +35,7 @@ add_library(mirokasa_window STATIC
     system/moduleloader.cpp system/moduleloader.h
     system/programfiles.cpp system/programfiles.h
     system/singleinstance.cpp system/singleinstance.h
+    system/starttrace.cpp system/starttrace.h
     system/terminationwatcher.h
     form1.cpp form1.h
     formenvironment.h
@@ -46,12 +47,25 @@ if(WIN32)
 else()
     target_sources(mirokasa_window PRIVATE system/terminationwatcher.cpp)
 endif()
-target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets Qt6::Svg)
+# Qt SVG is not linked: the pictures come drawn at build time, and a size that was not is rendered
+# through Qt's SVG image plugin, loaded then.
+target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets)
 target_compile_definitions(mirokasa_window PRIVATE MIROKASA_VERSION="${PROJECT_VERSION}")
 
-# The title picture, drawn at build time at one and two times its size as bare pixels, so that
-# the first frame shows them without rendering or decoding; other pixel ratios render the SVG.
+# The title picture, drawn at build time at one and two times its size as bare pixels, and the
+# icon at the sides a desktop asks for, so that the first frame shows them without rendering or
+# decoding; other sizes and pixel ratios render the SVG.
 set(MIROKASA_TITLE_PNGS)
+foreach(side 16 24 32 48 64 128 256)
+    set(png ${CMAKE_CURRENT_BINARY_DIR}/artwork/icon-${side}.argb)
+    add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/artwork
+        COMMAND ${MIROKASA_RENDERICON} ${PROJECT_SOURCE_DIR}/assets/icon.svg ${png} ${side}x${side}
+        DEPENDS ${MIROKASA_RENDERICON} ${PROJECT_SOURCE_DIR}/assets/icon.svg
+        COMMENT "Drawing the ${side} pixel icon for the window"
+        VERBATIM)
+    list(APPEND MIROKASA_TITLE_PNGS ${png})
+endforeach()
 foreach(scale 1 2)
     math(EXPR width "156 * ${scale}")
     math(EXPR height "117 * ${scale}")
@@ -66,7 +80,7 @@ foreach(scale 1 2)
 endforeach()
 
 # The icon and the title picture, compiled in: ":/mirokasa/icon.svg", ":/mirokasa/title.svg",
-# ":/mirokasa/title@1x.argb" and ":/mirokasa/title@2x.argb".
+# ":/mirokasa/title@1x.argb", ":/mirokasa/title@2x.argb" and ":/mirokasa/icon-SIDE.argb".
 qt_add_resources(mirokasa_window mirokasa_artwork
     PREFIX /mirokasa
     BASE ${PROJECT_SOURCE_DIR}/assets

@@ -3,7 +3,8 @@
 # zip carry, made by cmake --install build-windows --prefix <folder>:
 #   mirokasa.exe, its three modules (.dll), 100all.dat, LICENSE.txt
 #   the Qt libraries it loads, and qt.conf, which points Qt at plugins/ and translations/ here
-#   plugins/platforms/qwindows.dll, plugins/styles/qwindowsvistastyle.dll, plugins/sqldrivers/qsqlite.dll
+#   plugins/platforms/qwindows.dll, plugins/styles/qwindowsvistastyle.dll, plugins/sqldrivers/qsqlite.dll,
+#   plugins/imageformats/qsvg.dll
 #   translations/qtbase_ja.qm, for the Japanese buttons of Qt's own dialogs
 #   the C++ runtime of the compiler (libstdc++, libgcc_s, libwinpthread)
 # score.dat, mirokasa.ini and history.sqlite are made beside mirokasa.exe when it runs, so the
@@ -43,7 +44,8 @@ install(FILES ${MIROKASA_POEM_SOURCE} DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 install(FILES ${MIROKASA_ICO} DESTINATION .)
 
-# Exactly the Qt the program and its modules load: the window (Core, Gui, Widgets, Svg), the
+# Exactly the Qt the program and its modules load: the window (Core, Gui, Widgets; Svg through
+# its image plugin), the
 # history (Sql), the statistics (Charts, with the OpenGL libraries it links) and the activation
 # channel (Network).
 set(MIROKASA_QT_LIBRARIES Core Gui Widgets Svg Sql Charts OpenGL OpenGLWidgets Network)
@@ -56,6 +58,9 @@ install(FILES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/styles/qwindowsvistas
     DESTINATION plugins/styles)
 install(FILES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/sqldrivers/qsqlite.dll
     DESTINATION plugins/sqldrivers)
+# The SVG reader for a picture at a size not drawn at build time (with Qt6Svg.dll above).
+install(FILES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/imageformats/qsvg.dll
+    DESTINATION plugins/imageformats OPTIONAL)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/qt.conf DESTINATION .)
 
 install(FILES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_ja.qm

@@ -4,6 +4,7 @@
 #include "window/controls/formbutton.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QStringList>
 
@@ -17,6 +18,23 @@ QFont font(const QStringList &families, qreal pointSize, bool bold, QFont::Style
     f.setPointSizeF(pointSize * fontScale());
     f.setBold(bold);
     return f;
+}
+
+// The control face's families with the first one this system has put first, worked out once: a
+// family that is missing would otherwise be searched for again for each script of each text, a
+// fallback search in the font configuration each time. The face found is the same.
+const QStringList &controlFamilies()
+{
+    static const QStringList families = [] {
+        QStringList listed{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                           QStringLiteral("Noto Sans CJK JP"), QStringLiteral("sans-serif")};
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            if (QFontDatabase::hasFamily(listed[i]))
+                return listed.mid(i);
+        }
+        return listed;
+    }();
+    return families;
 }
 
 } // namespace
@@ -51,9 +69,7 @@ QFont msPMincho(qreal pointSize)
 
 QFont controlFont()
 {
-    return font({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                 QStringLiteral("Noto Sans CJK JP"), QStringLiteral("sans-serif")},
-                9, false, QFont::SansSerif);
+    return font(controlFamilies(), 9, false, QFont::SansSerif);
 }
 
 QLabel *label(QWidget *parent, const QString &name, const QRect &geometry, const QString &text)

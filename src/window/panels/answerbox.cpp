@@ -39,6 +39,44 @@ AnswerBox::AnswerBox(QWidget *parent) : QLineEdit(parent)
     connect(this, &QLineEdit::selectionChanged, this, &AnswerBox::loseTrack);
 }
 
+bool AnswerBox::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::FocusIn:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::InputMethodQuery:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_used = true;
+        takeUpFont();
+        break;
+    default:
+        break;
+    }
+    return QLineEdit::event(event);
+}
+
+void AnswerBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange && !m_used) {
+        m_fontWaiting = true;
+        QWidget::changeEvent(event);
+        return;
+    }
+    QLineEdit::changeEvent(event);
+}
+
+void AnswerBox::takeUpFont()
+{
+    if (!m_fontWaiting)
+        return;
+    m_fontWaiting = false;
+    QEvent change(QEvent::FontChange);
+    QLineEdit::changeEvent(&change);
+}
+
 void AnswerBox::setRomajiInput(bool on)
 {
     m_romajiInput = on;

@@ -31,6 +31,10 @@ signals:
     void enterPressed();
 
 protected:
+    bool event(QEvent *event) override;
+    /// A face given before the box is first drawn, focused or typed into is taken up only then:
+    /// under the start panel its face is not loaded for the first frame.
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -49,9 +53,13 @@ private:
     void pasteConverted(QClipboard::Mode mode);
     // Any change the converter did not make leaves it out of step with the box.
     void loseTrack();
+    // Lays the text out in the box's face, if a change of face is still waiting.
+    void takeUpFont();
 
     RomajiConverter m_romaji;
     bool m_romajiInput{false};
     bool m_applying{false};
     bool m_tracking{false}; ///< the converter's text is the box's text before the cursor
+    bool m_used{false};     ///< drawn, focused or typed into once
+    bool m_fontWaiting{false};
 };

@@ -112,12 +112,10 @@ void StartPanel::buildSettingsPanel()
     m_resetButton = button(m_settingsPanel, QStringLiteral("Command3"), twips(120, 480, 2295, 375),
                            QStringLiteral("スコアの初期化"));
 
+    // Its edit field comes with the panel's first opening (`readySettingsPanel`): made here it
+    // would lay its text out, and load the digits' glyphs, for a first frame that hides it.
     m_judgedLengthList = place(new QComboBox(m_settingsPanel), QStringLiteral("Combo2"),
                                twips(120, 1020, 1095, 300));
-    m_judgedLengthList->setEditable(true);
-    m_judgedLengthList->setInsertPolicy(QComboBox::NoInsert);
-    // Completing "1" to "10" would judge on a length the learner did not type.
-    m_judgedLengthList->setCompleter(nullptr);
     for (int length = shortestJudgedLength; length <= longestJudgedLength; ++length)
         m_judgedLengthList->addItem(QString::number(length));
     m_judgedLengthList->setCurrentIndex(::judgedLengthIndex(5));
@@ -129,7 +127,10 @@ void StartPanel::buildSettingsPanel()
     m_logCheck = place(new QCheckBox(QStringLiteral("ログをとる"), m_settingsPanel),
                        QStringLiteral("Check2"), twips(120, 1800, 1275, 375));
 
-    connect(m_settingsButton, &QPushButton::clicked, m_settingsPanel, &QWidget::show);
+    connect(m_settingsButton, &QPushButton::clicked, this, [this] {
+        readySettingsPanel();
+        m_settingsPanel->show();
+    });
     connect(m_settingsCloseButton, &QPushButton::clicked, m_settingsPanel, &QWidget::hide);
     connect(m_resetButton, &QPushButton::clicked, this, &StartPanel::resetRequested);
     connect(m_rankingButton, &QPushButton::clicked, this, &StartPanel::rankingRequested);
@@ -141,8 +142,6 @@ void StartPanel::buildSettingsPanel()
         if (index >= 0)
             emit judgedLengthIndexChosen(index);
     });
-    connect(m_judgedLengthList->lineEdit(), &QLineEdit::editingFinished, this,
-            &StartPanel::judgedLengthEdited);
     connect(m_logCheck, &QCheckBox::toggled, this, &StartPanel::logToggled);
 }
 
@@ -164,6 +163,25 @@ void StartPanel::layOut()
     m_titlePicture->setAlignment(Qt::AlignCenter);
     m_titlePicture->installEventFilter(this);
 
+    orderKeys();
+}
+
+void StartPanel::readySettingsPanel()
+{
+    if (m_judgedLengthList->isEditable())
+        return;
+    m_judgedLengthList->setEditable(true);
+    m_judgedLengthList->setInsertPolicy(QComboBox::NoInsert);
+    // Completing "1" to "10" would judge on a length the learner did not type.
+    m_judgedLengthList->setCompleter(nullptr);
+    connect(m_judgedLengthList->lineEdit(), &QLineEdit::editingFinished, this,
+            &StartPanel::judgedLengthEdited);
+    // The edit field takes the list's place in the order of the keys.
+    orderKeys();
+}
+
+void StartPanel::orderKeys()
+{
     // The keys go from the top of the panel down, then into the settings panel when it is open.
     const QList<QWidget *> order{m_modeButtons[0],
                                  m_questionLengthList,
@@ -177,7 +195,7 @@ void StartPanel::layOut()
                                  m_rankingButton,
                                  m_logCheck};
     for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 bool StartPanel::eventFilter(QObject *watched, QEvent *event)
@@ -198,6 +216,7 @@ void StartPanel::showDrillSet(const QString &line, bool tomofudaHint)
 
 void StartPanel::openSettings()
 {
+    readySettingsPanel();
     m_settingsPanel->show();
     m_resetButton->setFocus(Qt::OtherFocusReason);
 }

@@ -60,7 +60,10 @@ protected:
 private:
     void judgedLengthEdited();
     void buildSettingsPanel();
+    /// Before the settings panel first opens: Combo2's edit field, and its place in the keys.
+    void readySettingsPanel();
     void layOut();
+    void orderKeys();
 
     QLabel *m_titlePicture{nullptr};
     QLabel *m_modePrompt{nullptr};
