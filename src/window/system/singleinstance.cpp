@@ -13,6 +13,14 @@
 #include "activation/activationchannel.h"
 #include "window/system/moduleloader.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+#endif
+
 namespace {
 
 QString canonicalFolder(const QString &programDirectory)
@@ -49,6 +57,25 @@ bool removeFound(const QString &path)
     return QFile::remove(path);
 }
 
+// Whether a process of that number exists on this computer, whatever program it runs.
+bool processExists(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+#ifdef _WIN32
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+#else
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &programDirectory, const QString &moduleDirectory,
@@ -75,10 +102,19 @@ bool SingleInstance::acquire()
     m_otherHost.clear();
     if (m_lock.isLocked())
         return true;
+    const Kind kind = kindAt(m_lockPath);
     // No lock yet: the lock's own exclusive creation decides between starts at once.
-    if (kindAt(m_lockPath) == Kind::Absent &&
-        (m_lock.tryLock(0) || m_lock.error() != QLockFile::LockFailedError))
+    if (kind == Kind::Absent && (m_lock.tryLock(0) || m_lock.error() != QLockFile::LockFailedError))
         return true;
+    // The lock of a copy that runs here: a second start only reads it, and touches no file.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (kind == Kind::RegularFile && m_lock.getLockInfo(&pid, &host, &application) &&
+        (host.isEmpty() || host == QSysInfo::machineHostName()) && processExists(pid)) {
+        // QLockFile still tells a process of another program under that number from a copy.
+        return m_lock.tryLock(0) || m_lock.error() != QLockFile::LockFailedError;
+    }
     return takeOver(Finding::Stale);
 }
 
