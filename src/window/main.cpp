@@ -68,6 +68,8 @@ int main(int argc, char *argv[])
 
     const auto startWindow = [&] {
         const QString lastEnd = takeLastEndNote(programDirectory());
+        if (!lastEnd.isEmpty())
+            sayOnStandardError(lastEnd);
         FormEnvironment environment;
         environment.closeOnTerminationSignals = false; // the watcher above has them
         form = std::make_unique<Form1>(environment);
