@@ -116,6 +116,7 @@ struct WhileUp
     bool heldByDialog{false};
     bool inputKept{false};
     bool windowClosable{false};
+    bool drillGoesOn{false};
 };
 
 TEST_F(WindowBoxesTest, EveryBoxOpensWithoutALoopOfItsOwnAndHoldsTheQuestionUntilClosed)
@@ -143,6 +144,10 @@ TEST_F(WindowBoxesTest, EveryBoxOpensWithoutALoopOfItsOwnAndHoldsTheQuestionUnti
             // The box is modeless, so the window's close button works; the window itself takes
             // no key, no click and no shortcut meanwhile (F2 would open the review).
             QTest::keyClick(form->windowHandle(), Qt::Key_F2);
+            // Nor does Esc reach the drill beneath (練習をやめる).
+            QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+            seen.drillGoesOn =
+                form->engine().started() && form->session().state() != DrillState::StartPanel;
             QWidget *review = form->findChild<QWidget *>(QStringLiteral("reviewPanel"));
             seen.inputKept = !answerBox()->isEnabled() &&
                              !form->findChild<QMenuBar *>(QStringLiteral("menuBar"))->isEnabled() &&
@@ -160,6 +165,7 @@ TEST_F(WindowBoxesTest, EveryBoxOpensWithoutALoopOfItsOwnAndHoldsTheQuestionUnti
         EXPECT_TRUE(seen.heldByDialog);
         EXPECT_TRUE(seen.inputKept);
         EXPECT_TRUE(seen.windowClosable);
+        EXPECT_TRUE(seen.drillGoesOn);
 
         // Closed: the hold goes, and the answer box has the keys again.
         EXPECT_TRUE(QTest::qWaitFor([this] { return modal() == nullptr; }));
