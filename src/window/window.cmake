@@ -39,6 +39,7 @@ add_library(mirokasa_window STATIC
     system/singleinstance.cpp system/singleinstance.h
     system/terminationwatcher.h
     form1.cpp form1.h
+    programstart.cpp programstart.h
     formenvironment.h
 )
 set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)

@@ -5,12 +5,12 @@
 #include "window/boxes/questioner.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
 class QDialog;
 class QMessageBox;
-class QWidget;
 
 /// Messages and questions as message boxes captioned with the program's title. No box waits for
 /// its answer: each opens over its window and goes when closed. A box over a window is modeless,
