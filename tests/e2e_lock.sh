@@ -32,6 +32,10 @@ lock=$work/program/mirokasa.lock
 export XDG_DATA_HOME=$work/data
 # The program tells the accessibility bus of its controls, on the session bus of this script.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The accessibility bus, started by the session bus, keeps its socket in a runtime folder of this
+# test's own; in the one shared by default, another test's would replace it.
+gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.UpdateActivationEnvironment "{'XDG_RUNTIME_DIR': '$work'}" >/dev/null
 a11y=
 
 # press NAME: presses the control whose accessible name is NAME, through the accessibility bus.
