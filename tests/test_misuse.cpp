@@ -17,11 +17,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QSysInfo>
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 #endif
 
@@ -128,8 +138,9 @@ TEST(SingleInstanceTest, TheLockOfACopyThatIsGoneIsTakenOver)
     EXPECT_FALSE(second.acquire());
 }
 
-// Dates `path` back an hour, as a lock left by a power cut is.
-bool makeOld(const QString &path)
+// Dates `path` an hour back (or ahead), as a lock left by a power cut is (or one of a computer
+// whose clock is ahead).
+bool makeOld(const QString &path, int hours = -1)
 {
 #ifdef _WIN32
     // A folder is opened for its times only with backup semantics, which utime does not ask for.
@@ -144,13 +155,13 @@ bool makeOld(const QString &path)
     ULARGE_INTEGER time{};
     time.LowPart = now.dwLowDateTime;
     time.HighPart = now.dwHighDateTime;
-    time.QuadPart -= 3600ULL * 10'000'000ULL; // in units of 100 ns
+    time.QuadPart += hours * 3600LL * 10'000'000LL; // in units of 100 ns
     FILETIME hourAgo{time.LowPart, time.HighPart};
     const bool set = SetFileTime(handle, nullptr, &hourAgo, &hourAgo) != 0;
     CloseHandle(handle);
     return set;
 #else
-    const time_t hourAgo = time(nullptr) - 3600;
+    const time_t hourAgo = time(nullptr) + hours * 3600;
     utimbuf times{hourAgo, hourAgo}; // not const: not every system's utime takes one
     return utime(QFile::encodeName(path).constData(), &times) == 0;
 #endif
@@ -250,6 +261,131 @@ TEST(SingleInstanceTest, AChannelModuleMissingOrOfTheWrongKindIsNamed)
         EXPECT_TRUE(instance.channelProblem().contains(QDir::toNativeSeparators(path)))
             << instance.channelProblem().toStdString();
         EXPECT_TRUE(instance.channelProblem().contains(c.reasonPart));
+    }
+}
+
+TEST(SingleInstanceTest, WhatIsNoLockOrNamesNoProcessHereIsTakenOverWithoutBeingOpened)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const QString &)> make;
+    };
+    const auto bytes = [](QByteArray b, int hours) {
+        return
+            [b, hours](const QString &path) { return writeBytes(path, b) && makeOld(path, hours); };
+    };
+    const Case cases[] = {
+        // A negative age is no start under way.
+        {"damaged and dated an hour ahead", bytes("\x01garbage", 1)},
+        {"empty and dated a day ahead", bytes("", 24)},
+#ifndef _WIN32
+        // Opening a pipe to read it would wait for a writer that never comes.
+        {"a named pipe",
+         [](const QString &path) {
+             return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+         }},
+        {"a dangling symbolic link",
+         [](const QString &path) {
+             return symlink("nowhere/mirokasa.lock", QFile::encodeName(path).constData()) == 0;
+         }},
+        {"a link to a named pipe",
+         [](const QString &path) {
+             const QByteArray pipe = QFile::encodeName(path + u".pipe"_qs);
+             return mkfifo(pipe.constData(), 0600) == 0 &&
+                    symlink(pipe.constData(), QFile::encodeName(path).constData()) == 0;
+         }},
+        {"a named pipe where the takeover lock goes",
+         [](const QString &path) {
+             return writeBytes(path, "") && makeOld(path) &&
+                    mkfifo(QFile::encodeName(path + u".takeover"_qs).constData(), 0600) == 0;
+         }},
+#endif
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString lock = folder.filePath(QString::fromUtf16(SingleInstance::lockFileName));
+        ASSERT_TRUE(c.make(lock));
+        // Were the pipe opened, the start would never come back.
+        std::future<bool> acquired = std::async(std::launch::async, [&folder] {
+            SingleInstance instance(folder.path(), moduleFolder);
+            const bool taken = instance.acquire();
+            // The next start finds the lock of a running copy.
+            SingleInstance second(folder.path(), moduleFolder);
+            return taken && !second.acquire() && second.lockProblem().isEmpty();
+        });
+        ASSERT_EQ(acquired.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_TRUE(acquired.get());
+        EXPECT_FALSE(QFileInfo(lock).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(lock)) << "left behind after the copy ended";
+    }
+}
+
+TEST(SingleInstanceTest, ALockOfAnotherComputerIsNamedAndTakenOverOnlyWhenAskedAndUnchanged)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString lock = folder.filePath(QString::fromUtf16(SingleInstance::lockFileName));
+    const QByteArray otherHost = "karuta-" + QSysInfo::machineHostName().toUtf8() + "-laptop";
+    // A killed copy's lock, in a folder carried over from another computer.
+    ASSERT_TRUE(writeBytes(lock, "4242\nmirokasa\n" + otherHost + "\n"));
+    SingleInstance instance(folder.path(), moduleFolder);
+    EXPECT_FALSE(instance.acquire());
+    EXPECT_EQ(instance.otherHost(), QString::fromUtf8(otherHost));
+    EXPECT_TRUE(instance.lockProblem().isEmpty());
+
+    // Changed since the learner was asked: another start of that computer wrote it anew.
+    SingleInstance changed(folder.path(), moduleFolder);
+    EXPECT_FALSE(changed.acquire());
+    ASSERT_TRUE(writeBytes(lock, "4343\nmirokasa\n" + otherHost + "\n"));
+    EXPECT_FALSE(changed.takeOverOtherHost());
+    EXPECT_TRUE(QFileInfo::exists(lock));
+
+    EXPECT_FALSE(instance.acquire());
+    EXPECT_TRUE(instance.takeOverOtherHost());
+    EXPECT_TRUE(instance.otherHost().isEmpty());
+    SingleInstance second(folder.path(), moduleFolder);
+    EXPECT_FALSE(second.acquire());
+    EXPECT_TRUE(second.otherHost().isEmpty()) << "the lock now names this computer";
+}
+
+TEST(SingleInstanceTest, OfManyStartsAtOnceOnAStaleLockOneRuns)
+{
+    constexpr int rounds = 30;
+    constexpr int starts = 8;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString lock = folder.filePath(QString::fromUtf16(SingleInstance::lockFileName));
+        // Damaged in odd rounds, a killed copy's in even ones.
+        ASSERT_TRUE(
+            writeBytes(lock, round % 2 ? QByteArray("\xff\xfe") : "2147483000\nmirokasa\n\n"));
+        ASSERT_TRUE(makeOld(lock));
+        std::atomic<int> ready{0};
+        std::atomic<int> running{0};
+        std::vector<std::unique_ptr<SingleInstance>> instances;
+        for (int i = 0; i < starts; ++i)
+            instances.push_back(std::make_unique<SingleInstance>(folder.path(), moduleFolder));
+        std::vector<std::thread> threads;
+        for (int i = 0; i < starts; ++i) {
+            threads.emplace_back([&, i] {
+                ++ready;
+                while (ready < starts)
+                    std::this_thread::yield();
+                if (instances[i]->acquire())
+                    ++running;
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        EXPECT_EQ(running.load(), 1);
+        // Whichever runs holds the lock, which a start after them all respects.
+        SingleInstance later(folder.path(), moduleFolder);
+        EXPECT_FALSE(later.acquire());
+        EXPECT_TRUE(later.lockProblem().isEmpty());
     }
 }
 

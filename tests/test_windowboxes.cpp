@@ -4,6 +4,7 @@
 // window at a close.
 #include "window/form1.h"
 #include "window/panels/drillsetdialog.h"
+#include "window/system/lastendnote.h"
 
 #include "drill/engine/drillengine.h"
 #include "drill/session/drillsession.h"
@@ -114,11 +115,13 @@ struct WhileUp
     QString state;
     bool heldByDialog{false};
     bool inputKept{false};
+    bool windowClosable{false};
+    bool drillGoesOn{false};
 };
 
 TEST_F(WindowBoxesTest, EveryBoxOpensWithoutALoopOfItsOwnAndHoldsTheQuestionUntilClosed)
 {
-    for (const char *name : {"guideAction", "aboutAction", "drillSetAction"}) {
+    for (const char *name : {"guideAction", "aboutAction", "drillSetAction", "passAction"}) {
         SCOPED_TRACE(name);
         startDrill();
         WhileUp seen;
@@ -135,9 +138,16 @@ TEST_F(WindowBoxesTest, EveryBoxOpensWithoutALoopOfItsOwnAndHoldsTheQuestionUnti
             seen.dialog = modal();
             seen.state = form->accessibleDescription();
             seen.heldByDialog = form->session().holds().has(HoldReason::Dialog);
+            // Qt refuses the close button of a window under a modal dialog.
+            seen.windowClosable = QApplication::activeModalWidget() == nullptr && seen.dialog &&
+                                  seen.dialog->windowModality() == Qt::NonModal;
             // The box is modeless, so the window's close button works; the window itself takes
             // no key, no click and no shortcut meanwhile (F2 would open the review).
             QTest::keyClick(form->windowHandle(), Qt::Key_F2);
+            // Nor does Esc reach the drill beneath (練習をやめる).
+            QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+            seen.drillGoesOn =
+                form->engine().started() && form->session().state() != DrillState::StartPanel;
             QWidget *review = form->findChild<QWidget *>(QStringLiteral("reviewPanel"));
             seen.inputKept = !answerBox()->isEnabled() &&
                              !form->findChild<QMenuBar *>(QStringLiteral("menuBar"))->isEnabled() &&
@@ -154,6 +164,8 @@ TEST_F(WindowBoxesTest, EveryBoxOpensWithoutALoopOfItsOwnAndHoldsTheQuestionUnti
         EXPECT_EQ(seen.state, u"一時停止中"_qs);
         EXPECT_TRUE(seen.heldByDialog);
         EXPECT_TRUE(seen.inputKept);
+        EXPECT_TRUE(seen.windowClosable);
+        EXPECT_TRUE(seen.drillGoesOn);
 
         // Closed: the hold goes, and the answer box has the keys again.
         EXPECT_TRUE(QTest::qWaitFor([this] { return modal() == nullptr; }));
@@ -253,6 +265,35 @@ TEST_F(WindowBoxesTest, ASaveThatFailsAtCloseIsSaidInABoxThatOutlivesTheWindow)
     ASSERT_NE(box, nullptr);
     box->button(QMessageBox::Ok)->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return box == nullptr; }));
+}
+
+// At a termination nothing may keep the program running: a save that fails is written out and
+// kept for the next start, which says it once.
+TEST_F(WindowBoxesTest, ASaveThatFailsAtATerminationShowsNoBoxAndIsSaidAtTheNextStart)
+{
+    open(true);
+    const QString scoreFile = scoreFilePath(programDir.path());
+    ASSERT_TRUE(QFile::remove(scoreFile));
+    ASSERT_TRUE(QDir().mkdir(scoreFile));
+    ASSERT_TRUE(takeLastEndNote(programDir.path()).isEmpty());
+    ASSERT_TRUE(requestTermination());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }));
+    QApplication::processEvents();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
+    form.reset();
+
+    const QString note = takeLastEndNote(programDir.path());
+    EXPECT_TRUE(note.startsWith(u"前回の終了時にスコアファイル「"_qs)) << note.toStdString();
+    EXPECT_TRUE(note.contains(QDir::toNativeSeparators(scoreFile)));
+    EXPECT_TRUE(note.contains(u"を保存できませんでした"_qs));
+    EXPECT_TRUE(takeLastEndNote(programDir.path()).isEmpty()) << "said twice";
+    // Another folder's program has a note of its own.
+    QTemporaryDir other;
+    keepForNextStart(other.path(), u"ログファイルを閉じられませんでした。"_qs);
+    EXPECT_TRUE(takeLastEndNote(programDir.path()).isEmpty());
+    EXPECT_EQ(takeLastEndNote(other.path()),
+              u"前回の終了時にログファイルを閉じられませんでした。"_qs);
 }
 
 } // namespace

@@ -126,6 +126,7 @@ Section "Uninstall"
     Delete "$INSTDIR\uninstall.exe"
     ; Left by a copy that was killed; it names no file of the learner's.
     Delete "$INSTDIR\mirokasa.lock"
+    Delete "$INSTDIR\mirokasa.lock.takeover"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
 

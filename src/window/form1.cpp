@@ -39,6 +39,7 @@
 #include "window/settings/preferencescontroller.h"
 #include "window/system/eventloopclock.h"
 #include "window/system/historyaccess.h"
+#include "window/system/lastendnote.h"
 #include "window/system/programfiles.h"
 #include "window/system/starttrace.h"
 #include "window/system/terminationwatcher.h"
@@ -169,7 +170,7 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
                             [this](const PoemFileError &error, const QString &path) {
                                 m_notifier->notify(poemFileMessage(error, path));
                             },
-                            [this](bool held) { dialogHeld(held); }},
+                            [this](QDialog *dialog) { m_dialogHold->watch(dialog); }},
         this);
     connectMenus();
     connectControls();
@@ -183,7 +184,8 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
 
     if (environment.closeOnTerminationSignals) {
         auto *watcher = new TerminationWatcher(this);
-        connect(watcher, &TerminationWatcher::terminationRequested, this, &QWidget::close);
+        connect(watcher, &TerminationWatcher::terminationRequested, this,
+                &Form1::endAtSystemRequest);
     }
     m_startPanel->installEventFilter(this);
     m_clientArea->installEventFilter(this);
@@ -574,6 +576,16 @@ void Form1::closeEvent(QCloseEvent *event)
 {
     finish();
     event->accept();
+}
+
+void Form1::endAtSystemRequest()
+{
+    if (m_ownNotifier) {
+        m_ownNotifier->sayInstead([folder = m_programDirectory](const QString &message) {
+            keepForNextStart(folder, message);
+        });
+    }
+    close();
 }
 
 void Form1::finish()

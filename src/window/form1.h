@@ -76,6 +76,11 @@ public:
     /// is made a child of the client area the first time. Hiding the panel uncovers what is below.
     void showOverlay(QWidget *panel);
 
+    /// Closes the window because the system asks the program to end (SIGTERM, SIGINT, SIGHUP, a
+    /// logoff): as the close button does, but no box opens, so nothing keeps the program
+    /// running; what goes wrong is written to standard error and said at the next start.
+    void endAtSystemRequest();
+
 signals:
     /// The first frame is on the screen and the turn after it is over: what may wait until the
     /// learner sees the window starts now.

@@ -5,6 +5,7 @@ add_library(mirokasa_window STATIC
     boxes/guidedialog.cpp boxes/guidedialog.h
     boxes/helptexts.cpp boxes/helptexts.h
     boxes/holdingnotifier.cpp boxes/holdingnotifier.h
+    boxes/keyboardtaking.cpp boxes/keyboardtaking.h
     boxes/kimarijihelp.cpp boxes/kimarijihelp.h
     boxes/messageboxnotifier.cpp boxes/messageboxnotifier.h
     boxes/questioner.h
@@ -31,6 +32,7 @@ add_library(mirokasa_window STATIC
     settings/preferencescontroller.cpp settings/preferencescontroller.h
     system/eventloopclock.cpp system/eventloopclock.h
     system/historyaccess.cpp system/historyaccess.h
+    system/lastendnote.cpp system/lastendnote.h
     system/mirokasaapplication.cpp system/mirokasaapplication.h
     system/moduleloader.cpp system/moduleloader.h
     system/programfiles.cpp system/programfiles.h
@@ -38,6 +40,7 @@ add_library(mirokasa_window STATIC
     system/starttrace.cpp system/starttrace.h
     system/terminationwatcher.h
     form1.cpp form1.h
+    programstart.cpp programstart.h
     formenvironment.h
 )
 set_target_properties(mirokasa_window PROPERTIES AUTOMOC ON)

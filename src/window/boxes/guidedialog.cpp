@@ -2,6 +2,7 @@
 #include "window/boxes/guidedialog.h"
 
 #include "base/facts.h"
+#include "window/boxes/keyboardtaking.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -43,4 +44,5 @@ GuideDialog::GuideDialog(const QString &text, QWidget *parent) : QDialog(parent)
     if (const QScreen *shown = screen())
         size = size.boundedTo(shown->availableGeometry().size() * 9 / 10);
     resize(size.expandedTo(minimumSizeHint()));
+    takeKeyboardWhenShown(this);
 }

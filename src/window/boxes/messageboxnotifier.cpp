@@ -2,6 +2,7 @@
 #include "window/boxes/messageboxnotifier.h"
 
 #include "base/facts.h"
+#include "window/boxes/keyboardtaking.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -18,6 +19,7 @@ QMessageBox *MessageBoxNotifier::openBox(const QString &text, int buttons)
     // Over a window, the window keeps the learner's input from itself; Qt would refuse the
     // window's close button under a modal box.
     box->setWindowModality(m_parent ? Qt::NonModal : Qt::ApplicationModal);
+    takeKeyboardWhenShown(box);
     if (m_opened)
         m_opened(box);
     if (m_parent && !m_parent->isVisible()) {
@@ -31,11 +33,19 @@ QMessageBox *MessageBoxNotifier::openBox(const QString &text, int buttons)
 
 void MessageBoxNotifier::notify(const QString &message)
 {
+    if (m_instead) {
+        m_instead(message);
+        return;
+    }
     openBox(message, QMessageBox::Ok);
 }
 
 void MessageBoxNotifier::notifyInPassing(const QString &message)
 {
+    if (m_instead) {
+        m_instead(message);
+        return;
+    }
     // Posted, so that a message from the start comes once the window is up, above it.
     QObject *context =
         m_parent ? static_cast<QObject *>(m_parent.data()) : QCoreApplication::instance();
@@ -46,12 +56,17 @@ void MessageBoxNotifier::notifyInPassing(const QString &message)
         box->setAccessibleName(QString::fromUtf16(programTitle));
         box->setAccessibleDescription(message);
         box->setWindowModality(Qt::NonModal);
+        takeKeyboardWhenShown(box);
         box->show();
     });
 }
 
 void MessageBoxNotifier::askYesNo(const QString &question, std::function<void(bool)> answered)
 {
+    if (m_instead) {
+        answered(false);
+        return;
+    }
     QMessageBox *box = openBox(question, QMessageBox::Yes | QMessageBox::No);
     box->setObjectName(QStringLiteral("question"));
     box->setDefaultButton(QMessageBox::No);

@@ -5,17 +5,18 @@
 #include "window/boxes/questioner.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
 class QDialog;
 class QMessageBox;
-class QWidget;
 
 /// Messages and questions as message boxes captioned with the program's title. No box waits for
 /// its answer: each opens over its window and goes when closed. A box over a window is modeless,
 /// so that the window's close button still works; the window keeps its input from the learner
-/// meanwhile (`setBoxOpened`). A box with no window is modal to the whole program.
+/// meanwhile (`setBoxOpened`). A box with no window is modal to the whole program. Each box
+/// takes the keyboard when it shows and gives it back when it closes.
 class MessageBoxNotifier : public Notifier, public Questioner
 {
 public:
@@ -28,6 +29,12 @@ public:
     /// closing, and what is said then (a save that failed) must stay up after it, and keep the
     /// program running until it is read.
     void standAlone() { m_parent = nullptr; }
+    /// From now on no box opens: each message goes to `instead`, and a question is answered
+    /// いいえ. The system is ending the program, and a box would keep it running.
+    void sayInstead(std::function<void(const QString &)> instead)
+    {
+        m_instead = std::move(instead);
+    }
 
     /// Shows `message` with an OK button and returns at once; the box stays up until closed.
     void notify(const QString &message) override;
@@ -45,4 +52,5 @@ private:
 
     QPointer<QWidget> m_parent;
     std::function<void(QDialog *)> m_opened;
+    std::function<void(const QString &)> m_instead;
 };

@@ -2,6 +2,7 @@
 #include "window/panels/drillsetdialog.h"
 
 #include "base/facts.h"
+#include "window/boxes/keyboardtaking.h"
 #include "window/controls/flowlayout.h"
 
 #include <QCheckBox>
@@ -81,7 +82,9 @@ DrillSetDialog::DrillSetDialog(const DrillSetContext &context, const DrillSetCho
 {
     setObjectName(QStringLiteral("drillSetDialog"));
     setWindowTitle(QStringLiteral("出題範囲"));
-    setModal(true);
+    // Modeless: Qt refuses the close button of a window under a modal dialog, and a close ends
+    // the program whatever is open. The window keeps its input from the learner meanwhile.
+    takeKeyboardWhenShown(this);
 
     auto *sets = new QWidget;
     auto *column = new QVBoxLayout(sets);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/results/passdialog.h"
 
+#include "window/boxes/keyboardtaking.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -67,6 +69,7 @@ PassDialog::PassDialog(const PassSettings &settings, Mode mode, const QString &s
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     m_upperButton->setFocus();
+    takeKeyboardWhenShown(this);
 }
 
 PassSettings PassDialog::settings() const

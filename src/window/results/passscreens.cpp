@@ -37,15 +37,18 @@ void PassScreens::choosePass()
     const DrillSetContext context{contents.poems, engine.weight(), engine.mistakenThisRun(),
                                   m_preferences.preferences().weakCardCount, engine.judgedLength()};
     const Preferences &kept = m_preferences.preferences();
-    m_dialog = new PassDialog(PassSettings{kept.passCount, kept.passRepeatMistakes},
-                              engine.mode().value_or(m_lastMode),
-                              drillSetLine(engine.drillSet(), context), m_window.clientArea);
+    m_dialog =
+        new PassDialog(PassSettings{kept.passCount, kept.passRepeatMistakes},
+                       engine.mode().value_or(m_lastMode), drillSetLine(engine.drillSet(), context),
+                       // Over the window, not the client area, which is disabled meanwhile.
+                       m_window.clientArea->window());
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_dialog->setWindowModality(Qt::WindowModal);
+    // Modeless, as every box over the window: Qt refuses the close button of a window under a
+    // modal dialog. The window keeps its input from the learner while it is up.
     connect(m_dialog, &QDialog::finished, this, &PassScreens::passChosen);
-    m_window.dialogHeld(true);
-    // Opened, not run: the window's event loop goes on while the learner chooses.
-    m_dialog->open();
+    m_window.dialogOpened(m_dialog);
+    // Shown, not run: the window's event loop goes on while the learner chooses.
+    m_dialog->show();
 }
 
 void PassScreens::passChosen(int result)
@@ -53,7 +56,6 @@ void PassScreens::passChosen(int result)
     const PassSettings settings = m_dialog->settings();
     const Mode mode = m_dialog->mode();
     m_dialog = nullptr;
-    m_window.dialogHeld(false);
     if (result != QDialog::Accepted)
         return;
     m_preferences.keepPassSettings(settings);

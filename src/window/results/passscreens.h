@@ -13,6 +13,7 @@ class DrillSession;
 class PassDialog;
 class PreferencesController;
 class ResultsPanel;
+class QDialog;
 class QWidget;
 struct PoemFileError;
 struct Session;
@@ -32,8 +33,8 @@ public:
         std::function<QString()> poemFilePath;
         /// Says that the poem file at the path could not be used.
         std::function<void(const PoemFileError &, const QString &)> poemFileFailed;
-        /// A dialog opens (`true`) or closes over the window.
-        std::function<void(bool)> dialogHeld;
+        /// A dialog opens over the window; it is up until finished or gone.
+        std::function<void(QDialog *)> dialogOpened;
     };
 
     PassScreens(DrillSession &session, PreferencesController &preferences, Window window,

@@ -14,9 +14,12 @@ class ActivationChannel;
 /// scores at close, the last one replacing the other's, and would mix their rows in one log.
 ///
 /// The copy that holds the lock file beside score.dat is the running one; a lock left by a copy
-/// that was killed is taken over. Once its window is up, the running copy listens on a channel
-/// named after the folder, and a second start knocks there so that the running window comes to
-/// the front. The channel is a module of its own (mirokasa_activation_module), loaded only then.
+/// that was killed is taken over. Whenever a lock is there already, a start looks at it only
+/// while it holds a second, short-lived lock (mirokasa.lock.takeover), so that of several starts
+/// at once one takes a stale lock over and the others then find it taken. Once its window is up,
+/// the running copy listens on a channel named after the folder, and a second start knocks there so
+/// that the running window comes to the front. The channel is a module of its own
+/// (mirokasa_activation_module), loaded only then.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -36,9 +39,20 @@ public:
 
     /// Takes the folder for this copy: true when no other live copy holds it. A folder where no
     /// lock can be made at all (read-only) is not guarded, and this copy runs; its save at close
-    /// then says why it failed. A lock that names no process and whose channel no copy answers
-    /// is taken over; when it cannot be removed, `lockProblem` says so.
+    /// then says why it failed. A lock that names no process (damaged, or dated in the future)
+    /// and is not younger than ten seconds, or that is no regular file at all (a folder, a
+    /// symbolic link, a pipe; never opened), is taken over when no copy answers at the channel;
+    /// when it cannot be removed, `lockProblem` says so. A lock written on another computer is
+    /// left alone and named by `otherHost`.
     bool acquire();
+
+    /// After `acquire` failed over a lock written on another computer: that computer's name,
+    /// which no process here can be asked about; otherwise empty.
+    QString otherHost() const { return m_otherHost; }
+
+    /// After `acquire` failed over a lock of `otherHost`, and the learner said to start anyway:
+    /// takes that lock over, unless it has changed meanwhile. False as `acquire` is.
+    bool takeOverOtherHost();
 
     /// After `acquire` failed over a damaged lock that could not be removed: the message naming
     /// it; otherwise empty, and another copy holds the folder.
@@ -64,10 +78,26 @@ signals:
     void activationRequested();
 
 private:
+    /// What is found at the lock's path.
+    enum class Finding
+    {
+        Taken,     // this copy holds it now (or the folder cannot be guarded)
+        Running,   // a live copy of this computer holds it, or one is just making it
+        OtherHost, // it names a process of another computer
+        Stale,     // it names no process, or is no regular file, and may be taken over
+    };
+
     ActivationChannel *channel();
+    Finding look();
+    bool takeOver(Finding expected);
+    void nameAsDamaged();
 
     // A lock younger than this may be a starting copy's that it has not yet written.
     static constexpr qint64 freshLockSeconds = 10;
+    // The takeover lock is held for a few file operations; one left by a power cut goes after
+    // this long, and a start waits this long at most for another start's takeover.
+    static constexpr int takeoverStaleMilliseconds = 10000;
+    static constexpr int takeoverWaitMilliseconds = 3000;
 
     QString m_serverName;
     QString m_lockPath;
@@ -77,5 +107,7 @@ private:
     std::unique_ptr<ActivationChannel> m_channel;
     bool m_channelTried{false};
     QString m_lockProblem;
+    QString m_otherHost;
+    qint64 m_otherHostProcess{0};
     QString m_channelProblem;
 };
