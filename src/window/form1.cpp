@@ -39,6 +39,7 @@
 #include "window/settings/preferencescontroller.h"
 #include "window/system/eventloopclock.h"
 #include "window/system/historyaccess.h"
+#include "window/system/poemfileaccess.h"
 #include "window/system/programfiles.h"
 #include "window/system/terminationwatcher.h"
 
@@ -79,7 +80,7 @@ constexpr char16_t scoreResetDone[] = u"100首すべての成績（重み）を�
 
 } // namespace
 
-Form1::Form1(FormEnvironment environment, QWidget *parent)
+Form1::Form1(const FormEnvironment &environment, QWidget *parent)
     : QWidget(parent),
       m_programDirectory(environment.programDirectory.isEmpty() ? programDirectory()
                                                                 : environment.programDirectory),
@@ -113,6 +114,8 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
                                                           [this](bool held) { dialogHeld(held); });
     m_notifier = m_holdingNotifier.get();
     m_questioner = m_holdingNotifier.get();
+    m_poemFile =
+        std::make_unique<PoemFileAccess>(m_workingDirectory, m_programDirectory, *m_notifier);
     m_log = std::make_unique<AnswerLogFile>(m_workingDirectory, *m_notifier);
     m_clock = std::make_unique<EventLoopClock>(this);
     DrillStateView &stateView = *this;
@@ -157,19 +160,18 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     m_preferences->attachPause(*m_session, *m_menus);
     m_passScreens = new PassScreens(
         *m_session, *m_preferences,
-        PassScreens::Window{m_clientArea,
-                            [this] { return findPoemFile(m_workingDirectory, m_programDirectory); },
+        PassScreens::Window{m_clientArea, [this] { return m_poemFile->path(); },
                             [this](const PoemFileError &error, const QString &path) {
-                                m_notifier->notify(poemFileMessage(error, path));
+                                m_poemFile->sayFailed(error, path);
                             },
                             [this](bool held) { dialogHeld(held); }},
         this);
     connectMenus();
     connectControls();
-    loadScoreFile();
-    placeStartPanel();
     m_scoreKeeper = std::make_unique<ScoreKeeper>(scoreFilePath(m_programDirectory), *m_notifier,
                                                   [this] { return currentScores(); });
+    loadScoreFile();
+    placeStartPanel();
     m_engine->addAnswerListener(m_scoreKeeper.get());
 
     if (environment.closeOnTerminationSignals) {
@@ -282,16 +284,13 @@ void Form1::connectControls()
 
 void Form1::loadScoreFile()
 {
-    const Scores scores = loadScores(scoreFilePath(m_programDirectory), *m_notifier);
+    const Scores scores = m_scoreKeeper->load();
     m_startPanel->showSettings(scores.settings);
     // The panel shows them without a signal, so all three are handed over here.
     m_engine->setQuestionLength(m_startPanel->questionLength());
     m_engine->setJudgedLengthIndex(m_startPanel->judgedLengthIndex());
     m_engine->setLogEnabled(m_startPanel->logEnabled());
-
-    QList<double> weights = scores.weights;
-    weights.resize(poemCount, unplayedWeight);
-    m_session->startUp(weights);
+    m_session->startUp(scores.weights);
 }
 
 void Form1::placeStartPanel()
@@ -306,15 +305,14 @@ void Form1::startModeClicked(Mode mode)
 {
     if (m_engine->started())
         return;
-    const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
-    const std::optional<PoemFileError> error = m_session->startMode(mode, path);
-    if (error)
-        m_notifier->notify(poemFileMessage(*error, path));
+    const QString path = m_poemFile->path();
+    if (const std::optional<PoemFileError> error = m_session->startMode(mode, path))
+        m_poemFile->sayFailed(*error, path);
 }
 
 void Form1::sessionStarted(const Session &session)
 {
-    m_history->drillStarted(drillRecord());
+    m_history->drillStarted(*m_engine);
     m_history->sessionStarted(session);
 }
 
@@ -359,29 +357,6 @@ void Form1::markAnswerAt(qsizetype position)
     m_answerBox->setSelection(int(position), 1);
 }
 
-void Form1::startHistory()
-{
-    if (AnswerListener *recording = m_history->startRecording()) {
-        m_engine->addAnswerListener(recording);
-        if (m_engine->started()) {
-            m_history->drillStarted(drillRecord());
-            m_history->sessionStarted(m_session->session());
-        }
-    }
-}
-
-DrillRecord Form1::drillRecord() const
-{
-    DrillRecord drill;
-    drill.started = QDateTime::currentDateTime();
-    drill.mode = m_engine->mode().value_or(Mode::UpperPhrase);
-    drill.questionLength = m_engine->questionLength();
-    drill.judgedLength = m_engine->judgedLength();
-    if (!m_engine->drillSet().isAll())
-        drill.drillSet = m_engine->drillSet().shortName();
-    return drill;
-}
-
 QWidget *Form1::statisticsWindow() const
 {
     return m_history->statisticsWindow();
@@ -392,21 +367,8 @@ void Form1::showStatistics()
     // The poems of the drill when one runs, else those of the poem file, for the kimariji.
     QList<PoemRecord> poems = m_engine->poems();
     if (poems.isEmpty())
-        poems = readPoemFile(findPoemFile(m_workingDirectory, m_programDirectory)).poems;
-    QStringList colours;
-    for (int number = 1; number <= poemCount; ++number)
-        colours.append(goshikiColour(number));
-    m_history->showStatistics(poems, colours, goshikiColours(), this);
-}
-
-QString Form1::poemFileMessage(const PoemFileError &error, const QString &path) const
-{
-    QString message = error.message();
-    if (!QFileInfo::exists(path)) {
-        message += QStringLiteral("\nプログラムのフォルダ「%1」にもありません。")
-                       .arg(QDir::toNativeSeparators(m_programDirectory));
-    }
-    return message;
+        poems = m_poemFile->readQuietly().value_or(QList<PoemRecord>());
+    m_history->showStatistics(poems, this);
 }
 
 void Form1::showRanking()
@@ -414,14 +376,11 @@ void Form1::showRanking()
     if (m_engine->started())
         return;
     m_rankingSorter->clear();
-    const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
-    const PoemFileContents contents = readPoemFile(path);
-    if (contents.error) {
-        m_notifier->notify(poemFileMessage(*contents.error, path));
+    const std::optional<QList<PoemRecord>> poems = m_poemFile->read();
+    if (!poems)
         return;
-    }
     // The rule of which poems rank and in what order is the drill's; the sorter only holds them.
-    const RankedLines ranked = rankedLines(m_engine->savedScore(), contents.poems);
+    const RankedLines ranked = rankedLines(m_engine->savedScore(), *poems);
     m_rankingSorter->addItems(ranked.lines);
     if (m_rankingSorter->count() < rankingMinimumPlayed) {
         m_notifier->notify(QString::fromUtf16(rankingTooFewPlayed));
@@ -544,14 +503,11 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             // A turn later still: the history loads Qt Sql and SQLite and checks its file, and
             // the turn that follows the first frame stays as short as it was.
             QTimer::singleShot(0, this, [this] {
-                startHistory();
+                m_history->startRecording(*m_session);
                 emit firstFrameShown();
                 // A turn of its own for the poem file, which the start panel's count needs.
                 QTimer::singleShot(0, this, [this] {
-                    const PoemFileContents contents =
-                        readPoemFile(findPoemFile(m_workingDirectory, m_programDirectory));
-                    if (!contents.error)
-                        m_startPanelPoems = contents.poems;
+                    m_startPanelPoems = m_poemFile->readQuietly();
                     showDrillSetOnStartPanel();
                 });
             });
@@ -581,9 +537,7 @@ void Form1::finish()
     // A length typed but not yet confirmed counts, as it does when the field is left.
     m_startPanel->confirmTypedJudgedLength();
     m_log->closeLog();
-    // A save after an answer still under way must not land after this one.
-    m_scoreKeeper->waitForSave();
-    saveScores(scoreFilePath(m_programDirectory), currentScores(), *m_notifier);
+    m_scoreKeeper->saveLast();
 }
 
 Scores Form1::currentScores() const
@@ -731,14 +685,12 @@ void Form1::showAbout()
 
 void Form1::chooseDrillSet()
 {
-    const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
-    const PoemFileContents contents = readPoemFile(path);
-    if (contents.error) {
-        m_notifier->notify(poemFileMessage(*contents.error, path));
+    const std::optional<QList<PoemRecord>> poems = m_poemFile->read();
+    if (!poems) {
         refocusAnswerBox();
         return;
     }
-    const DrillSetContext context{contents.poems, m_engine->weight(), m_engine->mistakenThisRun(),
+    const DrillSetContext context{*poems, m_engine->weight(), m_engine->mistakenThisRun(),
                                   m_preferences->preferences().weakCardCount,
                                   m_engine->judgedLength()};
     auto *dialog = new DrillSetDialog(context, m_engine->drillSet(), this);
@@ -761,10 +713,10 @@ void Form1::applyDrillSet(const DrillSetChoice &choice)
     showDrillSetOnStartPanel();
     // Another set is another drill in the history.
     if (m_engine->started())
-        m_history->drillStarted(drillRecord());
+        m_history->drillStarted(*m_engine);
 }
 
-void Form1::hideStartPanel()
+void Form1::showDrill()
 {
     m_startPanel->hide();
     m_menus->setStartPanelShown(false);
@@ -850,10 +802,8 @@ void Form1::showKimarijiChange()
     if (m_kimarijiChange->isOpen())
         return;
     // The poem file is read as the ranking reads it: now, and said when it cannot be used.
-    const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
-    const PoemFileContents contents = readPoemFile(path);
-    if (contents.error) {
-        m_notifier->notify(poemFileMessage(*contents.error, path));
+    const std::optional<QList<PoemRecord>> poems = m_poemFile->read();
+    if (!poems) {
         refocusAnswerBox();
         return;
     }
@@ -868,7 +818,7 @@ void Form1::showKimarijiChange()
     // Nothing under the screen takes a key or the focus meanwhile.
     m_startPanel->setEnabled(false);
     m_drillPanel->setEnabled(false);
-    m_kimarijiChange->open(contents.poems);
+    m_kimarijiChange->open(*poems);
     setAccessibleDescription(QStringLiteral("決まり字変化"));
 }
 

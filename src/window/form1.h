@@ -34,6 +34,7 @@ class HistoryAccess;
 class MainMenus;
 class MessageBoxNotifier;
 class PassScreens;
+class PoemFileAccess;
 class PulseSound;
 class Questioner;
 class ReviewPanel;
@@ -55,7 +56,7 @@ class Form1 : public QWidget, private DrillView, private DrillStateView
 public:
     /// Loads the window: fills the setting lists, reads the score file, starts the engine, puts
     /// the start panel over the window and starts the 10 ms timer.
-    explicit Form1(FormEnvironment environment = {}, QWidget *parent = nullptr);
+    explicit Form1(const FormEnvironment &environment = {}, QWidget *parent = nullptr);
     /// Runs the close path if the window was never closed, so no score is lost.
     ~Form1() override;
 
@@ -100,7 +101,7 @@ private:
     void showQuestion(const QString &question, Mode mode) override;
     void showDecidedQuestion(const QString &question, int decidedLength) override;
     void clearAnswer() override;
-    void hideStartPanel() override;
+    void showDrill() override;
 
     void buildControls();
     void connectMenus();
@@ -108,7 +109,6 @@ private:
     void loadScoreFile();
     void placeStartPanel();
     void startModeClicked(Mode mode);
-    QString poemFileMessage(const PoemFileError &error, const QString &path) const;
     void showRanking();
     void hideRanking();
     /// Command6 at its place in the ranking view's top right corner.
@@ -128,10 +128,6 @@ private:
     void showAbout();
     /// 練習 > 出題範囲: the dialog over the poem file and this run, then its choice applied.
     void chooseDrillSet();
-    /// Opens the history and has every answer recorded from now on.
-    void startHistory();
-    /// The drill as the history keeps it.
-    DrillRecord drillRecord() const;
     /// 表示 > 成績…: the statistics window over the history.
     void showStatistics();
     /// Hands a key or an input method's event of the answer box to the drill; true when it must
@@ -179,6 +175,7 @@ private:
     std::unique_ptr<DialogHold> m_dialogHold;
     // The control that had the keys when the first box came, given them back after the last.
     QPointer<QWidget> m_focusBeforeBoxes;
+    std::unique_ptr<PoemFileAccess> m_poemFile;
     std::unique_ptr<AnswerLogFile> m_log;
     std::unique_ptr<EventLoopClock> m_clock;
     std::unique_ptr<DrillSession> m_session;

@@ -33,6 +33,7 @@ add_library(mirokasa_window STATIC
     system/historyaccess.cpp system/historyaccess.h
     system/mirokasaapplication.cpp system/mirokasaapplication.h
     system/moduleloader.cpp system/moduleloader.h
+    system/poemfileaccess.cpp system/poemfileaccess.h
     system/programfiles.cpp system/programfiles.h
     system/singleinstance.cpp system/singleinstance.h
     system/terminationwatcher.h
