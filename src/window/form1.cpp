@@ -31,6 +31,7 @@
 #include "window/panels/answerbox.h"
 #include "window/panels/drillpanel.h"
 #include "window/panels/drillsetdialog.h"
+#include "window/panels/rankingpanel.h"
 #include "window/panels/reviewpanel.h"
 #include "window/panels/startpanel.h"
 #include "window/results/passscreens.h"
@@ -68,10 +69,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Command6 sits this far inside the ranking view's right edge and below its top.
-constexpr int closeButtonRightInsetTwips = 450;
-constexpr int closeButtonTopInsetTwips = 150;
 
 constexpr char16_t scoreResetQuestion[] =
     u"100首すべての成績（重み）を初期化しますか？\n"
@@ -179,7 +176,6 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
         connect(watcher, &TerminationWatcher::terminationRequested, this, &QWidget::close);
     }
     m_startPanel->installEventFilter(this);
-    m_clientArea->installEventFilter(this);
     resize(sizeHint());
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &Form1::followFocus);
 }
@@ -197,21 +193,6 @@ void Form1::buildControls()
 
     m_startPanel = new StartPanel(m_clientArea);
     m_clientLayout->addWidget(m_startPanel);
-
-    // The ranking view lies above the start panel, so it is made after it.
-    m_rankingText =
-        place(new QPlainTextEdit(m_clientArea), QStringLiteral("Text2"), twips(0, 0, 2775, 2535));
-    m_rankingText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_rankingText->setReadOnly(true);
-    m_rankingText->installEventFilter(this);
-    m_rankingText->hide();
-    m_clientLayout->addWidget(m_rankingText);
-    m_rankingCloseButton = button(m_clientArea, QStringLiteral("Command6"), twips(0, 0, 435, 315),
-                                  QStringLiteral("X"));
-    m_rankingCloseButton->hide();
-
-    m_rankingSorter = place(new QListWidget(m_clientArea), QStringLiteral("List1"), QRect());
-    m_rankingSorter->hide();
 }
 
 void Form1::connectMenus()
@@ -256,7 +237,6 @@ void Form1::connectControls()
     connect(m_startPanel, &StartPanel::passRequested, m_passScreens, &PassScreens::choosePass);
     connect(m_startPanel, &StartPanel::resetRequested, this, &Form1::resetScores);
     connect(m_startPanel, &StartPanel::rankingRequested, this, &Form1::showRanking);
-    connect(m_rankingCloseButton, &QPushButton::clicked, this, &Form1::hideRanking);
     connect(m_answerBox, &AnswerBox::enterPressed, this,
             [this] { m_session->enter(m_answerBox->text()); });
     // Keys and compositions are seen before the box takes them; a paste or a drop only as an edit.
@@ -296,8 +276,6 @@ void Form1::loadScoreFile()
 void Form1::placeStartPanel()
 {
     m_startPanel->raise();
-    m_rankingText->raise();
-    m_rankingCloseButton->raise();
     m_startPanel->show();
 }
 
@@ -375,14 +353,18 @@ void Form1::showRanking()
 {
     if (m_engine->started())
         return;
-    m_rankingSorter->clear();
+    if (!m_rankingPanel) {
+        // Made when first asked for, so the start panel's first frame does not wait for it.
+        m_rankingPanel = new RankingPanel(m_clientArea);
+        connect(m_rankingPanel, &RankingPanel::closeRequested, this, &Form1::hideRanking);
+    }
+    m_rankingPanel->holdLines({});
     const std::optional<QList<PoemRecord>> poems = m_poemFile->read();
     if (!poems)
         return;
-    // The rule of which poems rank and in what order is the drill's; the sorter only holds them.
+    // The rule of which poems rank and in what order is the drill's; the panel only holds them.
     const RankedLines ranked = rankedLines(m_engine->savedScore(), *poems);
-    m_rankingSorter->addItems(ranked.lines);
-    if (m_rankingSorter->count() < rankingMinimumPlayed) {
+    if (m_rankingPanel->holdLines(ranked.lines) < rankingMinimumPlayed) {
         m_notifier->notify(QString::fromUtf16(rankingTooFewPlayed));
         return;
     }
@@ -391,25 +373,8 @@ void Form1::showRanking()
         return;
     // Under the ranking the start panel's controls take no key and no focus.
     m_startPanel->setEnabled(false);
-    m_rankingText->show();
-    m_rankingText->setPlainText(rankingText(ranked.lines, ranked.unplayedCount));
-    m_rankingCloseButton->show();
-    m_rankingText->raise();
-    placeRankingCloseButton();
-    m_rankingCloseButton->raise();
-    m_rankingText->setFocus(Qt::OtherFocusReason);
-}
-
-void Form1::placeRankingCloseButton()
-{
-    // As the view follows the client area, so does its button; the lay-out comes first.
-    m_clientLayout->activate();
-    const QSize size = m_rankingCloseButton->sizeHint().expandedTo(
-        QSize(m_rankingCloseButton->width(), m_rankingCloseButton->height()));
-    m_rankingCloseButton->setGeometry(m_rankingText->x() + m_rankingText->width() - size.width() -
-                                          closeButtonRightInsetTwips / twipsPerPixel,
-                                      m_rankingText->y() + closeButtonTopInsetTwips / twipsPerPixel,
-                                      size.width(), size.height());
+    m_rankingPanel->showRanking(rankingText(ranked.lines, ranked.unplayedCount));
+    showOverlay(m_rankingPanel);
 }
 
 void Form1::showOverlay(QWidget *panel)
@@ -443,25 +408,11 @@ void Form1::showDrillSetOnStartPanel()
 
 void Form1::hideRanking()
 {
-    m_rankingText->hide();
-    m_rankingCloseButton->hide();
+    if (m_rankingPanel)
+        m_rankingPanel->hide();
     m_startPanel->setEnabled(true);
     m_session->closeRanking();
     m_startPanel->focusRankingButton();
-}
-
-bool Form1::rankingKeystroke(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter)
-        return false;
-    // Taken before the window's Esc shortcut can see it.
-    event->accept();
-    if (event->type() == QEvent::KeyPress)
-        hideRanking();
-    return true;
 }
 
 void Form1::resetScores()
@@ -490,11 +441,6 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_answerBox)
         return answerBoxKeystroke(event) || QWidget::eventFilter(watched, event);
-    if (watched == m_rankingText)
-        return rankingKeystroke(event) || QWidget::eventFilter(watched, event);
-    if (watched == m_clientArea && event->type() == QEvent::Resize &&
-        m_rankingCloseButton->isVisible())
-        placeRankingCloseButton();
     if (watched == m_startPanel && event->type() == QEvent::Paint) {
         m_startPanel->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] {

@@ -37,11 +37,9 @@ class PassScreens;
 class PoemFileAccess;
 class PulseSound;
 class Questioner;
+class RankingPanel;
 class ReviewPanel;
 class RunReview;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
 struct DrillRecord;
 struct PoemFileError;
 
@@ -111,8 +109,6 @@ private:
     void startModeClicked(Mode mode);
     void showRanking();
     void hideRanking();
-    /// Command6 at its place in the ranking view's top right corner.
-    void placeRankingCloseButton();
     /// The start panel's line of the 出題範囲 and the hint at 友札判定, as the choice now stands.
     void showDrillSetOnStartPanel();
     /// スコアの初期化: asks, and on はい resets every score at once.
@@ -133,8 +129,6 @@ private:
     /// Hands a key or an input method's event of the answer box to the drill; true when it must
     /// not reach the box (feedback, a held question, お手つき, a held Enter's repeat).
     bool answerBoxKeystroke(QEvent *event);
-    /// The ranking view's keys: Esc and Enter close it, and nothing reaches the controls below.
-    bool rankingKeystroke(QEvent *event);
     /// Holds the question while the keys are elsewhere, and releases it on their return.
     void followFocus();
     /// A message box or a dialog opens (`true`) or closes over the window.
@@ -200,7 +194,5 @@ private:
     DrillPanel *m_drillPanel{nullptr};
     AnswerBox *m_answerBox{nullptr}; ///< the drill panel's
     StartPanel *m_startPanel{nullptr};
-    QPlainTextEdit *m_rankingText{nullptr};
-    QPushButton *m_rankingCloseButton{nullptr};
-    QListWidget *m_rankingSorter{nullptr};
+    RankingPanel *m_rankingPanel{nullptr};
 };

@@ -21,6 +21,7 @@ add_library(mirokasa_window STATIC
     panels/answertextvalidator.cpp panels/answertextvalidator.h
     panels/drillpanel.cpp panels/drillpanel.h
     panels/drillsetdialog.cpp panels/drillsetdialog.h
+    panels/rankingpanel.cpp panels/rankingpanel.h
     panels/reviewpanel.cpp panels/reviewpanel.h
     panels/startpanel.cpp panels/startpanel.h
     results/passdialog.cpp results/passdialog.h
