@@ -36,6 +36,7 @@
 #include "window/panels/startpanel.h"
 #include "window/results/passscreens.h"
 #include "window/results/resultspanel.h"
+#include "window/settings/drillsetscreen.h"
 #include "window/settings/mainmenus.h"
 #include "window/settings/preferencescontroller.h"
 #include "window/system/eventloopclock.h"
@@ -74,6 +75,18 @@ constexpr char16_t scoreResetQuestion[] =
     u"100首すべての成績（重み）を初期化しますか？\n"
     u"得意札・苦手札の順位も初めからになります。これまでの履歴は消えません。";
 constexpr char16_t scoreResetDone[] = u"100首すべての成績（重み）を初期化しました。";
+
+// Runs each of `steps` in a turn of the event loop of its own, in their order.
+void inTurns(QObject *context, QList<std::function<void()>> steps)
+{
+    if (steps.isEmpty())
+        return;
+    QTimer::singleShot(0, context, [context, steps = std::move(steps)]() mutable {
+        const std::function<void()> step = steps.takeFirst();
+        step();
+        inTurns(context, std::move(steps));
+    });
+}
 
 } // namespace
 
@@ -163,6 +176,13 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
                             },
                             [this](bool held) { dialogHeld(held); }},
         this);
+    m_drillSets = new DrillSetScreen(
+        *m_engine, *m_preferences,
+        DrillSetScreen::Window{this, m_startPanel, [this] { return m_poemFile->read(); },
+                               [this](QDialog *dialog) { m_dialogHold->watch(dialog); },
+                               [this] { refocusAnswerBox(); },
+                               [this] { m_history->drillStarted(*m_engine); }},
+        this);
     connectMenus();
     connectControls();
     m_scoreKeeper = std::make_unique<ScoreKeeper>(scoreFilePath(m_programDirectory), *m_notifier,
@@ -198,7 +218,7 @@ void Form1::buildControls()
 void Form1::connectMenus()
 {
     connect(m_menus, &MainMenus::quitRequested, this, &QWidget::close);
-    connect(m_menus, &MainMenus::drillSetRequested, this, &Form1::chooseDrillSet);
+    connect(m_menus, &MainMenus::drillSetRequested, m_drillSets, &DrillSetScreen::choose);
     connect(m_menus, &MainMenus::reviewRequested, this, &Form1::showReview);
     connect(m_menus, &MainMenus::kimarijiChangeRequested, this, &Form1::showKimarijiChange);
     connect(m_kimarijiChange, &KimarijiChangeScreen::closed, this, &Form1::kimarijiChangeClosed);
@@ -217,8 +237,6 @@ void Form1::connectMenus()
         if (!m_engine->started() && m_session->state() != DrillState::Ranking)
             m_startPanel->openSettings();
     });
-    connect(m_preferences, &PreferencesController::tomofudaJudgingChanged, this,
-            &Form1::showDrillSetOnStartPanel);
     connect(m_menus, &MainMenus::guideRequested, this, &Form1::showGuide);
     connect(m_menus, &MainMenus::aboutRequested, this, &Form1::showAbout);
     connect(m_menus, &MainMenus::menuOpened, this, [this] { m_session->hold(HoldReason::Menu); });
@@ -252,7 +270,7 @@ void Form1::connectControls()
     connect(m_startPanel, &StartPanel::judgedLengthIndexChosen, this, [this](int index) {
         if (!m_engine->started())
             m_engine->setJudgedLengthIndex(index);
-        showDrillSetOnStartPanel();
+        m_drillSets->showLine();
     });
     connect(m_startPanel, &StartPanel::tomofudaJudgingRequested, this,
             [this] { m_preferences->setTomofudaJudging(true); });
@@ -388,24 +406,6 @@ void Form1::showOverlay(QWidget *panel)
     m_clientLayout->activate();
 }
 
-void Form1::showDrillSetOnStartPanel()
-{
-    const DrillSetChoice choice =
-        DrillSetChoice::fromStringList(m_preferences->preferences().drillSet);
-    if (!m_startPanelPoems) {
-        // The count waits for the poem file, which is read once the first frame is up.
-        m_startPanel->showDrillSet(
-            QStringLiteral("出題範囲：%1").arg(narrowedChoice(choice).shortName()), false);
-        return;
-    }
-    const DrillSetContext context{
-        *m_startPanelPoems, m_engine->weight(), m_engine->mistakenThisRun(),
-        m_preferences->preferences().weakCardCount, m_engine->judgedLength()};
-    m_startPanel->showDrillSet(
-        drillSetLine(choice, context),
-        tomofudaHintApplies(choice, context, m_preferences->preferences().tomofudaJudging));
-}
-
 void Form1::hideRanking()
 {
     if (m_rankingPanel)
@@ -443,23 +443,27 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         return answerBoxKeystroke(event) || QWidget::eventFilter(watched, event);
     if (watched == m_startPanel && event->type() == QEvent::Paint) {
         m_startPanel->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            if (m_ownSound)
-                m_ownSound->connect();
-            // A turn later still: the history loads Qt Sql and SQLite and checks its file, and
-            // the turn that follows the first frame stays as short as it was.
-            QTimer::singleShot(0, this, [this] {
-                m_history->startRecording(*m_session);
-                emit firstFrameShown();
-                // A turn of its own for the poem file, which the start panel's count needs.
-                QTimer::singleShot(0, this, [this] {
-                    m_startPanelPoems = m_poemFile->readQuietly();
-                    showDrillSetOnStartPanel();
-                });
-            });
-        });
+        startAfterFirstFrame();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Form1::startAfterFirstFrame()
+{
+    // Each in a turn of its own, so that the turn that follows the first frame stays as short as
+    // it was.
+    const auto connectSound = [this] {
+        if (m_ownSound)
+            m_ownSound->connect();
+    };
+    // The history loads Qt Sql and SQLite and checks its file.
+    const auto startHistory = [this] {
+        m_history->startRecording(*m_session);
+        emit firstFrameShown();
+    };
+    // The poem file, which the start panel's count needs.
+    const auto countDrillSet = [this] { m_drillSets->poemsRead(m_poemFile->readQuietly()); };
+    inTurns(this, {connectSound, startHistory, countDrillSet});
 }
 
 void Form1::closeEvent(QCloseEvent *event)
@@ -629,37 +633,9 @@ void Form1::showAbout()
     m_notifier->notify(aboutText());
 }
 
-void Form1::chooseDrillSet()
-{
-    const std::optional<QList<PoemRecord>> poems = m_poemFile->read();
-    if (!poems) {
-        refocusAnswerBox();
-        return;
-    }
-    const DrillSetContext context{*poems, m_engine->weight(), m_engine->mistakenThisRun(),
-                                  m_preferences->preferences().weakCardCount,
-                                  m_engine->judgedLength()};
-    auto *dialog = new DrillSetDialog(context, m_engine->drillSet(), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        m_preferences->keepWeakCardCount(dialog->weakCount());
-        applyDrillSet(dialog->choice());
-    });
-    // Held until it closes; the window goes on meanwhile, taking no input.
-    m_dialogHold->watch(dialog);
-    dialog->show();
-}
-
 void Form1::applyDrillSet(const DrillSetChoice &choice)
 {
-    // What the start panel counts is what the drill draws, now and at the next start.
-    const DrillSetChoice drilled = narrowedChoice(choice);
-    m_preferences->keepDrillSet(drilled);
-    m_engine->setDrillSet(drilled, m_preferences->preferences().weakCardCount);
-    showDrillSetOnStartPanel();
-    // Another set is another drill in the history.
-    if (m_engine->started())
-        m_history->drillStarted(*m_engine);
+    m_drillSets->apply(choice);
 }
 
 void Form1::showDrill()
@@ -740,7 +716,7 @@ void Form1::closeReview()
 void Form1::practiseMistakes()
 {
     closeReview();
-    applyDrillSet(DrillSetChoice{{DrillSet::mistakes()}});
+    m_drillSets->apply(DrillSetChoice{{DrillSet::mistakes()}});
 }
 
 void Form1::showKimarijiChange()

@@ -20,6 +20,7 @@ class ClientAreaLayout;
 struct PoemRecord;
 class DialogHold;
 class DrillPanel;
+class DrillSetScreen;
 class DrillSession;
 class EventLoopClock;
 class HoldingNotifier;
@@ -101,6 +102,9 @@ private:
     void clearAnswer() override;
     void showDrill() override;
 
+    /// What waits until the learner sees the window: the sound connection, the history and the
+    /// poem file for the start panel's count, each in a turn of its own after the first frame.
+    void startAfterFirstFrame();
     void buildControls();
     void connectMenus();
     void connectControls();
@@ -109,8 +113,6 @@ private:
     void startModeClicked(Mode mode);
     void showRanking();
     void hideRanking();
-    /// The start panel's line of the 出題範囲 and the hint at 友札判定, as the choice now stands.
-    void showDrillSetOnStartPanel();
     /// スコアの初期化: asks, and on はい resets every score at once.
     void resetScores();
     /// Resets the weights, the saved scores and the sums, saves score.dat and says what was reset.
@@ -122,8 +124,6 @@ private:
     /// ヘルプ > 使い方: the guide over the window, which does not wait for it.
     void showGuide();
     void showAbout();
-    /// 練習 > 出題範囲: the dialog over the poem file and this run, then its choice applied.
-    void chooseDrillSet();
     /// 表示 > 成績…: the statistics window over the history.
     void showStatistics();
     /// Hands a key or an input method's event of the answer box to the drill; true when it must
@@ -184,8 +184,7 @@ private:
 
     QWidget *m_clientArea{nullptr};
     ClientAreaLayout *m_clientLayout{nullptr};
-    // The poem file as read once the first frame is up, for the start panel's count of the set.
-    std::optional<QList<PoemRecord>> m_startPanelPoems;
+    DrillSetScreen *m_drillSets{nullptr};
     MainMenus *m_menus{nullptr};
     ReviewPanel *m_reviewPanel{nullptr};
     KimarijiChangeScreen *m_kimarijiChange{nullptr};

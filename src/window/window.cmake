@@ -29,6 +29,7 @@ add_library(mirokasa_window STATIC
     results/resultscontent.cpp results/resultscontent.h
     results/resultspanel.cpp results/resultspanel.h
     settings/mainmenus.cpp settings/mainmenus.h
+    settings/drillsetscreen.cpp settings/drillsetscreen.h
     settings/preferencescontroller.cpp settings/preferencescontroller.h
     system/eventloopclock.cpp system/eventloopclock.h
     system/historyaccess.cpp system/historyaccess.h
