@@ -257,10 +257,7 @@ void Form1::connectControls()
     connect(m_startPanel, &StartPanel::rankingRequested, this, &Form1::showRanking);
     connect(m_answerBox, &AnswerBox::enterPressed, this,
             [this] { m_session->enter(m_answerBox->text()); });
-    // Keys and compositions are seen before the box takes them; a paste or a drop only as an edit.
-    m_answerBox->installEventFilter(this);
-    connect(m_answerBox, &QLineEdit::textEdited, this,
-            [this] { m_session->admitKey(KeyKind::Typing); });
+    m_answerBox->setKeyAdmission([this](KeyKind kind) { return m_session->admitKey(kind); });
 
     // The settings live in the controls and in the engine alike, and change only before a drill.
     connect(m_startPanel, &StartPanel::questionLengthChosen, this, [this](QuestionLength length) {
@@ -439,8 +436,6 @@ void Form1::applyScoreReset()
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_answerBox)
-        return answerBoxKeystroke(event) || QWidget::eventFilter(watched, event);
     if (watched == m_startPanel && event->type() == QEvent::Paint) {
         m_startPanel->removeEventFilter(this);
         startAfterFirstFrame();
@@ -582,7 +577,7 @@ void Form1::followFocus()
     if (!m_session->holds().has(HoldReason::FocusAway))
         return;
     // An Enter released in another window was never seen here.
-    m_enterRepeat.forget();
+    m_answerBox->forgetEnter();
     m_session->release(HoldReason::FocusAway);
     refocusAnswerBox();
 }
@@ -643,48 +638,6 @@ void Form1::showDrill()
     m_startPanel->hide();
     m_menus->setStartPanelShown(false);
     m_drillPanel->takeKeys();
-}
-
-bool Form1::answerBoxKeystroke(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        // A release that went to another widget is never seen, so Enter counts as up on return.
-        m_enterRepeat.forget();
-        return false;
-    case QEvent::KeyRelease: {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            m_enterRepeat.release(key->isAutoRepeat(), key->timestamp());
-        return false;
-    }
-    case QEvent::KeyPress: {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // A held Enter judges once, however long it is held and whatever it held over.
-            if (!m_enterRepeat.press(key->isAutoRepeat(), key->timestamp()))
-                return true;
-            return !m_session->admitKey(KeyKind::Enter);
-        }
-        // Esc opens the review; neither it nor a bare modifier nor an editing key starts an
-        // answer.
-        const bool typed = !key->text().isEmpty() && !key->text().front().isNonCharacter() &&
-                           key->text().front().isPrint();
-        return !m_session->admitKey(typed ? KeyKind::Typing : KeyKind::Editing);
-    }
-    case QEvent::InputMethod: {
-        const auto *im = static_cast<QInputMethodEvent *>(event);
-        const bool typed = !im->preeditString().isEmpty() || !im->commitString().isEmpty();
-        if (m_session->admitKey(typed ? KeyKind::Typing : KeyKind::Editing))
-            return false;
-        // Dropped: whatever the input method was composing goes too.
-        if (typed)
-            QGuiApplication::inputMethod()->reset();
-        return true;
-    }
-    default:
-        return false;
-    }
 }
 
 void Form1::showReview()

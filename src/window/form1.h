@@ -3,7 +3,6 @@
 
 #include "drill/drillview.h"
 #include "drill/session/drillstate.h"
-#include "drill/session/enterrepeat.h"
 #include "drill/sets/drillsetchoice.h"
 #include "sound/systemsound.h"
 #include "store/preferences.h"
@@ -126,9 +125,6 @@ private:
     void showAbout();
     /// 表示 > 成績…: the statistics window over the history.
     void showStatistics();
-    /// Hands a key or an input method's event of the answer box to the drill; true when it must
-    /// not reach the box (feedback, a held question, お手つき, a held Enter's repeat).
-    bool answerBoxKeystroke(QEvent *event);
     /// Holds the question while the keys are elsewhere, and releases it on their return.
     void followFocus();
     /// A message box or a dialog opens (`true`) or closes over the window.
@@ -174,7 +170,6 @@ private:
     std::unique_ptr<EventLoopClock> m_clock;
     std::unique_ptr<DrillSession> m_session;
     DrillEngine *m_engine{nullptr}; ///< the session's
-    EnterRepeat m_enterRepeat;
     std::unique_ptr<ScoreKeeper> m_scoreKeeper;
     // After the engine, so that it goes first: the engine tells it of answers no more by then.
     std::unique_ptr<HistoryAccess> m_history;
