@@ -21,7 +21,7 @@
 #include "window/boxes/dialoghold.h"
 #include "window/boxes/guidedialog.h"
 #include "window/boxes/helptexts.h"
-#include "window/boxes/holdingnotifier.h"
+#include "window/boxes/holdingquestioner.h"
 #include "window/boxes/messageboxnotifier.h"
 #include "window/boxes/questioner.h"
 #include "window/controls/artwork.h"
@@ -104,26 +104,26 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
         m_ownSound = std::make_unique<SystemSound>(SystemSound::Connect::OnRequest);
         m_sound = m_ownSound.get();
     }
-    m_dialogHold = std::make_unique<DialogHold>([this](bool held) {
-        keepInputFromWindow(m_dialogHold->openCount() > 0);
-        dialogHeld(held);
-    });
+    // Every box over the window is held once, here, while it is up.
+    m_dialogHold = std::make_unique<DialogHold>([this](bool) { boxesChanged(); });
     if (!environment.notifier || !environment.questioner) {
         m_ownNotifier = std::make_unique<MessageBoxNotifier>(this);
         m_ownNotifier->setBoxOpened([this](QDialog *box) { m_dialogHold->watch(box); });
     }
     m_notifier = environment.notifier ? environment.notifier : m_ownNotifier.get();
-    m_questioner = environment.questioner ? environment.questioner : m_ownNotifier.get();
+    m_questioner = m_ownNotifier.get();
+    if (environment.questioner) {
+        // Its boxes are not the window's to see: each question is held until its answer.
+        m_heldQuestioner =
+            std::make_unique<HoldingQuestioner>(*environment.questioner, *m_dialogHold);
+        m_questioner = m_heldQuestioner.get();
+    }
     if (environment.random) {
         m_random = environment.random;
     } else {
         m_ownRandom = std::make_unique<ClockSeededRandom>();
         m_random = m_ownRandom.get();
     }
-    m_holdingNotifier = std::make_unique<HoldingNotifier>(*m_notifier, *m_questioner,
-                                                          [this](bool held) { dialogHeld(held); });
-    m_notifier = m_holdingNotifier.get();
-    m_questioner = m_holdingNotifier.get();
     m_poemFile =
         std::make_unique<PoemFileAccess>(m_workingDirectory, m_programDirectory, *m_notifier);
     m_log = std::make_unique<AnswerLogFile>(m_workingDirectory, *m_notifier);
@@ -174,7 +174,7 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
                             [this](const PoemFileError &error, const QString &path) {
                                 m_poemFile->sayFailed(error, path);
                             },
-                            [this](bool held) { dialogHeld(held); }},
+                            [this](QDialog *dialog) { m_dialogHold->watch(dialog); }},
         this);
     m_drillSets = new DrillSetScreen(
         *m_engine, *m_preferences,
@@ -524,12 +524,13 @@ void Form1::showState(DrillState state, HoldReasons holds)
     }
 }
 
-void Form1::dialogHeld(bool held)
+void Form1::boxesChanged()
 {
-    m_dialogsOpen += held ? 1 : -1;
+    const bool open = m_dialogHold->openCount() > 0;
+    keepInputFromWindow(open);
     if (!m_session)
         return;
-    if (m_dialogsOpen > 0) {
+    if (open) {
         m_session->hold(HoldReason::Dialog);
         return;
     }

@@ -22,7 +22,7 @@ class DrillPanel;
 class DrillSetScreen;
 class DrillSession;
 class EventLoopClock;
-class HoldingNotifier;
+class HoldingQuestioner;
 class KimarijiChangeScreen;
 class PreferencesController;
 class ScoreKeeper;
@@ -127,8 +127,9 @@ private:
     void showStatistics();
     /// Holds the question while the keys are elsewhere, and releases it on their return.
     void followFocus();
-    /// A message box or a dialog opens (`true`) or closes over the window.
-    void dialogHeld(bool held);
+    /// A message box or a dialog has opened or closed over the window: the question is held
+    /// while any is up, and the answer box has the keys again once none is.
+    void boxesChanged();
     /// While a box or a dialog stands over the window, its controls, menus and keys take nothing,
     /// as under a modal box, while its close button still closes it.
     void keepInputFromWindow(bool keep);
@@ -158,9 +159,8 @@ private:
     Notifier *m_notifier{nullptr};
     Questioner *m_questioner{nullptr};
     RandomSource *m_random{nullptr};
-    // Every box the window shows goes through it, so that the question waits meanwhile.
-    std::unique_ptr<HoldingNotifier> m_holdingNotifier;
-    int m_dialogsOpen{0};
+    // The questioner given from outside, its questions held until answered.
+    std::unique_ptr<HoldingQuestioner> m_heldQuestioner;
     // The message boxes and dialogs up over the window, each holding the question while it is.
     std::unique_ptr<DialogHold> m_dialogHold;
     // The control that had the keys when the first box came, given them back after the last.

@@ -4,7 +4,7 @@ add_library(mirokasa_window STATIC
     boxes/dialoghold.cpp boxes/dialoghold.h
     boxes/guidedialog.cpp boxes/guidedialog.h
     boxes/helptexts.cpp boxes/helptexts.h
-    boxes/holdingnotifier.cpp boxes/holdingnotifier.h
+    boxes/holdingquestioner.cpp boxes/holdingquestioner.h
     boxes/kimarijihelp.cpp boxes/kimarijihelp.h
     boxes/messageboxnotifier.cpp boxes/messageboxnotifier.h
     boxes/questioner.h

@@ -37,13 +37,17 @@ void PassScreens::choosePass()
     const DrillSetContext context{contents.poems, engine.weight(), engine.mistakenThisRun(),
                                   m_preferences.preferences().weakCardCount, engine.judgedLength()};
     const Preferences &kept = m_preferences.preferences();
-    m_dialog = new PassDialog(PassSettings{kept.passCount, kept.passRepeatMistakes},
-                              engine.mode().value_or(m_lastMode),
-                              drillSetLine(engine.drillSet(), context), m_window.clientArea);
+    m_dialog =
+        new PassDialog(PassSettings{kept.passCount, kept.passRepeatMistakes},
+                       engine.mode().value_or(m_lastMode), drillSetLine(engine.drillSet(), context),
+                       // Over the window, not the client area, which takes no input
+                       // while a dialog is up.
+                       m_window.clientArea->window());
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog->setWindowModality(Qt::WindowModal);
+    // Watched first, so that the hold is gone when the choice is acted on.
+    m_window.dialogOpened(m_dialog);
     connect(m_dialog, &QDialog::finished, this, &PassScreens::passChosen);
-    m_window.dialogHeld(true);
     // Opened, not run: the window's event loop goes on while the learner chooses.
     m_dialog->open();
 }
@@ -53,7 +57,6 @@ void PassScreens::passChosen(int result)
     const PassSettings settings = m_dialog->settings();
     const Mode mode = m_dialog->mode();
     m_dialog = nullptr;
-    m_window.dialogHeld(false);
     if (result != QDialog::Accepted)
         return;
     m_preferences.keepPassSettings(settings);

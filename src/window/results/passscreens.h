@@ -11,6 +11,7 @@
 
 class DrillSession;
 class PassDialog;
+class QDialog;
 class PreferencesController;
 class ResultsPanel;
 class QWidget;
@@ -32,8 +33,8 @@ public:
         std::function<QString()> poemFilePath;
         /// Says that the poem file at the path could not be used.
         std::function<void(const PoemFileError &, const QString &)> poemFileFailed;
-        /// A dialog opens (`true`) or closes over the window.
-        std::function<void(bool)> dialogHeld;
+        /// A dialog is up over the window, held until it closes.
+        std::function<void(QDialog *)> dialogOpened;
     };
 
     PassScreens(DrillSession &session, PreferencesController &preferences, Window window,
