@@ -28,6 +28,7 @@
 #include "window/controls/clientarealayout.h"
 #include "window/controls/formcontrols.h"
 #include "window/kimariji/kimarijichangescreen.h"
+#include "window/kimariji/kimarijihandover.h"
 #include "window/panels/answerbox.h"
 #include "window/panels/drillpanel.h"
 #include "window/panels/drillsetdialog.h"
@@ -36,6 +37,7 @@
 #include "window/panels/startpanel.h"
 #include "window/results/passscreens.h"
 #include "window/results/resultspanel.h"
+#include "window/results/reviewscreen.h"
 #include "window/settings/drillsetscreen.h"
 #include "window/settings/mainmenus.h"
 #include "window/settings/preferencescontroller.h"
@@ -137,8 +139,6 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
                                                     ? QCoreApplication::applicationDirPath()
                                                     : environment.moduleDirectory,
                                                 historyFilePath(m_programDirectory), *m_notifier);
-    m_runReview = std::make_unique<RunReview>();
-    m_engine->addAnswerListener(m_runReview.get());
 
     const QString title = QString::fromUtf16(programTitle);
     setObjectName(QStringLiteral("Form1"));
@@ -165,7 +165,32 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
 
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
     buildControls();
-    m_kimarijiChange = new KimarijiChangeScreen(*m_clientArea, *m_random, this);
+    m_kimariji = new KimarijiHandOver(
+        *m_session, *m_random, *m_history,
+        KimarijiHandOver::Window{this,
+                                 m_clientArea,
+                                 {m_startPanel, m_drillPanel},
+                                 [this] { return m_poemFile->read(); },
+                                 [this] { refocusAnswerBox(); },
+                                 [this] {
+                                     if (m_session->state() == DrillState::Ranking)
+                                         hideRanking();
+                                     m_review->leave();
+                                 },
+                                 [this] {
+                                     if (m_engine->started())
+                                         refocusAnswerBox();
+                                     else
+                                         m_startPanel->setFocus(Qt::OtherFocusReason);
+                                 }},
+        this);
+    m_review = new ReviewScreen(
+        *m_session,
+        ReviewScreen::Window{
+            m_clientArea, [this](QWidget *panel) { showOverlay(panel); },
+            [this] { refocusAnswerBox(); },
+            [this] { m_drillSets->apply(DrillSetChoice{{DrillSet::mistakes()}}); }},
+        this);
     m_preferences->attach(*m_engine, *m_answerBox, *m_menus);
     m_preferences->attachPause(*m_session, *m_menus);
     m_passScreens = new PassScreens(
@@ -219,17 +244,16 @@ void Form1::connectMenus()
 {
     connect(m_menus, &MainMenus::quitRequested, this, &QWidget::close);
     connect(m_menus, &MainMenus::drillSetRequested, m_drillSets, &DrillSetScreen::choose);
-    connect(m_menus, &MainMenus::reviewRequested, this, &Form1::showReview);
-    connect(m_menus, &MainMenus::kimarijiChangeRequested, this, &Form1::showKimarijiChange);
-    connect(m_kimarijiChange, &KimarijiChangeScreen::closed, this, &Form1::kimarijiChangeClosed);
-    connect(m_kimarijiChange, &KimarijiChangeScreen::runEnded, this,
-            [this](const QDateTime &started, const KimarijiRunResults &results) {
-                m_history->kimarijiRunEnded(started, results);
-            });
+    connect(m_menus, &MainMenus::reviewRequested, this, [this] {
+        // Under the 決まり字変化 screen the drill is out of reach, F2 included.
+        if (!m_kimariji->isOpen())
+            m_review->open();
+    });
+    connect(m_menus, &MainMenus::kimarijiChangeRequested, m_kimariji, &KimarijiHandOver::open);
     connect(m_menus, &MainMenus::reviewToggleRequested, this, &Form1::escapePressed);
     connect(m_menus, &MainMenus::passRequested, m_passScreens, &PassScreens::choosePass);
     connect(m_menus, &MainMenus::stopRequested, this, [this] {
-        closeReview();
+        m_review->close();
         m_session->stop();
     });
     connect(m_menus, &MainMenus::statisticsRequested, this, &Form1::showStatistics);
@@ -318,12 +342,12 @@ void Form1::sessionEnded(const Session &session)
 void Form1::escapePressed()
 {
     // The 決まり字変化 screen takes its own Esc; the drill under it sees none.
-    if (m_kimarijiChange->isOpen())
+    if (m_kimariji->isOpen())
         return;
     if (m_session->state() == DrillState::Ranking)
         hideRanking();
-    else if (m_reviewPanel && m_reviewPanel->isVisible())
-        closeReview();
+    else if (m_review->isOpen())
+        m_review->close();
     else
         m_session->stop();
 }
@@ -332,8 +356,7 @@ void Form1::showStartPanelAgain()
 {
     if (m_passScreens->resultsPanel())
         m_passScreens->resultsPanel()->hide();
-    if (m_reviewPanel)
-        m_reviewPanel->hide();
+    m_review->hide();
     setWindowTitle(QString::fromUtf16(programTitle));
     // Under the start panel the answer box takes no keys, as before the first drill.
     m_answerBox->setFocusPolicy(Qt::NoFocus);
@@ -348,6 +371,11 @@ void Form1::showStartPanelAgain()
 void Form1::markAnswerAt(qsizetype position)
 {
     m_answerBox->setSelection(int(position), 1);
+}
+
+KimarijiChangeScreen &Form1::kimarijiChange() const
+{
+    return m_kimariji->screen();
 }
 
 QWidget *Form1::statisticsWindow() const
@@ -508,9 +536,8 @@ void Form1::showState(DrillState state, HoldReasons holds)
 {
     // Assistive technology and the tests follow the drill by it; the 決まり字変化 screen, while
     // it lies over the drill, is what the learner is in.
-    setAccessibleDescription(m_kimarijiChange && m_kimarijiChange->isOpen()
-                                 ? QStringLiteral("決まり字変化")
-                                 : drillStateName(state));
+    setAccessibleDescription(m_kimariji && m_kimariji->isOpen() ? QStringLiteral("決まり字変化")
+                                                                : drillStateName(state));
     if (state == DrillState::StartPanel && !m_startPanel->isVisible())
         showStartPanelAgain();
     m_drillPanel->showIdle(state == DrillState::Held && holds.has(HoldReason::Idle));
@@ -602,14 +629,8 @@ void Form1::refocusAnswerBox()
 {
     if (!m_engine->started() || !isActiveWindow() || QApplication::activeModalWidget())
         return;
-    if (m_kimarijiChange->isOpen())
+    if (m_kimariji->isOpen() || m_review->keepKeys())
         return;
-    // The review keeps the keys while it is open: the question behind it is out of sight.
-    if (m_reviewPanel && m_reviewPanel->isVisible()) {
-        if (!m_reviewPanel->isAncestorOf(QApplication::focusWidget()))
-            m_reviewPanel->takeFocus();
-        return;
-    }
     m_answerBox->setFocus(Qt::OtherFocusReason);
 }
 
@@ -639,73 +660,4 @@ void Form1::showDrill()
     m_startPanel->hide();
     m_menus->setStartPanelShown(false);
     m_drillPanel->takeKeys();
-}
-
-void Form1::showReview()
-{
-    // Under the 決まり字変化 screen the drill is out of reach, F2 included.
-    if (m_kimarijiChange->isOpen())
-        return;
-    if (!m_reviewPanel) {
-        // Made when first asked for, so the start panel's first frame does not wait for it.
-        m_reviewPanel = new ReviewPanel(m_clientArea);
-        connect(m_reviewPanel, &ReviewPanel::closeRequested, this, &Form1::closeReview);
-        connect(m_reviewPanel, &ReviewPanel::practiseMistakesRequested, this,
-                &Form1::practiseMistakes);
-    }
-    const RunSummary summary = m_runReview->summary(m_engine->askedCount());
-    m_session->hold(HoldReason::Review);
-    m_reviewPanel->showReview(reviewText(summary, m_engine->poems()), !summary.mistakes.isEmpty());
-    showOverlay(m_reviewPanel);
-}
-
-void Form1::closeReview()
-{
-    if (m_reviewPanel)
-        m_reviewPanel->hide();
-    m_session->release(HoldReason::Review);
-    refocusAnswerBox();
-}
-
-void Form1::practiseMistakes()
-{
-    closeReview();
-    m_drillSets->apply(DrillSetChoice{{DrillSet::mistakes()}});
-}
-
-void Form1::showKimarijiChange()
-{
-    if (m_kimarijiChange->isOpen())
-        return;
-    // The poem file is read as the ranking reads it: now, and said when it cannot be used.
-    const std::optional<QList<PoemRecord>> poems = m_poemFile->read();
-    if (!poems) {
-        refocusAnswerBox();
-        return;
-    }
-    // The screen replaces whatever lay over the drill; closing it comes back to the drill.
-    if (m_session->state() == DrillState::Ranking)
-        hideRanking();
-    if (m_reviewPanel && m_reviewPanel->isVisible()) {
-        m_reviewPanel->hide();
-        m_session->release(HoldReason::Review);
-    }
-    m_session->hold(HoldReason::KimarijiChange);
-    // Nothing under the screen takes a key or the focus meanwhile.
-    m_startPanel->setEnabled(false);
-    m_drillPanel->setEnabled(false);
-    m_kimarijiChange->open(*poems);
-    setAccessibleDescription(QStringLiteral("決まり字変化"));
-}
-
-void Form1::kimarijiChangeClosed()
-{
-    m_startPanel->setEnabled(true);
-    m_drillPanel->setEnabled(true);
-    setAccessibleDescription(drillStateName(m_session->state()));
-    m_session->release(HoldReason::KimarijiChange);
-    if (m_engine->started())
-        refocusAnswerBox();
-    else
-        m_startPanel->setFocus(Qt::OtherFocusReason);
 }

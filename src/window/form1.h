@@ -24,6 +24,7 @@ class DrillSession;
 class EventLoopClock;
 class HoldingQuestioner;
 class KimarijiChangeScreen;
+class KimarijiHandOver;
 class PreferencesController;
 class ScoreKeeper;
 class StartPanel;
@@ -38,8 +39,7 @@ class PoemFileAccess;
 class PulseSound;
 class Questioner;
 class RankingPanel;
-class ReviewPanel;
-class RunReview;
+class ReviewScreen;
 struct DrillRecord;
 struct PoemFileError;
 
@@ -63,7 +63,7 @@ public:
     /// The drill's state machine, which owns the engine.
     DrillSession &session() const { return *m_session; }
     /// 練習 > 決まり字変化 over the client area.
-    KimarijiChangeScreen &kimarijiChange() const { return *m_kimarijiChange; }
+    KimarijiChangeScreen &kimarijiChange() const;
     /// The statistics window while it is open, else null.
     QWidget *statisticsWindow() const;
 
@@ -133,22 +133,10 @@ private:
     /// While a box or a dialog stands over the window, its controls, menus and keys take nothing,
     /// as under a modal box, while its close button still closes it.
     void keepInputFromWindow(bool keep);
-
-    /// Opens the review of this run over the client area; the current question's time waits.
-    void showReview();
-    /// Closes the review and goes back to the drill with the answer box focused.
-    void closeReview();
-    /// The review's 間違えた札だけ練習: asks この回の間違い as the drill set.
-    void practiseMistakes();
     /// Esc: closes the review or the ranking when one is open, else ends the drill (練習をやめる).
     void escapePressed();
     /// The start panel again, once the drill has ended.
     void showStartPanelAgain();
-
-    /// 練習 > 決まり字変化: its screen over the client area, over the poem file; the drill waits.
-    void showKimarijiChange();
-    /// The screen has closed: back to the start panel or the held drill.
-    void kimarijiChangeClosed();
 
     QString m_programDirectory;
     QString m_workingDirectory;
@@ -173,7 +161,6 @@ private:
     std::unique_ptr<ScoreKeeper> m_scoreKeeper;
     // After the engine, so that it goes first: the engine tells it of answers no more by then.
     std::unique_ptr<HistoryAccess> m_history;
-    std::unique_ptr<RunReview> m_runReview;
     bool m_finished{false};
     PreferencesController *m_preferences{nullptr};
 
@@ -181,8 +168,8 @@ private:
     ClientAreaLayout *m_clientLayout{nullptr};
     DrillSetScreen *m_drillSets{nullptr};
     MainMenus *m_menus{nullptr};
-    ReviewPanel *m_reviewPanel{nullptr};
-    KimarijiChangeScreen *m_kimarijiChange{nullptr};
+    ReviewScreen *m_review{nullptr};
+    KimarijiHandOver *m_kimariji{nullptr};
     PassScreens *m_passScreens{nullptr};
 
     DrillPanel *m_drillPanel{nullptr};

@@ -17,6 +17,7 @@ add_library(mirokasa_window STATIC
     controls/twipslayout.cpp controls/twipslayout.h
     kimariji/kimarijichangepanel.cpp kimariji/kimarijichangepanel.h
     kimariji/kimarijichangescreen.cpp kimariji/kimarijichangescreen.h
+    kimariji/kimarijihandover.cpp kimariji/kimarijihandover.h
     panels/answerbox.cpp panels/answerbox.h
     panels/answertextvalidator.cpp panels/answertextvalidator.h
     panels/drillpanel.cpp panels/drillpanel.h
@@ -28,6 +29,7 @@ add_library(mirokasa_window STATIC
     results/passscreens.cpp results/passscreens.h
     results/resultscontent.cpp results/resultscontent.h
     results/resultspanel.cpp results/resultspanel.h
+    results/reviewscreen.cpp results/reviewscreen.h
     settings/mainmenus.cpp settings/mainmenus.h
     settings/drillsetscreen.cpp settings/drillsetscreen.h
     settings/preferencescontroller.cpp settings/preferencescontroller.h
