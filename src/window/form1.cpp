@@ -2,42 +2,27 @@
 #include "window/form1.h"
 
 #include "drill/engine/drillengine.h"
-#include "drill/engine/readingpace.h"
-#include "drill/poems/goshiki.h"
-#include "drill/poems/poemfile.h"
 #include "drill/randomsource.h"
-#include "drill/results/ranking.h"
-#include "drill/results/runreview.h"
 #include "drill/session/drillsession.h"
-#include "drill/session/session.h"
-#include "drill/sets/drillsets.h"
-#include "drill/sets/startpaneltext.h"
-#include "history/drillrecord.h"
 #include "history/historyfile.h"
 #include "store/answerlogfile.h"
-#include "store/preferences.h"
-#include "store/scorefile.h"
 #include "store/scorekeeper.h"
 #include "window/boxes/dialoghold.h"
 #include "window/boxes/guidedialog.h"
 #include "window/boxes/helptexts.h"
 #include "window/boxes/holdingquestioner.h"
 #include "window/boxes/messageboxnotifier.h"
-#include "window/boxes/questioner.h"
 #include "window/controls/artwork.h"
 #include "window/controls/clientarealayout.h"
 #include "window/controls/formcontrols.h"
-#include "window/kimariji/kimarijichangescreen.h"
 #include "window/kimariji/kimarijihandover.h"
 #include "window/panels/answerbox.h"
 #include "window/panels/drillpanel.h"
-#include "window/panels/drillsetdialog.h"
-#include "window/panels/rankingpanel.h"
-#include "window/panels/reviewpanel.h"
 #include "window/panels/startpanel.h"
 #include "window/results/passscreens.h"
 #include "window/results/resultspanel.h"
 #include "window/results/reviewscreen.h"
+#include "window/results/scoresscreen.h"
 #include "window/settings/drillsetscreen.h"
 #include "window/settings/mainmenus.h"
 #include "window/settings/preferencescontroller.h"
@@ -49,34 +34,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QDialog>
 #include <QDir>
-#include <QFileInfo>
-#include <QFrame>
-#include <QGroupBox>
-#include <QInputMethod>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char16_t scoreResetQuestion[] =
-    u"100首すべての成績（重み）を初期化しますか？\n"
-    u"得意札・苦手札の順位も初めからになります。これまでの履歴は消えません。";
-constexpr char16_t scoreResetDone[] = u"100首すべての成績（重み）を初期化しました。";
 
 // Runs each of `steps` in a turn of the event loop of its own, in their order.
 void inTurns(QObject *context, QList<std::function<void()>> steps)
@@ -139,6 +105,8 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
                                                     ? QCoreApplication::applicationDirPath()
                                                     : environment.moduleDirectory,
                                                 historyFilePath(m_programDirectory), *m_notifier);
+    m_scoreKeeper = std::make_unique<ScoreKeeper>(scoreFilePath(m_programDirectory), *m_notifier,
+                                                  [this] { return currentScores(); });
 
     const QString title = QString::fromUtf16(programTitle);
     setObjectName(QStringLiteral("Form1"));
@@ -174,7 +142,7 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
                                  [this] { refocusAnswerBox(); },
                                  [this] {
                                      if (m_session->state() == DrillState::Ranking)
-                                         hideRanking();
+                                         m_scores->hideRanking();
                                      m_review->leave();
                                  },
                                  [this] {
@@ -183,6 +151,11 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
                                      else
                                          m_startPanel->setFocus(Qt::OtherFocusReason);
                                  }},
+        this);
+    m_scores = new ScoresScreen(
+        *m_session, {*m_scoreKeeper, *m_history, *m_notifier, *m_questioner},
+        {m_clientArea, m_startPanel, [this](QWidget *panel) { showOverlay(panel); },
+         [this] { return m_poemFile->read(); }, [this] { return m_finished; }},
         this);
     m_review = new ReviewScreen(
         *m_session,
@@ -210,8 +183,6 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
         this);
     connectMenus();
     connectControls();
-    m_scoreKeeper = std::make_unique<ScoreKeeper>(scoreFilePath(m_programDirectory), *m_notifier,
-                                                  [this] { return currentScores(); });
     loadScoreFile();
     placeStartPanel();
     m_engine->addAnswerListener(m_scoreKeeper.get());
@@ -277,8 +248,8 @@ void Form1::connectControls()
 {
     connect(m_startPanel, &StartPanel::modeChosen, this, &Form1::startModeClicked);
     connect(m_startPanel, &StartPanel::passRequested, m_passScreens, &PassScreens::choosePass);
-    connect(m_startPanel, &StartPanel::resetRequested, this, &Form1::resetScores);
-    connect(m_startPanel, &StartPanel::rankingRequested, this, &Form1::showRanking);
+    connect(m_startPanel, &StartPanel::resetRequested, m_scores, &ScoresScreen::resetScores);
+    connect(m_startPanel, &StartPanel::rankingRequested, m_scores, &ScoresScreen::showRanking);
     connect(m_answerBox, &AnswerBox::enterPressed, this,
             [this] { m_session->enter(m_answerBox->text()); });
     m_answerBox->setKeyAdmission([this](KeyKind kind) { return m_session->admitKey(kind); });
@@ -345,7 +316,7 @@ void Form1::escapePressed()
     if (m_kimariji->isOpen())
         return;
     if (m_session->state() == DrillState::Ranking)
-        hideRanking();
+        m_scores->hideRanking();
     else if (m_review->isOpen())
         m_review->close();
     else
@@ -392,34 +363,6 @@ void Form1::showStatistics()
     m_history->showStatistics(poems, this);
 }
 
-void Form1::showRanking()
-{
-    if (m_engine->started())
-        return;
-    if (!m_rankingPanel) {
-        // Made when first asked for, so the start panel's first frame does not wait for it.
-        m_rankingPanel = new RankingPanel(m_clientArea);
-        connect(m_rankingPanel, &RankingPanel::closeRequested, this, &Form1::hideRanking);
-    }
-    m_rankingPanel->holdLines({});
-    const std::optional<QList<PoemRecord>> poems = m_poemFile->read();
-    if (!poems)
-        return;
-    // The rule of which poems rank and in what order is the drill's; the panel only holds them.
-    const RankedLines ranked = rankedLines(m_engine->savedScore(), *poems);
-    if (m_rankingPanel->holdLines(ranked.lines) < rankingMinimumPlayed) {
-        m_notifier->notify(QString::fromUtf16(rankingTooFewPlayed));
-        return;
-    }
-
-    if (!m_session->showRanking())
-        return;
-    // Under the ranking the start panel's controls take no key and no focus.
-    m_startPanel->setEnabled(false);
-    m_rankingPanel->showRanking(rankingText(ranked.lines, ranked.unplayedCount));
-    showOverlay(m_rankingPanel);
-}
-
 void Form1::showOverlay(QWidget *panel)
 {
     if (panel->parentWidget() != m_clientArea)
@@ -429,37 +372,6 @@ void Form1::showOverlay(QWidget *panel)
     panel->show();
     panel->raise();
     m_clientLayout->activate();
-}
-
-void Form1::hideRanking()
-{
-    if (m_rankingPanel)
-        m_rankingPanel->hide();
-    m_startPanel->setEnabled(true);
-    m_session->closeRanking();
-    m_startPanel->focusRankingButton();
-}
-
-void Form1::resetScores()
-{
-    if (m_engine->started())
-        return;
-    m_questioner->askYesNo(QString::fromUtf16(scoreResetQuestion), [this](bool yes) {
-        // The box may close at the window's close, or after a drill has begun under it.
-        if (yes && !m_finished && !m_engine->started())
-            applyScoreReset();
-    });
-}
-
-void Form1::applyScoreReset()
-{
-    // The history keeps the weights as they were, for 成績 to mark the reset and read across it.
-    const QList<double> before = m_engine->weight();
-    m_engine->resetScores();
-    // At once, as after an answer, rather than only at close.
-    m_scoreKeeper->saveNow();
-    m_history->scoresReset(before);
-    m_notifier->notify(QString::fromUtf16(scoreResetDone));
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)

@@ -38,7 +38,7 @@ class PassScreens;
 class PoemFileAccess;
 class PulseSound;
 class Questioner;
-class RankingPanel;
+class ScoresScreen;
 class ReviewScreen;
 struct DrillRecord;
 struct PoemFileError;
@@ -110,12 +110,6 @@ private:
     void loadScoreFile();
     void placeStartPanel();
     void startModeClicked(Mode mode);
-    void showRanking();
-    void hideRanking();
-    /// スコアの初期化: asks, and on はい resets every score at once.
-    void resetScores();
-    /// Resets the weights, the saved scores and the sums, saves score.dat and says what was reset.
-    void applyScoreReset();
     void finish();
     Scores currentScores() const;
     /// Gives the answer box the keys again once a menu or a box has closed during a drill.
@@ -175,5 +169,5 @@ private:
     DrillPanel *m_drillPanel{nullptr};
     AnswerBox *m_answerBox{nullptr}; ///< the drill panel's
     StartPanel *m_startPanel{nullptr};
-    RankingPanel *m_rankingPanel{nullptr};
+    ScoresScreen *m_scores{nullptr};
 };

@@ -30,6 +30,7 @@ add_library(mirokasa_window STATIC
     results/resultscontent.cpp results/resultscontent.h
     results/resultspanel.cpp results/resultspanel.h
     results/reviewscreen.cpp results/reviewscreen.h
+    results/scoresscreen.cpp results/scoresscreen.h
     settings/mainmenus.cpp settings/mainmenus.h
     settings/drillsetscreen.cpp settings/drillsetscreen.h
     settings/preferencescontroller.cpp settings/preferencescontroller.h
