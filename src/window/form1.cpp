@@ -7,10 +7,8 @@
 #include "history/historyfile.h"
 #include "store/answerlogfile.h"
 #include "store/scorekeeper.h"
-#include "window/boxes/dialoghold.h"
 #include "window/boxes/guidedialog.h"
 #include "window/boxes/helptexts.h"
-#include "window/boxes/holdingquestioner.h"
 #include "window/boxes/messageboxnotifier.h"
 #include "window/controls/artwork.h"
 #include "window/controls/clientarealayout.h"
@@ -31,6 +29,7 @@
 #include "window/system/poemfileaccess.h"
 #include "window/system/programfiles.h"
 #include "window/system/terminationwatcher.h"
+#include "window/system/windowholds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,20 +71,14 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
         m_ownSound = std::make_unique<SystemSound>(SystemSound::Connect::OnRequest);
         m_sound = m_ownSound.get();
     }
-    // Every box over the window is held once, here, while it is up.
-    m_dialogHold = std::make_unique<DialogHold>([this](bool) { boxesChanged(); });
+    // Every box over the window is held once, there, while it is up.
+    m_holds = std::make_unique<WindowHolds>(*this);
     if (!environment.notifier || !environment.questioner) {
         m_ownNotifier = std::make_unique<MessageBoxNotifier>(this);
-        m_ownNotifier->setBoxOpened([this](QDialog *box) { m_dialogHold->watch(box); });
+        m_ownNotifier->setBoxOpened([this](QDialog *box) { m_holds->boxes().watch(box); });
     }
     m_notifier = environment.notifier ? environment.notifier : m_ownNotifier.get();
-    m_questioner = m_ownNotifier.get();
-    if (environment.questioner) {
-        // Its boxes are not the window's to see: each question is held until its answer.
-        m_heldQuestioner =
-            std::make_unique<HoldingQuestioner>(*environment.questioner, *m_dialogHold);
-        m_questioner = m_heldQuestioner.get();
-    }
+    m_questioner = m_holds->questioner(environment.questioner, m_ownNotifier.get());
     if (environment.random) {
         m_random = environment.random;
     } else {
@@ -100,6 +93,8 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
     m_session = std::make_unique<DrillSession>(
         DrillSurroundings{*this, *m_sound, *m_random, *m_notifier, *m_log}, *m_clock, stateView);
     m_engine = &m_session->engine();
+    m_holds->attach(
+        *m_session, [this] { refocusAnswerBox(); }, [this] { m_answerBox->forgetEnter(); });
     // Nothing is loaded yet: the modules come after the first frame.
     m_history = std::make_unique<HistoryAccess>(environment.moduleDirectory.isEmpty()
                                                     ? QCoreApplication::applicationDirPath()
@@ -122,9 +117,11 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
     m_clientArea = new QWidget(this);
     m_clientArea->setObjectName(QStringLiteral("clientArea"));
     m_clientLayout = new ClientAreaLayout(m_clientArea);
+    m_holds->keepInputFrom(m_clientArea);
     m_preferences =
         new PreferencesController(preferencesFilePath(m_programDirectory), *m_notifier, this);
     m_menus = new MainMenus(m_preferences->preferences(), this);
+    m_holds->keepInputFrom(m_menus->menuBar());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -172,12 +169,12 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
                             [this](const PoemFileError &error, const QString &path) {
                                 m_poemFile->sayFailed(error, path);
                             },
-                            [this](QDialog *dialog) { m_dialogHold->watch(dialog); }},
+                            [this](QDialog *dialog) { m_holds->boxes().watch(dialog); }},
         this);
     m_drillSets = new DrillSetScreen(
         *m_engine, *m_preferences,
         DrillSetScreen::Window{this, m_startPanel, [this] { return m_poemFile->read(); },
-                               [this](QDialog *dialog) { m_dialogHold->watch(dialog); },
+                               [this](QDialog *dialog) { m_holds->boxes().watch(dialog); },
                                [this] { refocusAnswerBox(); },
                                [this] { m_history->drillStarted(*m_engine); }},
         this);
@@ -193,7 +190,8 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
     }
     m_startPanel->installEventFilter(this);
     resize(sizeHint());
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, &Form1::followFocus);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this] { m_holds->followFocus(); });
 }
 
 Form1::~Form1()
@@ -415,7 +413,7 @@ void Form1::finish()
     // Whatever was answered is booked already; no pause or tone is waited for.
     m_session->close();
     // A box left up would keep the program running after its window.
-    m_dialogHold->closeAll();
+    m_holds->boxes().closeAll();
     // What goes wrong from here on is said in a box that outlives the window.
     if (m_ownNotifier)
         m_ownNotifier->standAlone();
@@ -463,63 +461,11 @@ void Form1::showState(DrillState state, HoldReasons holds)
     }
 }
 
-void Form1::boxesChanged()
-{
-    const bool open = m_dialogHold->openCount() > 0;
-    keepInputFromWindow(open);
-    if (!m_session)
-        return;
-    if (open) {
-        m_session->hold(HoldReason::Dialog);
-        return;
-    }
-    m_session->release(HoldReason::Dialog);
-    refocusAnswerBox();
-}
-
-void Form1::keepInputFromWindow(bool keep)
-{
-    if (!m_clientArea || m_clientArea->isEnabled() == !keep)
-        return;
-    if (keep)
-        m_focusBeforeBoxes = focusWidget();
-    m_clientArea->setEnabled(!keep);
-    // A box of the load may come before the menus are made.
-    if (m_menus)
-        m_menus->menuBar()->setEnabled(!keep);
-    // Esc is the window's own, in no menu.
-    for (QAction *action : actions())
-        action->setEnabled(!keep);
-    if (!keep && m_focusBeforeBoxes && !m_engine->started())
-        m_focusBeforeBoxes->setFocus(Qt::OtherFocusReason);
-}
-
 void Form1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange)
-        followFocus();
+        m_holds->followFocus();
     QWidget::changeEvent(event);
-}
-
-void Form1::followFocus()
-{
-    if (!m_session)
-        return;
-    // Away when another program has the keys, or another window of this one; a popup menu
-    // closing may leave no window active for a moment, and that is no other window.
-    const QWidget *active = QApplication::activeWindow();
-    const bool away =
-        QGuiApplication::applicationState() != Qt::ApplicationActive || (active && active != this);
-    if (away) {
-        m_session->hold(HoldReason::FocusAway);
-        return;
-    }
-    if (!m_session->holds().has(HoldReason::FocusAway))
-        return;
-    // An Enter released in another window was never seen here.
-    m_answerBox->forgetEnter();
-    m_session->release(HoldReason::FocusAway);
-    refocusAnswerBox();
 }
 
 void Form1::showQuestion(const QString &question, Mode mode)
@@ -553,7 +499,7 @@ void Form1::showGuide()
                                              QDir::toNativeSeparators(m_workingDirectory)),
                                   this);
     guide->setAttribute(Qt::WA_DeleteOnClose);
-    m_dialogHold->watch(guide);
+    m_holds->boxes().watch(guide);
     guide->show();
 }
 

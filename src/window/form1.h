@@ -17,17 +17,16 @@
 class AnswerBox;
 class ClientAreaLayout;
 struct PoemRecord;
-class DialogHold;
 class DrillPanel;
 class DrillSetScreen;
 class DrillSession;
 class EventLoopClock;
-class HoldingQuestioner;
 class KimarijiChangeScreen;
 class KimarijiHandOver;
 class PreferencesController;
 class ScoreKeeper;
 class StartPanel;
+class WindowHolds;
 struct Scores;
 class AnswerLogFile;
 class DrillEngine;
@@ -119,14 +118,6 @@ private:
     void showAbout();
     /// 表示 > 成績…: the statistics window over the history.
     void showStatistics();
-    /// Holds the question while the keys are elsewhere, and releases it on their return.
-    void followFocus();
-    /// A message box or a dialog has opened or closed over the window: the question is held
-    /// while any is up, and the answer box has the keys again once none is.
-    void boxesChanged();
-    /// While a box or a dialog stands over the window, its controls, menus and keys take nothing,
-    /// as under a modal box, while its close button still closes it.
-    void keepInputFromWindow(bool keep);
     /// Esc: closes the review or the ranking when one is open, else ends the drill (練習をやめる).
     void escapePressed();
     /// The start panel again, once the drill has ended.
@@ -141,12 +132,9 @@ private:
     Notifier *m_notifier{nullptr};
     Questioner *m_questioner{nullptr};
     RandomSource *m_random{nullptr};
-    // The questioner given from outside, its questions held until answered.
-    std::unique_ptr<HoldingQuestioner> m_heldQuestioner;
-    // The message boxes and dialogs up over the window, each holding the question while it is.
-    std::unique_ptr<DialogHold> m_dialogHold;
-    // The control that had the keys when the first box came, given them back after the last.
-    QPointer<QWidget> m_focusBeforeBoxes;
+    // The boxes and dialogs over the window, each holding the question while it is up, and the
+    // keys in another window.
+    std::unique_ptr<WindowHolds> m_holds;
     std::unique_ptr<PoemFileAccess> m_poemFile;
     std::unique_ptr<AnswerLogFile> m_log;
     std::unique_ptr<EventLoopClock> m_clock;

@@ -41,6 +41,7 @@ add_library(mirokasa_window STATIC
     system/poemfileaccess.cpp system/poemfileaccess.h
     system/programfiles.cpp system/programfiles.h
     system/singleinstance.cpp system/singleinstance.h
+    system/windowholds.cpp system/windowholds.h
     system/terminationwatcher.h
     form1.cpp form1.h
     formenvironment.h
