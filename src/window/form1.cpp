@@ -64,13 +64,10 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
       m_workingDirectory(environment.workingDirectory.isEmpty() ? QDir::currentPath()
                                                                 : environment.workingDirectory)
 {
-    if (environment.sound) {
-        m_sound = environment.sound;
-    } else {
-        // Connecting loads the sound library, which would compete with the window's first frame.
+    // Connecting loads the sound library, which would compete with the window's first frame.
+    if (!environment.sound)
         m_ownSound = std::make_unique<SystemSound>(SystemSound::Connect::OnRequest);
-        m_sound = m_ownSound.get();
-    }
+    m_sound = environment.sound ? environment.sound : m_ownSound.get();
     // Every box over the window is held once, there, while it is up.
     m_holds = std::make_unique<WindowHolds>(*this);
     if (!environment.notifier || !environment.questioner) {
@@ -79,12 +76,9 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
     }
     m_notifier = environment.notifier ? environment.notifier : m_ownNotifier.get();
     m_questioner = m_holds->questioner(environment.questioner, m_ownNotifier.get());
-    if (environment.random) {
-        m_random = environment.random;
-    } else {
+    if (!environment.random)
         m_ownRandom = std::make_unique<ClockSeededRandom>();
-        m_random = m_ownRandom.get();
-    }
+    m_random = environment.random ? environment.random : m_ownRandom.get();
     m_poemFile =
         std::make_unique<PoemFileAccess>(m_workingDirectory, m_programDirectory, *m_notifier);
     m_log = std::make_unique<AnswerLogFile>(m_workingDirectory, *m_notifier);
@@ -152,7 +146,8 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
     m_scores = new ScoresScreen(
         *m_session, {*m_scoreKeeper, *m_history, *m_notifier, *m_questioner},
         {m_clientArea, m_startPanel, [this](QWidget *panel) { showOverlay(panel); },
-         [this] { return m_poemFile->read(); }, [this] { return m_finished; }},
+         [this] { return m_poemFile->read(); }, [this] { return m_finished; },
+         [this] { m_drillSets->showLine(); }},
         this);
     m_review = new ReviewScreen(
         *m_session,
@@ -180,7 +175,7 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
         this);
     connectMenus();
     connectControls();
-    loadScoreFile();
+    m_scores->load();
     placeStartPanel();
     m_engine->addAnswerListener(m_scoreKeeper.get());
 
@@ -251,34 +246,6 @@ void Form1::connectControls()
     connect(m_answerBox, &AnswerBox::enterPressed, this,
             [this] { m_session->enter(m_answerBox->text()); });
     m_answerBox->setKeyAdmission([this](KeyKind kind) { return m_session->admitKey(kind); });
-
-    // The settings live in the controls and in the engine alike, and change only before a drill.
-    connect(m_startPanel, &StartPanel::questionLengthChosen, this, [this](QuestionLength length) {
-        if (!m_engine->started())
-            m_engine->setQuestionLength(length);
-    });
-    connect(m_startPanel, &StartPanel::judgedLengthIndexChosen, this, [this](int index) {
-        if (!m_engine->started())
-            m_engine->setJudgedLengthIndex(index);
-        m_drillSets->showLine();
-    });
-    connect(m_startPanel, &StartPanel::tomofudaJudgingRequested, this,
-            [this] { m_preferences->setTomofudaJudging(true); });
-    connect(m_startPanel, &StartPanel::logToggled, this, [this](bool on) {
-        if (!m_engine->started())
-            m_engine->setLogEnabled(on);
-    });
-}
-
-void Form1::loadScoreFile()
-{
-    const Scores scores = m_scoreKeeper->load();
-    m_startPanel->showSettings(scores.settings);
-    // The panel shows them without a signal, so all three are handed over here.
-    m_engine->setQuestionLength(m_startPanel->questionLength());
-    m_engine->setJudgedLengthIndex(m_startPanel->judgedLengthIndex());
-    m_engine->setLogEnabled(m_startPanel->logEnabled());
-    m_session->startUp(scores.weights);
 }
 
 void Form1::placeStartPanel()

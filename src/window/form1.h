@@ -106,7 +106,6 @@ private:
     void buildControls();
     void connectMenus();
     void connectControls();
-    void loadScoreFile();
     void placeStartPanel();
     void startModeClicked(Mode mode);
     void finish();

@@ -23,6 +23,35 @@ constexpr char16_t scoreResetDone[] = u"100首すべての成績（重み）を�
 ScoresScreen::ScoresScreen(DrillSession &session, Keeping keeping, Window window, QObject *parent)
     : QObject(parent), m_session(session), m_keeping(keeping), m_window(std::move(window))
 {
+    // The settings live in the controls and in the engine alike, and change only before a drill.
+    StartPanel *panel = m_window.startPanel;
+    DrillEngine &engine = m_session.engine();
+    connect(panel, &StartPanel::questionLengthChosen, this, [&engine](QuestionLength length) {
+        if (!engine.started())
+            engine.setQuestionLength(length);
+    });
+    connect(panel, &StartPanel::judgedLengthIndexChosen, this, [this, &engine](int index) {
+        if (!engine.started())
+            engine.setJudgedLengthIndex(index);
+        m_window.judgedLengthChosen();
+    });
+    connect(panel, &StartPanel::logToggled, this, [&engine](bool on) {
+        if (!engine.started())
+            engine.setLogEnabled(on);
+    });
+}
+
+void ScoresScreen::load()
+{
+    const Scores scores = m_keeping.scores.load();
+    StartPanel &panel = *m_window.startPanel;
+    panel.showSettings(scores.settings);
+    // The panel shows them without a signal, so all three are handed over here.
+    DrillEngine &engine = m_session.engine();
+    engine.setQuestionLength(panel.questionLength());
+    engine.setJudgedLengthIndex(panel.judgedLengthIndex());
+    engine.setLogEnabled(panel.logEnabled());
+    m_session.startUp(scores.weights);
 }
 
 void ScoresScreen::showRanking()

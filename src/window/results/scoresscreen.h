@@ -17,9 +17,10 @@ class ScoreKeeper;
 class StartPanel;
 class QWidget;
 
-/// The saved scores from the start panel's settings: 得意札・苦手札チェック, the ranking over the
-/// client area (its panel made when first asked for), and スコアの初期化, asked and then done at
-/// once. Both before a drill only.
+/// The saved scores and the start panel's settings kept with them in score.dat: read at load and
+/// handed to the drill, each setting changed on the panel handed over too; 得意札・苦手札チェック,
+/// the ranking over the client area (its panel made when first asked for); and スコアの初期化,
+/// asked and then done at once. All of it before a drill only.
 class ScoresScreen : public QObject
 {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
         std::function<std::optional<QList<PoemRecord>>()> readPoems;
         /// Whether the window has closed, its scores saved for the last time.
         std::function<bool()> closed;
+        /// Another judged length was chosen on the start panel.
+        std::function<void()> judgedLengthChosen;
     };
     /// Where the scores are kept and told.
     struct Keeping
@@ -48,6 +51,9 @@ public:
 
     ScoresScreen(DrillSession &session, Keeping keeping, Window window, QObject *parent = nullptr);
 
+    /// Reads the score file, shows its settings on the start panel and starts the drill up over
+    /// its settings and weights.
+    void load();
     /// 得意札・苦手札チェック: the ranking of the played poems, or why there is none yet.
     void showRanking();
     /// Closes the ranking, if open, and goes back to the start panel's button.

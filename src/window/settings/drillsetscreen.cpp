@@ -14,6 +14,8 @@ DrillSetScreen::DrillSetScreen(DrillEngine &engine, PreferencesController &prefe
 {
     connect(&m_preferences, &PreferencesController::tomofudaJudgingChanged, this,
             &DrillSetScreen::showLine);
+    connect(m_window.startPanel, &StartPanel::tomofudaJudgingRequested, this,
+            [this] { m_preferences.setTomofudaJudging(true); });
 }
 
 void DrillSetScreen::poemsRead(std::optional<QList<PoemRecord>> poems)
