@@ -8,15 +8,12 @@
 #include "store/preferences.h"
 #include "window/formenvironment.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 class AnswerBox;
 class ClientAreaLayout;
-struct PoemRecord;
 class DrillPanel;
 class DrillSetScreen;
 class DrillSession;
@@ -35,12 +32,9 @@ class MainMenus;
 class MessageBoxNotifier;
 class PassScreens;
 class PoemFileAccess;
-class PulseSound;
 class Questioner;
 class ScoresScreen;
 class ReviewScreen;
-struct DrillRecord;
-struct PoemFileError;
 
 /// The program's one window: a menu bar over the client area, which holds the start panel with
 /// its settings over the drill panel. It turns its events into calls of the drill's state machine,
