@@ -2,12 +2,16 @@
 // 得意札・苦手札チェック the first time, on the offscreen platform: the ranking panel made, given
 // the ranked lines of a hundred played poems and their text, shown over the client area and laid
 // out; then the same with the panel painted. It is made when first asked for, never for the
-// window's first frame, so this is what the learner waits for between the click and the ranking.
+// window's first frame, so this is what the learner waits for between the click and the ranking;
+// `firstMs` is the very first opening in the program.
 
+#include "base/facts.h"
+#include "drill/poems/poemfile.h"
 #include "drill/results/ranking.h"
 #include "window/panels/rankingpanel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -43,18 +47,25 @@ void BM_rankingPanelFirstShown(benchmark::State &state)
     clientArea.resize(clientWidth, clientHeight);
     clientArea.show();
     QImage frame(clientArea.size(), QImage::Format_ARGB32_Premultiplied);
+    // The very first opening in the program, when nothing of a text view was made before.
+    static double firstMs = -1;
     for (auto _ : state) {
+        QElapsedTimer first;
+        first.start();
         auto panel = std::make_unique<RankingPanel>(&clientArea);
         benchmark::DoNotOptimize(panel->holdLines(ranked.lines));
         panel->showRanking(text);
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (paint)
             panel->render(&frame);
+        if (firstMs < 0)
+            firstMs = double(first.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         panel.reset();
         state.ResumeTiming();
     }
     state.counters["lines"] = double(ranked.lines.size());
+    state.counters["firstMs"] = firstMs;
 }
 BENCHMARK(BM_rankingPanelFirstShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
