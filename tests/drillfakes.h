@@ -46,7 +46,7 @@ public:
     {
         m_journal.add(QStringLiteral("mark answer %1").arg(position));
     }
-    void hideStartPanel() override { m_journal.add("hide start panel"); }
+    void showDrill() override { m_journal.add("show drill"); }
 
     QString shown;
 

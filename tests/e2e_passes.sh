@@ -28,6 +28,10 @@ printf '[drill]\nset=range:1-3\n' >"$work/program/mirokasa.ini"
 
 # The program tells the accessibility bus of its controls, on the session bus of this script.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The accessibility bus, started by the session bus, keeps its socket in a runtime folder of this
+# test's own; in the one shared by default, another test's would replace it.
+gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.UpdateActivationEnvironment "{'XDG_RUNTIME_DIR': '$work'}" >/dev/null
 a11y_bus() {
     gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
         --method org.a11y.Bus.GetAddress | sed "s/^('\(.*\)',)\$/\1/"

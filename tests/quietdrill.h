@@ -17,7 +17,7 @@ public:
     void showQuestion(const QString &, Mode) override {}
     void showDecidedQuestion(const QString &, int) override {}
     void clearAnswer() override {}
-    void hideStartPanel() override {}
+    void showDrill() override {}
 };
 
 class SilentSound : public Sound

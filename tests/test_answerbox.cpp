@@ -269,6 +269,55 @@ TEST_F(AnswerBoxTest, TheContextMenuPastesConverted)
     EXPECT_EQ(box.text(), u"きょう"_qs);
 }
 
+// The drill is asked of every key, composition and edit; what it refuses never reaches the box,
+// and a held Enter's repeats never reach the drill.
+TEST_F(AnswerBoxTest, TheDrillIsAskedOfEachKeyAndWhatItRefusesNeverGetsIn)
+{
+    QList<KeyKind> asked;
+    bool admitting = true;
+    box.setKeyAdmission([&](KeyKind kind) {
+        asked.append(kind);
+        return admitting;
+    });
+    int enters = 0;
+    QObject::connect(&box, &AnswerBox::enterPressed, &box, [&] { ++enters; });
+
+    typeKey(&box, u"あ"_qs);
+    QTest::keyClick(&box, Qt::Key_Left);
+    commit(&box, u"い"_qs);
+    EXPECT_EQ(asked, (QList<KeyKind>{KeyKind::Typing, KeyKind::Typing, KeyKind::Editing,
+                                     KeyKind::Typing, KeyKind::Typing}));
+    EXPECT_EQ(box.text(), u"いあ"_qs);
+
+    admitting = false;
+    asked.clear();
+    typeKey(&box, u"う"_qs);
+    commit(&box, u"え"_qs);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(box.text(), u"いあ"_qs);
+    EXPECT_EQ(enters, 0);
+    EXPECT_EQ(asked,
+              (QList<KeyKind>{KeyKind::Typing, KeyKind::Typing, KeyKind::Editing, KeyKind::Enter}));
+
+    // Held down: the window system repeats the press; the drill hears of it once.
+    admitting = true;
+    asked.clear();
+    QTest::keyPress(&box, Qt::Key_Return);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(&box, &press);
+    }
+    QTest::keyRelease(&box, Qt::Key_Return);
+    EXPECT_EQ(asked, QList<KeyKind>{KeyKind::Enter});
+    EXPECT_EQ(enters, 1);
+    // Released in another window: the next press is a fresh one.
+    QTest::keyPress(&box, Qt::Key_Return);
+    box.forgetEnter();
+    QTest::keyPress(&box, Qt::Key_Return);
+    EXPECT_EQ(enters, 3);
+}
+
 } // namespace
 
 // The box's face, given before it is first drawn, is the one its text is laid out and drawn in

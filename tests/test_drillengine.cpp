@@ -120,7 +120,7 @@ TEST_F(DrillEngineTest, StartingAModeOpensTheLogAndAsksTheFirstQuestion)
     engine.startUp(QList<double>(poemCount, 1));
     journal.lines.clear();
     ASSERT_FALSE(engine.startMode(Mode::UpperPhrase, poemPath()).has_value());
-    EXPECT_EQ(journal.lines, (QStringList{"log open 0", "hide start panel", "log header 0 ５文字",
+    EXPECT_EQ(journal.lines, (QStringList{"log open 0", "show drill", "log header 0 ５文字",
                                           "clear answer", "question 0 かみ の く1"}));
     EXPECT_EQ(engine.askedCount(), 1);
     EXPECT_TRUE(engine.started());

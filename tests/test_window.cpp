@@ -303,9 +303,6 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
          "",
          0,
          false},
-        {"Text2", -1, "QPlainTextEdit", "clientArea", {0, 0, 185, 169}, "", false, "", 0, false},
-        {"Command6", -1, "QPushButton", "clientArea", {0, 0, 29, 21}, "X", false, "", 0, false},
-        {"List1", -1, "QListWidget", "clientArea", {}, "", false, "", 0, false},
     };
     for (const ControlCase &c : cases) {
         SCOPED_TRACE(
@@ -331,11 +328,11 @@ TEST_F(WindowTest, EveryControlHasItsKindPlaceTextAndFont)
               QStringList({"IPAMincho", "Noto Serif CJK JP", "serif"}));
     EXPECT_EQ(control("Text1")->font().families().mid(1),
               QStringList({"IPAPMincho", "Noto Serif CJK JP", "serif"}));
-    // The start panel lies over the drill controls, the ranking view over the start panel.
+    // The start panel lies over the drill controls; the ranking's lie over it once it is asked
+    // for (test_windowranking).
     const QObjectList &stack = control("clientArea")->children();
     EXPECT_GT(stack.indexOf(control("Frame1")), stack.indexOf(control("drillPanel")));
     EXPECT_TRUE(control("drillPanel")->isAncestorOf(control("Text1")));
-    EXPECT_GT(stack.indexOf(control("Text2")), stack.indexOf(control("Frame1")));
 }
 
 TEST_F(WindowTest, WindowStartsAtItsDesignedSizeWithTitleIconAndTimer)

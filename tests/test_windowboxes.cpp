@@ -2,6 +2,9 @@
 // The window's own message boxes and dialogs: each opens without a loop of its own, holds the
 // question while it is up, gives the answer box the keys back when it closes, and goes with the
 // window at a close.
+#include "window/boxes/dialoghold.h"
+#include "window/boxes/holdingquestioner.h"
+#include "window/boxes/messageboxnotifier.h"
 #include "window/form1.h"
 #include "window/panels/drillsetdialog.h"
 #include "window/system/lastendnote.h"
@@ -294,6 +297,67 @@ TEST_F(WindowBoxesTest, ASaveThatFailsAtATerminationShowsNoBoxAndIsSaidAtTheNext
     EXPECT_TRUE(takeLastEndNote(programDir.path()).isEmpty());
     EXPECT_EQ(takeLastEndNote(other.path()),
               u"前回の終了時にログファイルを閉じられませんでした。"_qs);
+}
+
+// ---- The one count of open boxes -------------------------------------------------------------
+
+// A questioner whose boxes the window does not see: it answers when told to.
+class DeferredQuestioner : public Questioner
+{
+public:
+    void askYesNo(const QString &, std::function<void(bool)> answered) override
+    {
+        pending.append(std::move(answered));
+    }
+    QList<std::function<void(bool)>> pending;
+};
+
+// Each box, a message, a question of the window's own or one it does not see, is held once
+// while it is up and released once when it goes; an answer given twice releases nothing more.
+TEST(DialogHoldTest, EachBoxIsHeldOnceAndReleasedOnce)
+{
+    QWidget window;
+    window.show();
+    QStringList changes;
+    DialogHold hold([&](bool held) { changes.append(held ? u"held"_qs : u"released"_qs); });
+    MessageBoxNotifier boxes(&window);
+    boxes.setBoxOpened([&](QDialog *box) { hold.watch(box); });
+    DeferredQuestioner unseen;
+    HoldingQuestioner held(unseen, hold);
+    QList<bool> answers;
+
+    boxes.askYesNo(u"はいですか"_qs, [&](bool yes) { answers.append(yes); });
+    EXPECT_EQ(hold.openCount(), 1);
+    QPointer<QMessageBox> question = window.findChild<QMessageBox *>(QStringLiteral("question"));
+    ASSERT_NE(question, nullptr);
+    question->button(QMessageBox::Yes)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return question == nullptr; }));
+    EXPECT_EQ(answers, QList<bool>{true});
+    EXPECT_EQ(changes, (QStringList{u"held"_qs, u"released"_qs}));
+    EXPECT_EQ(hold.openCount(), 0);
+
+    changes.clear();
+    boxes.notify(u"お知らせ"_qs);
+    EXPECT_EQ(changes, QStringList{u"held"_qs});
+    QPointer<QMessageBox> message = window.findChild<QMessageBox *>();
+    ASSERT_NE(message, nullptr);
+    message->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message == nullptr; }));
+    EXPECT_EQ(changes, (QStringList{u"held"_qs, u"released"_qs}));
+
+    changes.clear();
+    answers.clear();
+    held.askYesNo(u"はいですか"_qs, [&](bool yes) { answers.append(yes); });
+    held.askYesNo(u"いいえですか"_qs, [&](bool yes) { answers.append(yes); });
+    EXPECT_EQ(hold.openCount(), 2);
+    ASSERT_EQ(unseen.pending.size(), 2);
+    unseen.pending[1](false);
+    unseen.pending[1](false);
+    EXPECT_EQ(hold.openCount(), 1);
+    unseen.pending[0](true);
+    EXPECT_EQ(hold.openCount(), 0);
+    EXPECT_EQ(answers, (QList<bool>{false, false, true}));
+    EXPECT_EQ(changes, (QStringList{u"held"_qs, u"held"_qs, u"released"_qs, u"released"_qs}));
 }
 
 } // namespace

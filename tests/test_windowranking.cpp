@@ -4,6 +4,7 @@
 #include "store/scorefile.h"
 #include "window/boxes/questioner.h"
 #include "window/form1.h"
+#include "window/panels/rankingpanel.h"
 
 #include "drillfakes.h"
 #include "poemfixture.h"
@@ -14,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -190,14 +193,58 @@ TEST_F(RankingTest, FewerThanTwentyPlayedPoemsGiveOnlyTheMessage)
     }
 }
 
+TEST_F(RankingTest, ItsControlsAreMadeAtTheFirstRequestOverTheStartPanelAndKeepTheirNames)
+{
+    open(twentyPlayed);
+    // Nothing of the ranking is made for the first frame.
+    EXPECT_EQ(form->findChild<QWidget *>(QStringLiteral("rankingPanel")), nullptr);
+    EXPECT_EQ(rankingView(), nullptr);
+    click("Command5");
+    QWidget *panel = form->findChild<QWidget *>(QStringLiteral("rankingPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parentWidget()->objectName(), u"clientArea"_qs);
+    struct Case
+    {
+        const char *name;
+        const char *kind;
+        QString text;
+        bool shown;
+    };
+    for (const Case &c : {Case{"Text2", "QPlainTextEdit", twentyRanking, true},
+                          Case{"Command6", "QPushButton", u"X"_qs, true},
+                          Case{"List1", "QListWidget", QString(), false}}) {
+        SCOPED_TRACE(c.name);
+        auto *w = form->findChild<QWidget *>(QString::fromLatin1(c.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->inherits(c.kind));
+        EXPECT_EQ(w->parentWidget(), panel);
+        EXPECT_EQ(w->isVisible(), c.shown);
+        if (auto *text = qobject_cast<QPlainTextEdit *>(w)) {
+            EXPECT_EQ(text->toPlainText(), c.text);
+        }
+        if (auto *x = qobject_cast<QPushButton *>(w)) {
+            EXPECT_EQ(x->text(), c.text);
+        }
+    }
+    // The list holds the ranked lines, unseen.
+    EXPECT_EQ(form->findChild<QListWidget *>(QStringLiteral("List1"))->count(),
+              rankedLines(engine().savedScore(), syntheticPoems()).lines.size());
+    // Above the start panel.
+    const QObjectList &stack = panel->parentWidget()->children();
+    EXPECT_GT(stack.indexOf(panel),
+              stack.indexOf(form->findChild<QWidget *>(QStringLiteral("Frame1"))));
+}
+
 TEST_F(RankingTest, ViewCoversTheWindowWithItsXInsideAndTheXHidesIt)
 {
     open(twentyPlayed);
-    QPlainTextEdit *view = rankingView();
-    QPushButton *x = button("Command6");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         click("Command5");
+        // Made at the first request, the same controls the second time.
+        QPlainTextEdit *view = rankingView();
+        QPushButton *x = button("Command6");
+        ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->isVisible());
         ASSERT_TRUE(x->isVisible());
         // The client area, 8655 x 2520 twips; the X 450 twips in from the right, 150 down.
@@ -426,7 +473,47 @@ TEST_F(RankingTest, BothCommandsDoNothingOnceADrillHasStarted)
     EXPECT_TRUE(questioner.questions.isEmpty());
     EXPECT_TRUE(notifier.messages.isEmpty());
     EXPECT_EQ(engine().weight(), weights);
-    EXPECT_FALSE(rankingView()->isVisible());
+    // Not even made.
+    EXPECT_EQ(rankingView(), nullptr);
+}
+
+// ---- The panel alone --------------------------------------------------------------------------
+
+TEST(RankingPanelTest, EscAndEnterOnTheTextAskToCloseAndNoOtherKeyDoes)
+{
+    QWidget clientArea;
+    clientArea.resize(577, 168);
+    RankingPanel panel(&clientArea);
+    int closes = 0;
+    QObject::connect(&panel, &RankingPanel::closeRequested, [&] { ++closes; });
+    clientArea.show();
+    panel.showRanking(u"得意札TOP10"_qs);
+    auto *text = panel.findChild<QPlainTextEdit *>(QStringLiteral("Text2"));
+    ASSERT_NE(text, nullptr);
+    struct Case
+    {
+        Qt::Key key;
+        bool closes;
+    };
+    for (const Case &c :
+         {Case{Qt::Key_Escape, true}, Case{Qt::Key_Return, true}, Case{Qt::Key_Enter, true},
+          Case{Qt::Key_Space, false}, Case{Qt::Key_A, false}, Case{Qt::Key_Down, false}}) {
+        SCOPED_TRACE(c.key);
+        closes = 0;
+        // The window's Esc shortcut never sees a closing key: its override is taken here.
+        QKeyEvent override(QEvent::ShortcutOverride, c.key, Qt::NoModifier);
+        override.ignore();
+        QApplication::sendEvent(text, &override);
+        EXPECT_EQ(override.isAccepted(), c.closes);
+        EXPECT_EQ(closes, 0);
+        QTest::keyClick(text, c.key);
+        EXPECT_EQ(closes, c.closes ? 1 : 0);
+        EXPECT_EQ(text->toPlainText(), u"得意札TOP10"_qs);
+    }
+    // The X asks the same.
+    closes = 0;
+    QTest::mouseClick(panel.findChild<QPushButton *>(QStringLiteral("Command6")), Qt::LeftButton);
+    EXPECT_EQ(closes, 1);
 }
 
 } // namespace

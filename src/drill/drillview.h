@@ -25,6 +25,7 @@ public:
     /// Marks the character at `position` of the text left in the answer box, the first that
     /// went wrong; nothing by default.
     virtual void markAnswerAt(qsizetype position) { Q_UNUSED(position); }
-    /// Hides the start panel for the rest of the run.
-    virtual void hideStartPanel() = 0;
+    /// The drill has begun: what it asks takes the place of what came before it, for the rest of
+    /// the run.
+    virtual void showDrill() = 0;
 };

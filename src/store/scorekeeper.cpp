@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/scorekeeper.h"
 
+#include "base/facts.h"
 #include "drill/notifier.h"
 
 namespace {
@@ -24,6 +25,13 @@ ScoreKeeper::~ScoreKeeper()
 {
     if (m_saving.valid())
         m_saving.wait();
+}
+
+Scores ScoreKeeper::load() const
+{
+    Scores scores = loadScores(m_path, m_notifier);
+    scores.weights.resize(poemCount, unplayedWeight);
+    return scores;
 }
 
 void ScoreKeeper::answered(const AnswerEvent &event)
@@ -56,4 +64,10 @@ void ScoreKeeper::waitForSave()
         m_failureShown = true;
         m_notifier.notify(failure);
     }
+}
+
+void ScoreKeeper::saveLast()
+{
+    waitForSave();
+    saveScores(m_path, m_current(), m_notifier);
 }

@@ -11,9 +11,10 @@
 
 class Notifier;
 
-/// Saves the score file after every answer that changes a weight, so that a kill, a crash or a
-/// power cut loses at most the answer in hand. The save runs on a thread of its own while the
-/// drill pauses or the learner types on, through the same whole-file replacement as at close.
+/// The score file: read at load, saved after every answer that changes a weight, so that a kill, a
+/// crash or a power cut loses at most the answer in hand. The save runs on a thread of its own
+/// while the drill pauses or the learner types on, through the same whole-file replacement as at
+/// close.
 class ScoreKeeper : public AnswerListener
 {
 public:
@@ -26,6 +27,10 @@ public:
     ScoreKeeper(const ScoreKeeper &) = delete;
     ScoreKeeper &operator=(const ScoreKeeper &) = delete;
 
+    /// Reads the score file (`loadScores`), with one weight for each of the 100 poems: those it
+    /// lacks are unplayed.
+    Scores load() const;
+
     /// Starts a save when the answer changed its poem's weight.
     void answered(const AnswerEvent &event) override;
     /// Starts a save of the current scores now, after one under way: for a change that is not an
@@ -35,6 +40,10 @@ public:
     /// Waits for a save that is under way and says if it failed. Before a save at close, so that
     /// an older save cannot land after it.
     void waitForSave();
+
+    /// The last save, at close: after the one under way, so that it cannot land after it; a
+    /// failure is said through the notifier.
+    void saveLast();
 
     /// How many saves were started.
     int savesStarted() const { return m_started; }

@@ -4,8 +4,8 @@ add_library(mirokasa_window STATIC
     boxes/dialoghold.cpp boxes/dialoghold.h
     boxes/guidedialog.cpp boxes/guidedialog.h
     boxes/helptexts.cpp boxes/helptexts.h
-    boxes/holdingnotifier.cpp boxes/holdingnotifier.h
     boxes/keyboardtaking.cpp boxes/keyboardtaking.h
+    boxes/holdingquestioner.cpp boxes/holdingquestioner.h
     boxes/kimarijihelp.cpp boxes/kimarijihelp.h
     boxes/messageboxnotifier.cpp boxes/messageboxnotifier.h
     boxes/questioner.h
@@ -18,26 +18,33 @@ add_library(mirokasa_window STATIC
     controls/twipslayout.cpp controls/twipslayout.h
     kimariji/kimarijichangepanel.cpp kimariji/kimarijichangepanel.h
     kimariji/kimarijichangescreen.cpp kimariji/kimarijichangescreen.h
+    kimariji/kimarijihandover.cpp kimariji/kimarijihandover.h
     panels/answerbox.cpp panels/answerbox.h
     panels/answertextvalidator.cpp panels/answertextvalidator.h
     panels/drillpanel.cpp panels/drillpanel.h
     panels/drillsetdialog.cpp panels/drillsetdialog.h
+    panels/rankingpanel.cpp panels/rankingpanel.h
     panels/reviewpanel.cpp panels/reviewpanel.h
     panels/startpanel.cpp panels/startpanel.h
     results/passdialog.cpp results/passdialog.h
     results/passscreens.cpp results/passscreens.h
     results/resultscontent.cpp results/resultscontent.h
     results/resultspanel.cpp results/resultspanel.h
+    results/reviewscreen.cpp results/reviewscreen.h
+    results/scoresscreen.cpp results/scoresscreen.h
     settings/mainmenus.cpp settings/mainmenus.h
+    settings/drillsetscreen.cpp settings/drillsetscreen.h
     settings/preferencescontroller.cpp settings/preferencescontroller.h
     system/eventloopclock.cpp system/eventloopclock.h
     system/historyaccess.cpp system/historyaccess.h
     system/lastendnote.cpp system/lastendnote.h
     system/mirokasaapplication.cpp system/mirokasaapplication.h
     system/moduleloader.cpp system/moduleloader.h
+    system/poemfileaccess.cpp system/poemfileaccess.h
     system/programfiles.cpp system/programfiles.h
     system/singleinstance.cpp system/singleinstance.h
     system/starttrace.cpp system/starttrace.h
+    system/windowholds.cpp system/windowholds.h
     system/terminationwatcher.h
     form1.cpp form1.h
     programstart.cpp programstart.h

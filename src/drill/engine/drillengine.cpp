@@ -58,7 +58,7 @@ std::optional<PoemFileError> DrillEngine::startMode(Mode mode, const QString &po
     m_lists = std::move(built.lists);
     m_distinguishingLength = distinguishingLengths(m_lists.answerText);
     chooseEligible();
-    m_out.view.hideStartPanel();
+    m_out.view.showDrill();
     m_out.log.writeHeader(mode, questionLengthName(m_questionLength));
     // The first question's time is its own too: the start panel is no answering time.
     m_ticks = 0;

@@ -25,6 +25,20 @@ void DialogHold::released(QDialog *dialog)
     m_held(false);
 }
 
+int DialogHold::holdUnseen()
+{
+    m_unseen.append(++m_lastUnseen);
+    m_held(true);
+    return m_lastUnseen;
+}
+
+void DialogHold::releaseUnseen(int held)
+{
+    if (!m_unseen.removeOne(held))
+        return;
+    m_held(false);
+}
+
 void DialogHold::closeAll()
 {
     // A copy: each rejection takes its dialog off the list.

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -55,6 +56,8 @@ bool AnswerBox::event(QEvent *event)
     default:
         break;
     }
+    if (m_admits && refused(event))
+        return true;
     return QLineEdit::event(event);
 }
 
@@ -75,6 +78,55 @@ void AnswerBox::takeUpFont()
     m_fontWaiting = false;
     QEvent change(QEvent::FontChange);
     QLineEdit::changeEvent(&change);
+}
+
+void AnswerBox::setKeyAdmission(std::function<bool(KeyKind)> admits)
+{
+    m_admits = std::move(admits);
+    // A paste or a drop is seen only as the edit it makes.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_admits(KeyKind::Typing); });
+}
+
+bool AnswerBox::refused(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // A release that went to another widget is never seen, so Enter counts as up on return.
+        m_enterRepeat.forget();
+        return false;
+    case QEvent::KeyRelease: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            m_enterRepeat.release(key->isAutoRepeat(), key->timestamp());
+        return false;
+    }
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // A held Enter judges once, however long it is held and whatever it held over.
+            if (!m_enterRepeat.press(key->isAutoRepeat(), key->timestamp()))
+                return true;
+            return !m_admits(KeyKind::Enter);
+        }
+        // Esc opens the review; neither it nor a bare modifier nor an editing key starts an
+        // answer.
+        const bool typed = !key->text().isEmpty() && !key->text().front().isNonCharacter() &&
+                           key->text().front().isPrint();
+        return !m_admits(typed ? KeyKind::Typing : KeyKind::Editing);
+    }
+    case QEvent::InputMethod: {
+        const auto *im = static_cast<QInputMethodEvent *>(event);
+        const bool typed = !im->preeditString().isEmpty() || !im->commitString().isEmpty();
+        if (m_admits(typed ? KeyKind::Typing : KeyKind::Editing))
+            return false;
+        // Dropped: whatever the input method was composing goes too.
+        if (typed)
+            QGuiApplication::inputMethod()->reset();
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void AnswerBox::setRomajiInput(bool on)

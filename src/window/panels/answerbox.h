@@ -2,9 +2,13 @@
 #pragma once
 
 #include "drill/kana/romajiconverter.h"
+#include "drill/session/drillsession.h"
+#include "drill/session/enterrepeat.h"
 
 #include <QClipboard>
 #include <QLineEdit>
+
+#include <functional>
 
 /// The answer box: a line edit that reports the Enter key and leaves every other key to itself.
 /// Text an input method commits arrives as an input-method event, never as a key press, so the
@@ -25,6 +29,13 @@ public:
     void setRomajiInput(bool on);
     /// Whether typed letters become hiragana.
     bool romajiInput() const { return m_romajiInput; }
+
+    /// Asks `admits` of each key, composition and edit before the box takes it; one it does not
+    /// take never reaches the box (feedback, a held question, お手つき). A held Enter's repeats
+    /// are dropped before it is asked: a held Enter judges once. Without it the box takes all.
+    void setKeyAdmission(std::function<bool(KeyKind)> admits);
+    /// The keys went to another window: an Enter released there counts as up.
+    void forgetEnter() { m_enterRepeat.forget(); }
 
 signals:
     /// The main Enter key or the keypad Enter went down.
@@ -55,7 +66,11 @@ private:
     void loseTrack();
     // Lays the text out in the box's face, if a change of face is still waiting.
     void takeUpFont();
+    // Whether the drill refuses `event`, a key or a composition, which then never reaches the box.
+    bool refused(QEvent *event);
 
+    std::function<bool(KeyKind)> m_admits;
+    EnterRepeat m_enterRepeat;
     RomajiConverter m_romaji;
     bool m_romajiInput{false};
     bool m_applying{false};

@@ -44,9 +44,10 @@ void PassScreens::choosePass()
                        m_window.clientArea->window());
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Modeless, as every box over the window: Qt refuses the close button of a window under a
-    // modal dialog. The window keeps its input from the learner while it is up.
-    connect(m_dialog, &QDialog::finished, this, &PassScreens::passChosen);
+    // modal dialog. The window keeps its input from the learner while it is up. Watched first,
+    // so that the hold is gone when the choice is acted on.
     m_window.dialogOpened(m_dialog);
+    connect(m_dialog, &QDialog::finished, this, &PassScreens::passChosen);
     // Shown, not run: the window's event loop goes on while the learner chooses.
     m_dialog->show();
 }

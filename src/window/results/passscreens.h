@@ -11,9 +11,9 @@
 
 class DrillSession;
 class PassDialog;
+class QDialog;
 class PreferencesController;
 class ResultsPanel;
-class QDialog;
 class QWidget;
 struct PoemFileError;
 struct Session;

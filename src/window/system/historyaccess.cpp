@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/system/historyaccess.h"
 
+#include "base/facts.h"
+#include "drill/engine/drillengine.h"
 #include "drill/notifier.h"
+#include "drill/poems/goshiki.h"
+#include "drill/session/drillsession.h"
+#include "drill/session/session.h"
 #include "history/drillrecord.h"
 #include "history/historymodule.h"
 #include "stats/statisticsmodule.h"
@@ -46,6 +51,44 @@ AnswerListener *HistoryAccess::startRecording()
     }
     m_resetsBeforeRecording.clear();
     return m_recording.get();
+}
+
+void HistoryAccess::startRecording(DrillSession &session)
+{
+    AnswerListener *recording = startRecording();
+    if (!recording)
+        return;
+    DrillEngine &engine = session.engine();
+    engine.addAnswerListener(recording);
+    if (engine.started()) {
+        drillStarted(engine);
+        sessionStarted(session.session());
+    }
+}
+
+void HistoryAccess::drillStarted(const DrillEngine &engine)
+{
+    drillStarted(drillRecord(engine));
+}
+
+DrillRecord drillRecord(const DrillEngine &engine)
+{
+    DrillRecord drill;
+    drill.started = QDateTime::currentDateTime();
+    drill.mode = engine.mode().value_or(Mode::UpperPhrase);
+    drill.questionLength = engine.questionLength();
+    drill.judgedLength = engine.judgedLength();
+    if (!engine.drillSet().isAll())
+        drill.drillSet = engine.drillSet().shortName();
+    return drill;
+}
+
+void HistoryAccess::showStatistics(const QList<PoemRecord> &poems, QWidget *parent)
+{
+    QStringList colours;
+    for (int number = 1; number <= poemCount; ++number)
+        colours.append(goshikiColour(number));
+    showStatistics(poems, colours, goshikiColours(), parent);
 }
 
 void HistoryAccess::answerRecorded()

@@ -11,6 +11,8 @@
 #include <memory>
 
 class AnswerListener;
+class DrillEngine;
+class DrillSession;
 class HistoryRecording;
 class Notifier;
 class QPluginLoader;
@@ -20,6 +22,9 @@ struct DrillRecord;
 struct KimarijiRunResults;
 class QDateTime;
 struct Session;
+
+/// The drill of `engine` as the history keeps it, started now.
+DrillRecord drillRecord(const DrillEngine &engine);
 
 /// The window's way to the history: it loads the recording module once the first frame is up
 /// and the statistics module when the statistics window is first asked for, so that neither Qt Sql
@@ -37,8 +42,13 @@ public:
     /// or none when there is no history in this run. Once. Each answer it is told of is passed
     /// on to the recording and then, once recorded, to the statistics window while it is open.
     AnswerListener *startRecording();
+    /// Starts the recording and has it told of every answer of `session` from now on; a drill
+    /// under way is booked at once, as if it began now.
+    void startRecording(DrillSession &session);
     /// The drill that the answers from now on belong to.
     void drillStarted(const DrillRecord &drill);
+    /// The drill of `engine` as it stands begins now (a drill, or another set for it).
+    void drillStarted(const DrillEngine &engine);
     /// Every score is being set back: `weightsBefore` are the weights as they were, in poem
     /// order. The history keeps the reset, now, after the answers given before it; the
     /// statistics window, when open, then marks it. A reset before the recording has started is
@@ -54,6 +64,8 @@ public:
     /// `colourNames`, or brings it to the front when it is open.
     void showStatistics(const QList<PoemRecord> &poems, const QStringList &colourOfPoem,
                         const QStringList &colourNames, QWidget *parent);
+    /// The same over the 100 poems' own 五色 colours.
+    void showStatistics(const QList<PoemRecord> &poems, QWidget *parent);
     /// The statistics window while it is open.
     QWidget *statisticsWindow() const { return m_statisticsWindow; }
     /// The history holds one more answer: the statistics window, when open, follows it.
