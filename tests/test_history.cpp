@@ -166,6 +166,19 @@ TEST_F(HistoryTest, ADamagedFileIsSetAsideAndANewOneStartedWithOneMessage)
                                    " judged_length INTEGER, drill_set TEXT)");
          },
          "履歴の表がそろっていません"},
+        {"at a negative version",
+         [this](QByteArray) {
+             const QString other = dir.filePath("negative.sqlite");
+             {
+                 PlainConnection plain(other, QStringLiteral("negative"));
+                 plain.rows("CREATE TABLE other (x)");
+                 plain.rows("PRAGMA user_version = -3");
+             }
+             const QByteArray bytes = readBytes(other);
+             QFile::remove(other);
+             return bytes;
+         },
+         "理由：形式の版が負の数（-3）"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,6 +391,28 @@ TEST_F(HistoryTest, TheRecordingsMessagesComeOnTheThreadThatMadeIt)
         ASSERT_EQ(notifier.messages.size(), 1);
         EXPECT_TRUE(notifier.messages.first().contains(QDir::toNativeSeparators(path())));
     }
+}
+
+TEST(HistoryResults, EachResultHasOneStoredKeyAndOneLabel)
+{
+    const struct
+    {
+        AnswerResult result;
+        const char16_t *key;
+        const char16_t *label;
+    } cases[] = {
+        {AnswerResult::Correct, u"correct", u"正解"},
+        {AnswerResult::Wrong, u"wrong", u"不正解"},
+        {AnswerResult::Pass, u"pass", u"パス"},
+        {AnswerResult::Otetsuki, u"otetsuki", u"お手つき"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(answerResultKey(c.result), QString::fromUtf16(c.key));
+        EXPECT_EQ(answerResultFromKey(QString::fromUtf16(c.key)), c.result);
+        EXPECT_EQ(answerResultLabel(c.result), QString::fromUtf16(c.label));
+    }
+    EXPECT_EQ(answerResultFromKey(u"Correct"), std::nullopt);
+    EXPECT_EQ(answerResultFromKey(u""), std::nullopt);
 }
 
 TEST(HistoryFigures, TheMedianIsTheMiddleOrTheMeanOfTheTwoMiddleOnes)

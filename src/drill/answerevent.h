@@ -15,6 +15,13 @@ enum class AnswerResult
     Otetsuki, ///< the hand moved before the deciding kana was read
 };
 
+/// The name a result is stored as: "correct", "wrong", "pass" or "otetsuki".
+QString answerResultKey(AnswerResult result);
+/// The result a stored key names; nothing for a key that names none.
+std::optional<AnswerResult> answerResultFromKey(QStringView key);
+/// The result as the learner reads it: 正解, 不正解, パス or お手つき.
+QString answerResultLabel(AnswerResult result);
+
 /// One answer as the drill judged it, for whoever keeps or shows the run.
 struct AnswerEvent
 {

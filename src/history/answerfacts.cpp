@@ -11,19 +11,6 @@
 
 namespace {
 
-std::optional<AnswerResult> resultFromName(QStringView name)
-{
-    if (name == u"wrong")
-        return AnswerResult::Wrong;
-    if (name == u"correct")
-        return AnswerResult::Correct;
-    if (name == u"pass")
-        return AnswerResult::Pass;
-    if (name == u"otetsuki")
-        return AnswerResult::Otetsuki;
-    return std::nullopt;
-}
-
 Mode modeFromNumber(int number)
 {
     return number == static_cast<int>(Mode::LowerPhrase) ? Mode::LowerPhrase : Mode::UpperPhrase;
@@ -158,7 +145,7 @@ std::optional<QList<PoemAnswer>> readPoemAnswers(QSqlDatabase &db, int poem, QSt
         // know is left out.
         const QDateTime answered =
             QDateTime::fromString(query.value(0).toString(), Qt::ISODateWithMs);
-        const std::optional<AnswerResult> result = resultFromName(query.value(2).toString());
+        const std::optional<AnswerResult> result = answerResultFromKey(query.value(2).toString());
         if (!answered.isValid() || !result)
             continue;
         answers.append(PoemAnswer{answered, modeFromNumber(query.value(1).toInt()), *result,

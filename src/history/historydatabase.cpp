@@ -127,6 +127,12 @@ HistoryDatabase::Outcome HistoryDatabase::tryOpen(QString *reason)
         close();
         return Outcome::Newer;
     }
+    // No version of the program writes a negative one: the file was made or changed elsewhere.
+    if (version.toInt() < 0) {
+        *reason = QStringLiteral("形式の版が負の数（%1）になっています").arg(version);
+        close();
+        return Outcome::Damaged;
+    }
     // A file whose version is ours without the tables that version has (made by hand, or by
     // another program) would take no answer at all. Checked before anything is written, so that
     // it is set aside as it was.

@@ -29,21 +29,6 @@ QString localTime(const QDateTime &time)
 
 } // namespace
 
-QString resultName(AnswerResult result)
-{
-    switch (result) {
-    case AnswerResult::Correct:
-        return QStringLiteral("correct");
-    case AnswerResult::Wrong:
-        return QStringLiteral("wrong");
-    case AnswerResult::Pass:
-        return QStringLiteral("pass");
-    case AnswerResult::Otetsuki:
-        return QStringLiteral("otetsuki");
-    }
-    Q_UNREACHABLE();
-}
-
 HistoryRecorder::HistoryRecorder(HistoryDatabase &database, Notifier &notifier)
     : m_database(database), m_notifier(notifier), m_insertDrill(database.database()),
       m_insertAnswer(database.database())
@@ -227,7 +212,7 @@ bool HistoryRecorder::insertAnswer(const Answer &answer, qint64 *drillId, qint64
     // Never null, so that a pass reads back as the empty text it was.
     m_insertAnswer.bindValue(QStringLiteral(":typed"),
                              event.typed.isNull() ? QStringLiteral("") : event.typed);
-    m_insertAnswer.bindValue(QStringLiteral(":result"), resultName(event.result));
+    m_insertAnswer.bindValue(QStringLiteral(":result"), answerResultKey(event.result));
     m_insertAnswer.bindValue(QStringLiteral(":ticks"), event.ticks);
     m_insertAnswer.bindValue(QStringLiteral(":first_key_ticks"),
                              optionalTicks(event.firstKeyTicks));

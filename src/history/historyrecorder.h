@@ -91,6 +91,3 @@ private:
     bool m_busyShown{false};
     std::function<void()> m_recorded;
 };
-
-/// The text an answer's result is stored as: correct, wrong, pass or otetsuki.
-QString resultName(AnswerResult result);

@@ -173,9 +173,15 @@ bool migrateHistory(QSqlDatabase &db, QString *reason, int target)
     const Step steps[] = {toVersion1, toVersion2, toVersion3, toVersion4, toVersion5};
     static_assert(std::size(steps) == historySchemaVersion);
 
-    int version = historyVersion(db);
+    QSqlQuery read(db);
+    if (!read.exec(QStringLiteral("PRAGMA user_version")) || !read.next()) {
+        *reason = historyErrorText(read.lastError());
+        return false;
+    }
+    int version = read.value(0).toInt();
+    read.finish(); // an open statement would hold the schema against the steps' changes
     if (version < 0) {
-        *reason = historyErrorText(db.lastError());
+        *reason = QStringLiteral("形式の版が負の数（%1）になっています").arg(version);
         return false;
     }
     for (; version < target; ++version) {

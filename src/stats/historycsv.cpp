@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/historycsv.h"
 
+#include "drill/answerevent.h"
 #include "history/historydatabase.h"
 
 #include <QDir>
@@ -25,17 +26,11 @@ QString seconds(const QVariant &ticks)
     return ticks.isNull() ? QString() : QString::number(ticks.toLongLong() / 100.0, 'f', 2);
 }
 
-QString resultName(const QString &stored)
+// A stored result in the learner's words; a key the program does not know stays as it is.
+QString resultLabel(const QString &stored)
 {
-    if (stored == u"correct")
-        return QStringLiteral("正解");
-    if (stored == u"wrong")
-        return QStringLiteral("不正解");
-    if (stored == u"pass")
-        return QStringLiteral("パス");
-    if (stored == u"otetsuki")
-        return QStringLiteral("お手つき");
-    return stored;
+    const std::optional<AnswerResult> result = answerResultFromKey(stored);
+    return result ? answerResultLabel(*result) : stored;
 }
 
 QString weight(const QVariant &value)
@@ -105,7 +100,7 @@ bool writeHistoryCsv(QSqlDatabase &db, QIODevice &out, QString *reason)
                                                              : QStringLiteral("上の句モード"),
                                  quoted(query.value(2).toString()),
                                  QString::number(query.value(3).toInt() + 1),
-                                 resultName(query.value(4).toString()),
+                                 resultLabel(query.value(4).toString()),
                                  quoted(query.value(5).toString()),
                                  seconds(query.value(6)),
                                  seconds(query.value(7)),
