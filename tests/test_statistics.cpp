@@ -19,6 +19,7 @@
 #include "filebytes.h"
 #include "historyfixture.h"
 #include "poemfixture.h"
+#include "scopedrlimit.h"
 #include "textfit.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ StatisticsSource fixtureSource(const QString &historyPath)
 {
     StatisticsSource source;
     source.historyPath = historyPath;
+    source.poemFiles = {QFileInfo(historyPath).absoluteDir().filePath("poems/100all.dat")};
     source.poems = syntheticPoems();
     for (PoemRecord &poem : source.poems)
         poem.kimariji = QStringLiteral("あいう");
@@ -647,7 +649,7 @@ protected:
     {
         QSignalSpy finished(window.get(), &StatisticsWindow::exportFinished);
         window->exportTo(path);
-        if (!finished.wait(10000))
+        if (finished.isEmpty() && !finished.wait(10000))
             return QStringLiteral("no end");
         return finished.last().value(0).toString();
     }
@@ -725,6 +727,83 @@ TEST_F(StatisticsExportTest, AFailureNamesTheFileAndTheReason)
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), message);
     box->close();
+}
+
+TEST_F(StatisticsExportTest, AFullDiskLeavesTheFileThereAsItWasAndSaysSo)
+{
+    // A file may grow no further than 200 bytes, as on a disk that fills while the CSV is
+    // written: a small history fits in one buffered block, a long one takes many writes. Another
+    // connection keeps the history's shared memory made, so that the history still reads.
+    PlainConnection holder(dir.filePath("history.sqlite"), QStringLiteral("holder"));
+    holder.rows("SELECT count(*) FROM answer");
+    for (const int doublings : {0, 7}) {
+        SCOPED_TRACE(doublings);
+        for (int d = 0; d < doublings; ++d)
+            holder.rows("INSERT INTO answer (drill, answered, poem, typed, result, ticks,"
+                        " weight_before, weight_after) SELECT drill, answered, poem, typed, result,"
+                        " ticks, weight_before, weight_after FROM answer");
+        const QString path = dir.filePath("full.csv");
+        ASSERT_TRUE(writeBytes(path, "mine"));
+        bool defaultNo = false;
+        answerQuestionWith(QMessageBox::Yes, &defaultNo);
+        QString message;
+        {
+            ScopedRLimit limit(RLIMIT_FSIZE, 200);
+            if (!limit.ok())
+                GTEST_SKIP() << "no file size limit here";
+            message = exportTo(path);
+        }
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
+        EXPECT_TRUE(message.contains(u"書き出せませんでした")) << message.toStdString();
+        EXPECT_TRUE(message.contains(u"理由：書き込めません")) << message.toStdString();
+        EXPECT_EQ(readBytes(path), "mine");
+        EXPECT_EQ(QDir(dir.path()).entryList({"full.csv*"}, QDir::Files), QStringList{"full.csv"});
+        auto *box = window->findChild<QMessageBox *>("exportError");
+        ASSERT_TRUE(box);
+        delete box;
+    }
+}
+
+TEST_F(StatisticsExportTest, TheProgramsOwnFilesAreNeverTheTarget)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("poems"));
+    const struct
+    {
+        const char *file;
+        const char16_t *named;
+    } cases[] = {
+        {"history.sqlite", u"履歴ファイル"},
+        {"history.sqlite-wal", u"履歴ファイルの書き込み中の記録"},
+        {"history.sqlite-shm", u"履歴ファイルの共有メモリー"},
+        {"score.dat", u"スコアファイル"},
+        {"mirokasa.ini", u"設定ファイル"},
+        {"poems/100all.dat", u"札のファイル"},
+        {"link-to-history.csv", u"履歴ファイル"},
+        {"poems/../score.dat", u"スコアファイル"},
+    };
+    ASSERT_TRUE(QFile::link(dir.filePath("history.sqlite"), dir.filePath("link-to-history.csv")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(c.file);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+            ASSERT_TRUE(writeBytes(path, "kept"));
+        }
+        const QByteArray before = readBytes(path);
+        const QString message = exportTo(path);
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("ミロカサの%1なので、書き出し先にはできません")
+                                         .arg(QString::fromUtf16(c.named))))
+            << message.toStdString();
+        EXPECT_EQ(readBytes(path), before);
+        EXPECT_FALSE(window->findChild<QMessageBox *>("overwriteQuestion"));
+        auto *box = window->findChild<QMessageBox *>("exportError");
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), message);
+        delete box;
+    }
+    EXPECT_EQ(refusedCsvTarget(dir.filePath("history.csv"), dir.filePath("history.sqlite"),
+                               {dir.filePath("poems/100all.dat")}),
+              "");
 }
 
 TEST(TextFit, NamesATextTooWideForItsWidgetAndNoneThatFits)

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/historycsv.h"
 
+#include "base/failurereason.h"
 #include "drill/answerevent.h"
 #include "history/historydatabase.h"
+#include "store/preferences.h"
+#include "store/scorefile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+
+#include <cerrno>
 
 namespace {
 
@@ -36,6 +42,19 @@ QString resultLabel(const QString &stored)
 QString weight(const QVariant &value)
 {
     return QString::number(value.toDouble(), 'g', 15);
+}
+
+// The path a file is known by: its real path once links are followed, when it is there.
+QString sameFileKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    const QString key = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+#ifdef Q_OS_WIN
+    return key.toCaseFolded();
+#else
+    return key;
+#endif
 }
 
 // The file's own errors in the learner's words, with the system's text after them.
@@ -87,8 +106,13 @@ bool writeHistoryCsv(QSqlDatabase &db, QIODevice &out, QString *reason)
     QByteArray block("\xEF\xBB\xBF");
     block += historyCsvHeader().join(u',').toUtf8() + "\r\n";
     const auto flush = [&]() {
+        errno = 0;
         if (out.write(block) != block.size()) {
-            *reason = out.errorString();
+            // Qt says only "Unknown error" for a short write; the system's reason is in errno.
+            const int system = errno;
+            *reason = QStringLiteral("書き込めません。ディスクがいっぱいかもしれません（%1）")
+                          .arg(system != 0 ? explainedFileReason(qt_error_string(system))
+                                           : out.errorString());
             return false;
         }
         block.clear();
@@ -118,6 +142,38 @@ bool writeHistoryCsv(QSqlDatabase &db, QIODevice &out, QString *reason)
     return flush();
 }
 
+QString refusedCsvTarget(const QString &csvPath, const QString &historyPath,
+                         const QStringList &poemFiles)
+{
+    const QDir folder = QFileInfo(historyPath).absoluteDir();
+    const struct
+    {
+        QString path;
+        QString what;
+    } kept[] = {
+        {historyPath, QStringLiteral("履歴ファイル")},
+        {historyPath + QStringLiteral("-wal"), QStringLiteral("履歴ファイルの書き込み中の記録")},
+        {historyPath + QStringLiteral("-shm"), QStringLiteral("履歴ファイルの共有メモリー")},
+        {folder.filePath(QString::fromUtf16(scoreFileName)), QStringLiteral("スコアファイル")},
+        {folder.filePath(QString::fromUtf16(preferencesFileName)), QStringLiteral("設定ファイル")},
+    };
+    const QString target = sameFileKey(csvPath);
+    QString what;
+    for (const auto &file : kept) {
+        if (sameFileKey(file.path) == target)
+            what = file.what;
+    }
+    for (const QString &poems : poemFiles) {
+        if (sameFileKey(poems) == target)
+            what = QStringLiteral("札のファイル");
+    }
+    if (what.isEmpty())
+        return QString();
+    return QStringLiteral("「%1」はミロカサの%2なので、書き出し先にはできません。\n"
+                          "別のファイル名を選んでください。")
+        .arg(QDir::toNativeSeparators(csvPath), what);
+}
+
 QString exportHistoryCsv(const QString &historyPath, const QString &csvPath)
 {
     const QString shown = QDir::toNativeSeparators(csvPath);
@@ -129,15 +185,21 @@ QString exportHistoryCsv(const QString &historyPath, const QString &csvPath)
             .arg(QDir::toNativeSeparators(historyPath), shown, reason);
     }
     QSaveFile file(csvPath);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write the disk refuses fails at that write: a buffered one could fail
+    // only when the file is flushed at its commit. The rows are gathered in blocks, so this costs
+    // few writes still.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return QStringLiteral("「%1」に書き出せませんでした。\n理由：%2")
             .arg(shown, fileReason(file));
-    if (!writeHistoryCsv(history.database(), file, &reason)) {
+    const auto failed = [&](const QString &why) {
         file.cancelWriting();
-        if (file.error() != QFileDevice::NoError)
-            reason = fileReason(file);
-        return QStringLiteral("「%1」に書き出せませんでした。\n理由：%2").arg(shown, reason);
-    }
+        file.commit(); // removes the new file; a file there before stays as it was
+        return QStringLiteral("「%1」に書き出せませんでした。\n理由：%2").arg(shown, why);
+    };
+    if (!writeHistoryCsv(history.database(), file, &reason))
+        return failed(reason);
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        return failed(fileReason(file));
     if (!file.commit())
         return QStringLiteral("「%1」に書き出せませんでした。\n理由：%2")
             .arg(shown, fileReason(file));

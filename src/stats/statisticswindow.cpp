@@ -566,6 +566,13 @@ void StatisticsWindow::chooseExportFile()
 
 void StatisticsWindow::exportTo(const QString &path)
 {
+    // The program's own files are never the target, whatever the learner answers after.
+    const QString refused = refusedCsvTarget(path, m_source.historyPath, m_source.poemFiles);
+    if (!refused.isEmpty()) {
+        showExportError(refused);
+        emit exportFinished(refused);
+        return;
+    }
     if (!QFileInfo::exists(path)) {
         startExport(path);
         return;
@@ -606,11 +613,16 @@ void StatisticsWindow::exportDone()
         m_status->setText(
             QStringLiteral("「%1」に書き出しました").arg(QDir::toNativeSeparators(m_exportPath)));
     } else {
-        auto *box =
-            new QMessageBox(QMessageBox::Warning, programName(), message, QMessageBox::Ok, this);
-        box->setObjectName(QStringLiteral("exportError"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        showExportError(message);
     }
     emit exportFinished(message);
+}
+
+void StatisticsWindow::showExportError(const QString &message)
+{
+    auto *box =
+        new QMessageBox(QMessageBox::Warning, programName(), message, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("exportError"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
