@@ -13,6 +13,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 QString shown(const QString &path)
@@ -34,6 +38,22 @@ QString pragmaValue(QSqlDatabase &db, const QString &pragma, QSqlError *error)
         return QString();
     }
     return query.next() ? query.value(0).toString() : QString();
+}
+
+// The device and inode of the file at `path`; nothing where there is none or no such thing.
+std::optional<std::pair<quint64, quint64>> fileIdentity(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return std::pair<quint64, quint64>(status.st_dev, status.st_ino);
+#else
+    Q_UNUSED(path);
+    return std::nullopt;
+#endif
 }
 
 } // namespace
@@ -59,8 +79,22 @@ HistoryDatabase::~HistoryDatabase()
     close();
 }
 
+bool HistoryDatabase::fileReplaced() const
+{
+    return m_identity && fileIdentity(m_path) != m_identity;
+}
+
+void HistoryDatabase::stopWaiting()
+{
+    if (!m_db.isOpen())
+        return;
+    QSqlQuery query(m_db);
+    query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+}
+
 void HistoryDatabase::close()
 {
+    m_identity.reset();
     if (!m_db.isValid())
         return;
     m_db.close();
@@ -181,6 +215,7 @@ HistoryDatabase::Outcome HistoryDatabase::tryOpen(QString *reason)
     }
     if (!checkHistorySchema(m_db, &error))
         return missingTables(error);
+    m_identity = fileIdentity(m_path);
     return Outcome::Ready;
 }
 

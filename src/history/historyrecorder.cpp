@@ -12,6 +12,7 @@
 #include "history/resethistory.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QVariant>
 
@@ -30,24 +31,13 @@ QString localTime(const QDateTime &time)
 } // namespace
 
 HistoryRecorder::HistoryRecorder(HistoryDatabase &database, Notifier &notifier)
-    : m_database(database), m_notifier(notifier), m_insertDrill(database.database()),
-      m_insertAnswer(database.database())
+    : m_database(database), m_notifier(notifier), m_journalPath(journalPath(database.path()))
 {
     m_drill->record.started = QDateTime::currentDateTime();
     m_stopped = !database.isOpen();
     if (m_stopped)
         return;
-    // Prepared once: an answer then costs only the binding and the commit.
-    const bool prepared =
-        m_insertDrill.prepare(QStringLiteral(
-            "INSERT INTO drill (started, mode, question_length, judged_length, drill_set)"
-            " VALUES (:started, :mode, :question_length, :judged_length, :drill_set)")) &&
-        m_insertAnswer.prepare(QStringLiteral(
-            "INSERT INTO answer (drill, answered, poem, typed, result, ticks, first_key_ticks,"
-            " reaction_ticks, weight_before, weight_after)"
-            " VALUES (:drill, :answered, :poem, :typed, :result, :ticks, :first_key_ticks,"
-            " :reaction_ticks, :weight_before, :weight_after)"));
-    if (!prepared) {
+    if (!prepare()) {
         const QSqlError error = m_insertDrill.lastError().isValid() ? m_insertDrill.lastError()
                                                                     : m_insertAnswer.lastError();
         m_notifier.notify(
@@ -58,10 +48,25 @@ HistoryRecorder::HistoryRecorder(HistoryDatabase &database, Notifier &notifier)
     }
 }
 
+bool HistoryRecorder::prepare()
+{
+    m_insertDrill = QSqlQuery(m_database.database());
+    m_insertAnswer = QSqlQuery(m_database.database());
+    // Prepared once: an answer then costs only the binding and the commit.
+    return m_insertDrill.prepare(QStringLiteral(
+               "INSERT INTO drill (started, mode, question_length, judged_length, drill_set)"
+               " VALUES (:started, :mode, :question_length, :judged_length, :drill_set)")) &&
+           m_insertAnswer.prepare(QStringLiteral(
+               "INSERT INTO answer (drill, answered, poem, typed, result, ticks, first_key_ticks,"
+               " reaction_ticks, weight_before, weight_after)"
+               " VALUES (:drill, :answered, :poem, :typed, :result, :ticks, :first_key_ticks,"
+               " :reaction_ticks, :weight_before, :weight_after)"));
+}
+
 void HistoryRecorder::drillStarted(const DrillRecord &drill)
 {
     // Answers still waiting keep the drill they were given in.
-    m_drill = std::make_shared<Drill>(Drill{drill, std::nullopt});
+    m_drill = std::make_shared<WaitingDrill>(WaitingDrill{drill, std::nullopt});
 }
 
 void HistoryRecorder::kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results)
@@ -72,7 +77,7 @@ void HistoryRecorder::kimarijiRunEnded(const QDateTime &started, const KimarijiR
 void HistoryRecorder::kimarijiRunEndedAt(const QDateTime &started, const QDateTime &ended,
                                          const KimarijiRunResults &results)
 {
-    if (m_stopped)
+    if (m_stopped || m_held)
         return;
     // One row in one statement: it goes in whole or not at all. A run that cannot be kept is
     // said, and the answers of the drill are still recorded after it.
@@ -87,21 +92,24 @@ void HistoryRecorder::kimarijiRunEndedAt(const QDateTime &started, const QDateTi
 
 void HistoryRecorder::sessionStarted(const Session &session)
 {
-    m_sessionId.reset();
     if (m_stopped)
         return;
-    QString reason;
-    m_sessionId = recordSessionStart(m_database.database(), session, &reason);
+    Session kept = session;
+    kept.answers.clear();
+    m_session = std::make_shared<WaitingSession>(WaitingSession{kept, std::nullopt});
+    m_waiting.append(WaitingSessionStart{m_session});
+    writeWaiting();
 }
 
 void HistoryRecorder::sessionEnded(const Session &session)
 {
-    if (m_stopped || !m_sessionId)
+    if (m_stopped || !m_session)
         return;
-    QString reason;
-    recordSessionEnd(m_database.database(), *m_sessionId, session, summarizeSession(session),
-                     &reason);
-    m_sessionId.reset();
+    m_waiting.append(WaitingSessionEnd{m_session,
+                                       session.ended.value_or(QDateTime::currentDateTime()),
+                                       session.finished, summarizeSession(session)});
+    m_session.reset();
+    writeWaiting();
 }
 
 void HistoryRecorder::answered(const AnswerEvent &event)
@@ -115,7 +123,7 @@ void HistoryRecorder::answeredAt(const AnswerEvent &event, const QDateTime &answ
 {
     if (m_stopped)
         return;
-    m_waiting.append(Answer{m_drill, event, answeredAt});
+    m_waiting.append(WaitingAnswer{m_drill, event, answeredAt, false});
     writeWaiting();
 }
 
@@ -127,48 +135,172 @@ void HistoryRecorder::scoresReset(const ScoreReset &reset)
     writeWaiting();
 }
 
-bool HistoryRecorder::writeWaiting()
+void HistoryRecorder::takeJournal()
 {
-    while (!m_stopped && !m_waiting.isEmpty()) {
-        QSqlError error;
-        if (record(m_waiting.first(), &error)) {
-            m_waiting.removeFirst();
-            continue;
-        }
-        if (isBusyError(error)) {
-            if (!m_busyShown) {
-                m_busyShown = true;
-                m_notifier.notifyInPassing(
-                    QStringLiteral("履歴ファイル「%1」はほかのプログラムが使っているので、"
-                                   "いまは書き込めません。\n答えは覚えておき、ファイルが空いた"
-                                   "ときに書き込みます。練習はこのまま続けられます。")
-                        .arg(QDir::toNativeSeparators(m_database.path())));
-            }
-            return false;
-        }
-        m_stopped = true;
-        m_waiting.clear();
-        m_notifier.notify(
-            QStringLiteral("履歴ファイル「%1」に書き込めませんでした。\n理由：%2\n"
-                           "この先の答えは履歴に残しません。練習はこのまま続けられます。")
-                .arg(QDir::toNativeSeparators(m_database.path()), historyErrorText(error)));
+    if (m_stopped || !QFile::exists(m_journalPath))
+        return;
+    QFile file(m_journalPath);
+    QString reason;
+    std::optional<QList<WaitingItem>> items;
+    // A journal is small: what one run could not write.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > (64 << 20))
+        reason = file.errorString();
+    else
+        items = parseJournal(file.readAll(), &reason);
+    file.close();
+    if (!items) {
+        m_notifier.notifyInPassing(
+            QStringLiteral(
+                "前回書き込めなかった答えのファイル「%1」を読めませんでした。\n理由：%2\n"
+                "このファイルはそのまま残します。")
+                .arg(QDir::toNativeSeparators(m_journalPath), reason));
+        return;
     }
-    return m_waiting.isEmpty();
+    for (const WaitingItem &item : *items) {
+        if (std::holds_alternative<WaitingAnswer>(item))
+            ++m_fromJournal;
+    }
+    m_journalAnswers = m_fromJournal;
+    m_journalKept = true;
+    m_waiting = *items + m_waiting;
+    writeWaiting();
 }
 
-bool HistoryRecorder::record(const Waiting &waiting, QSqlError *error)
+void HistoryRecorder::close()
+{
+    if (m_stopped)
+        return;
+    m_held = false;
+    m_database.stopWaiting();
+    if (!writeWaiting())
+        saveJournal();
+}
+
+bool HistoryRecorder::writeWaiting()
+{
+    if (m_stopped || m_held)
+        return m_waiting.isEmpty();
+    if (!m_waiting.isEmpty() && m_database.fileReplaced())
+        reopenReplaced();
+    while (!m_stopped && !m_waiting.isEmpty()) {
+        QSqlError error;
+        if (record(m_waiting.first(), &error) || !error.isValid()) {
+            // An item that can never go in (a session's end whose row is gone) is let go.
+            const auto *answer = std::get_if<WaitingAnswer>(&m_waiting.first());
+            const bool lastFromJournal = answer && answer->fromJournal && --m_fromJournal == 0;
+            m_waiting.removeFirst();
+            if (lastFromJournal) {
+                m_notifier.notifyInPassing(
+                    QStringLiteral("前回の終了までに履歴に書き込めなかった答え %1 件を、"
+                                   "履歴ファイル「%2」に書き込みました。")
+                        .arg(m_journalAnswers)
+                        .arg(QDir::toNativeSeparators(m_database.path())));
+            }
+            continue;
+        }
+        keepForLater(error);
+        return false;
+    }
+    if (m_stopped)
+        return m_waiting.isEmpty();
+    if (m_journalKept)
+        removeJournal();
+    if (m_failing) {
+        m_failing = false;
+        m_notifier.notifyInPassing(
+            QStringLiteral("履歴ファイル「%1」にまた書き込めるようになりました。"
+                           "覚えておいた答えもすべて書き込みました。")
+                .arg(QDir::toNativeSeparators(m_database.path())));
+    }
+    return true;
+}
+
+void HistoryRecorder::keepForLater(const QSqlError &error)
+{
+    saveJournal();
+    if (isBusyError(error)) {
+        if (!m_busyShown) {
+            m_busyShown = true;
+            m_notifier.notifyInPassing(
+                QStringLiteral("履歴ファイル「%1」はほかのプログラムが使っているので、"
+                               "いまは書き込めません。\n答えは覚えておき、ファイルが空いた"
+                               "ときに書き込みます。練習はこのまま続けられます。")
+                    .arg(QDir::toNativeSeparators(m_database.path())));
+        }
+        return;
+    }
+    if (m_failing)
+        return;
+    m_failing = true;
+    m_notifier.notify(
+        QStringLiteral("履歴ファイル「%1」に書き込めませんでした。\n理由：%2\n"
+                       "答えは覚えておき、次の答えのときにまた書き込みます。"
+                       "練習はこのまま続けられます。")
+            .arg(QDir::toNativeSeparators(m_database.path()), historyErrorText(error)));
+}
+
+void HistoryRecorder::saveJournal()
+{
+    QString reason;
+    // On a full disk the journal may not be written either; what waits is still kept here.
+    if (writeJournal(m_journalPath, m_waiting, &reason))
+        m_journalKept = true;
+}
+
+void HistoryRecorder::removeJournal()
+{
+    if (QFile::remove(m_journalPath) || !QFile::exists(m_journalPath))
+        m_journalKept = false;
+}
+
+void HistoryRecorder::reopenReplaced()
+{
+    m_insertDrill = QSqlQuery();
+    m_insertAnswer = QSqlQuery();
+    const bool opened = m_database.openForRecording(m_notifier) && prepare();
+    if (!m_reopenShown) {
+        m_reopenShown = true;
+        m_notifier.notifyInPassing(
+            QStringLiteral("履歴ファイル「%1」が消されたか、別のファイルに置き換えられていました。"
+                           "\n開き直して、この先の答えはそこに書き込みます。")
+                .arg(QDir::toNativeSeparators(m_database.path())));
+    }
+    if (!opened) {
+        // The open has said why; what waits stays beside the history for the next start.
+        saveJournal();
+        m_stopped = true;
+        return;
+    }
+    // The rows the old file had are not in the new one.
+    m_drill->id.reset();
+    if (m_session)
+        m_session->id.reset();
+    for (WaitingItem &item : m_waiting) {
+        if (auto *answer = std::get_if<WaitingAnswer>(&item))
+            answer->drill->id.reset();
+        else if (auto *start = std::get_if<WaitingSessionStart>(&item))
+            start->session->id.reset();
+    }
+}
+
+bool HistoryRecorder::record(const WaitingItem &item, QSqlError *error)
 {
     QSqlDatabase &db = m_database.database();
     if (!db.transaction()) {
         *error = db.lastError();
         return false;
     }
-    const auto *answer = std::get_if<Answer>(&waiting);
-    qint64 drillId = 0;
     qint64 answerId = 0;
-    const bool written =
-        answer ? insertAnswer(*answer, &drillId, &answerId, error)
-               : recordScoreReset(db, std::get<ScoreReset>(waiting), error).has_value();
+    bool written = false;
+    m_committing = {};
+    if (const auto *answer = std::get_if<WaitingAnswer>(&item))
+        written = insertAnswer(*answer, &answerId, error);
+    else if (const auto *reset = std::get_if<ScoreReset>(&item))
+        written = recordScoreReset(db, *reset, error).has_value();
+    else if (const auto *start = std::get_if<WaitingSessionStart>(&item))
+        written = insertSessionStart(*start, error);
+    else
+        written = insertSessionEnd(std::get<WaitingSessionEnd>(item), error);
     if (!written) {
         db.rollback();
         return false;
@@ -178,20 +310,53 @@ bool HistoryRecorder::record(const Waiting &waiting, QSqlError *error)
         db.rollback();
         return false;
     }
-    if (answer) {
-        answer->drill->id = drillId;
+    // The rows are known only once committed: a rollback leaves the drill or session without one.
+    if (const auto *answer = std::get_if<WaitingAnswer>(&item); answer && m_committing.drill)
+        answer->drill->id = m_committing.drill;
+    if (const auto *start = std::get_if<WaitingSessionStart>(&item))
+        start->session->id = m_committing.session;
+    if (answerId != 0)
         m_lastAnswerId = answerId;
-    }
     return true;
 }
-
-bool HistoryRecorder::insertAnswer(const Answer &answer, qint64 *drillId, qint64 *answerId,
-                                   QSqlError *error)
+bool HistoryRecorder::insertAnswer(const WaitingAnswer &answer, qint64 *answerId, QSqlError *error)
 {
-    const Drill &drill = *answer.drill;
-    if (drill.id) {
-        *drillId = *drill.id;
-    } else {
+    QSqlDatabase &db = m_database.database();
+    const AnswerEvent &event = answer.event;
+    if (answer.fromJournal) {
+        // The run that left it may have written it just before it ended.
+        QSqlQuery there(db);
+        there.prepare(QStringLiteral("SELECT 1 FROM answer WHERE poem = :poem AND answered ="
+                                     " :answered AND ticks = :ticks AND result = :result"));
+        there.bindValue(QStringLiteral(":poem"), event.poem);
+        there.bindValue(QStringLiteral(":answered"), localTime(answer.answeredAt));
+        there.bindValue(QStringLiteral(":ticks"), event.ticks);
+        there.bindValue(QStringLiteral(":result"), answerResultKey(event.result));
+        if (!there.exec()) {
+            *error = there.lastError();
+            return false;
+        }
+        if (there.next())
+            return true;
+    }
+    const WaitingDrill &drill = *answer.drill;
+    std::optional<qint64> drillId = drill.id;
+    if (!drillId) {
+        // A drill whose first answers went in before the file held or went away has its row.
+        QSqlQuery there(db);
+        there.prepare(QStringLiteral("SELECT id FROM drill WHERE started = :started AND mode ="
+                                     " :mode AND drill_set = :drill_set ORDER BY id LIMIT 1"));
+        there.bindValue(QStringLiteral(":started"), localTime(drill.record.started));
+        there.bindValue(QStringLiteral(":mode"), static_cast<int>(drill.record.mode));
+        there.bindValue(QStringLiteral(":drill_set"), drill.record.drillSet);
+        if (!there.exec()) {
+            *error = there.lastError();
+            return false;
+        }
+        if (there.next())
+            drillId = there.value(0).toLongLong();
+    }
+    if (!drillId) {
         m_insertDrill.bindValue(QStringLiteral(":started"), localTime(drill.record.started));
         m_insertDrill.bindValue(QStringLiteral(":mode"), static_cast<int>(drill.record.mode));
         m_insertDrill.bindValue(QStringLiteral(":question_length"),
@@ -202,10 +367,9 @@ bool HistoryRecorder::insertAnswer(const Answer &answer, qint64 *drillId, qint64
             *error = m_insertDrill.lastError();
             return false;
         }
-        *drillId = m_insertDrill.lastInsertId().toLongLong();
+        drillId = m_insertDrill.lastInsertId().toLongLong();
     }
 
-    const AnswerEvent &event = answer.event;
     m_insertAnswer.bindValue(QStringLiteral(":drill"), *drillId);
     m_insertAnswer.bindValue(QStringLiteral(":answered"), localTime(answer.answeredAt));
     m_insertAnswer.bindValue(QStringLiteral(":poem"), event.poem);
@@ -223,6 +387,45 @@ bool HistoryRecorder::insertAnswer(const Answer &answer, qint64 *drillId, qint64
         *error = m_insertAnswer.lastError();
         return false;
     }
+    m_committing.drill = drillId;
     *answerId = m_insertAnswer.lastInsertId().toLongLong();
     return true;
+}
+
+bool HistoryRecorder::insertSessionStart(const WaitingSessionStart &start, QSqlError *error)
+{
+    QSqlDatabase &db = m_database.database();
+    const Session &session = start.session->session;
+    // Written before, by this run or by one whose journal this is.
+    QSqlQuery there(db);
+    there.prepare(QStringLiteral("SELECT id FROM session WHERE started = :started AND kind = :kind"
+                                 " AND mode = :mode ORDER BY id LIMIT 1"));
+    there.bindValue(QStringLiteral(":started"), localTime(session.started));
+    there.bindValue(QStringLiteral(":kind"), sessionKindKey(session.kind));
+    there.bindValue(QStringLiteral(":mode"), static_cast<int>(session.mode));
+    if (!there.exec()) {
+        *error = there.lastError();
+        return false;
+    }
+    if (there.next()) {
+        m_committing.session = there.value(0).toLongLong();
+        return true;
+    }
+    QString reason;
+    m_committing.session = recordSessionStart(db, session, &reason, error);
+    return m_committing.session.has_value();
+}
+
+bool HistoryRecorder::insertSessionEnd(const WaitingSessionEnd &end, QSqlError *error)
+{
+    if (!end.session->id) {
+        *error = QSqlError();
+        return false;
+    }
+    Session session = end.session->session;
+    session.ended = end.ended;
+    session.finished = end.finished;
+    QString reason;
+    return recordSessionEnd(m_database.database(), *end.session->id, session, end.summary, &reason,
+                            error);
 }
