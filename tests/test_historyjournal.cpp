@@ -160,6 +160,32 @@ TEST_F(HistoryJournalTest, ADrillStartedWhileTheFileIsHeldKeepsItsSessionRow)
     EXPECT_FALSE(QFile::exists(journal()));
 }
 
+TEST_F(HistoryJournalTest, ASessionStartedBeforeTheHoldIsCompletedByTheNextStart)
+{
+    Session session = passSession();
+    {
+        std::optional<Holder> holder;
+        {
+            BackgroundRecording recording(path(), notifier);
+            recording.sessionStarted(session);
+            recording.answered(answer(1));
+            recording.waitForQueue();
+            holder.emplace(path());
+            recording.answered(answer(2));
+            session.answers = {answer(1), answer(2)};
+            session.ended = QDateTime::currentDateTime();
+            recording.sessionEnded(session);
+        }
+        EXPECT_EQ(rows("SELECT asked FROM session"), QStringList{"NULL"});
+    }
+    {
+        BackgroundRecording recording(path(), notifier);
+        recording.waitForQueue();
+    }
+    EXPECT_EQ(rows("SELECT count(*), asked, ended IS NOT NULL FROM session"), QStringList{"1|2|1"});
+    EXPECT_EQ(rows("SELECT poem FROM answer ORDER BY id"), QStringList({"1", "2"}));
+}
+
 TEST_F(HistoryJournalTest, AHistoryDeletedOrReplacedIsOpenedAnewAndSaidOnce)
 {
     struct Case

@@ -392,12 +392,10 @@ bool HistoryRecorder::insertAnswer(const WaitingAnswer &answer, qint64 *answerId
     return true;
 }
 
-bool HistoryRecorder::insertSessionStart(const WaitingSessionStart &start, QSqlError *error)
+bool HistoryRecorder::findSession(const Session &session, std::optional<qint64> *id,
+                                  QSqlError *error)
 {
-    QSqlDatabase &db = m_database.database();
-    const Session &session = start.session->session;
-    // Written before, by this run or by one whose journal this is.
-    QSqlQuery there(db);
+    QSqlQuery there(m_database.database());
     there.prepare(QStringLiteral("SELECT id FROM session WHERE started = :started AND kind = :kind"
                                  " AND mode = :mode ORDER BY id LIMIT 1"));
     there.bindValue(QStringLiteral(":started"), localTime(session.started));
@@ -407,10 +405,19 @@ bool HistoryRecorder::insertSessionStart(const WaitingSessionStart &start, QSqlE
         *error = there.lastError();
         return false;
     }
-    if (there.next()) {
-        m_committing.session = there.value(0).toLongLong();
+    *id = there.next() ? std::optional<qint64>(there.value(0).toLongLong()) : std::nullopt;
+    return true;
+}
+
+bool HistoryRecorder::insertSessionStart(const WaitingSessionStart &start, QSqlError *error)
+{
+    QSqlDatabase &db = m_database.database();
+    const Session &session = start.session->session;
+    // Written before, by this run or by one whose journal this is.
+    if (!findSession(session, &m_committing.session, error))
+        return false;
+    if (m_committing.session)
         return true;
-    }
     QString reason;
     m_committing.session = recordSessionStart(db, session, &reason, error);
     return m_committing.session.has_value();
@@ -418,14 +425,17 @@ bool HistoryRecorder::insertSessionStart(const WaitingSessionStart &start, QSqlE
 
 bool HistoryRecorder::insertSessionEnd(const WaitingSessionEnd &end, QSqlError *error)
 {
-    if (!end.session->id) {
-        *error = QSqlError();
+    // A session read back from the journal, or one whose file was replaced, has its row found.
+    std::optional<qint64> id = end.session->id;
+    if (!id && !findSession(end.session->session, &id, error))
+        return false;
+    if (!id) {
+        *error = QSqlError(); // its start never went in: nothing to complete
         return false;
     }
     Session session = end.session->session;
     session.ended = end.ended;
     session.finished = end.finished;
     QString reason;
-    return recordSessionEnd(m_database.database(), *end.session->id, session, end.summary, &reason,
-                            error);
+    return recordSessionEnd(m_database.database(), *id, session, end.summary, &reason, error);
 }

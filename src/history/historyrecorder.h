@@ -77,6 +77,8 @@ private:
     // Inserts the answer (and its drill's row when needed) in the open transaction; false when
     // it is not written, with the error set when it failed.
     bool insertAnswer(const WaitingAnswer &answer, qint64 *answerId, QSqlError *error);
+    // The row of `session` already in the file, if any; false with the error when it cannot tell.
+    bool findSession(const Session &session, std::optional<qint64> *id, QSqlError *error);
     bool insertSessionStart(const WaitingSessionStart &start, QSqlError *error);
     bool insertSessionEnd(const WaitingSessionEnd &end, QSqlError *error);
     // After a failure: what waits is kept beside the history, and it is said once.
