@@ -596,8 +596,9 @@ TEST_F(StatisticsAfterResetTest, OnlyWhatCameAfterTheResetIsShownWhenAsked)
         int poemRows; // poem 2's answers
         QList<std::pair<int, QColor>> cells;
     };
-    // After the reset poem 1 was never answered: grey; poem 7 (40) and poem 2 (300) are the
-    // scale's two ends.
+    // After the reset poem 1 was never answered: grey by its weight, which the reset set back,
+    // whether or not its answers before are shown; poem 7 (40) and poem 2 (300) are the scale's
+    // two ends.
     const Case cases[] = {
         {true,
          "答えの数：4（2024/05/02 07:00 の初期化の後）",
@@ -608,7 +609,7 @@ TEST_F(StatisticsAfterResetTest, OnlyWhatCameAfterTheResetIsShownWhenAsked)
          "答えの数：9（最後の初期化：2024/05/02 07:00）",
          2,
          3,
-         {{0, QColor(0xf0, 0xba, 0x93)}, {6, strong}, {1, weak}}},
+         {{0, grey}, {6, strong}, {1, weak}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.only);

@@ -278,11 +278,11 @@ StatisticsFilter StatisticsWindow::filter() const
         DrillSetContext context;
         context.poems = m_source.poems;
         // 苦手札 by the weights the history last recorded; a poem never played weighs most, as
-        // does one not answered since the reset when only what came after it is shown.
+        // does one not answered since the last reset, which set every weight back.
         for (int poem = 0; poem < poemCount; ++poem) {
             const std::optional<double> &weight =
                 m_snapshot.facts.lastWeight[static_cast<size_t>(poem)];
-            const bool since = !filter.afterLastReset || m_snapshot.answeredAfterReset(poem);
+            const bool since = m_snapshot.answeredAfterReset(poem);
             context.weights.append(since ? weight.value_or(unplayedWeight) : unplayedWeight);
         }
         filter.poems = poemsInSet(set, context);
