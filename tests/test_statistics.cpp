@@ -7,6 +7,7 @@
 
 #include "drill/results/sessionsummary.h"
 #include "drill/session/session.h"
+#include "history/kimarijihistory.h"
 #include "history/sessionhistory.h"
 #include "stats/cardmap.h"
 #include "stats/historycsv.h"
@@ -941,12 +942,25 @@ TEST_F(StatisticsWindowTest, TheRecentSessionsAreListedWithTheirFigures)
         running.started = QDateTime(QDate(2024, 6, 2), QTime(7, 5));
         running.mode = Mode::LowerPhrase;
         ASSERT_TRUE(recordSessionStart(plain.db(), running, &reason)) << reason.toStdString();
+        // And a 決まり字変化 run between them, stopped at read 6.
+        KimarijiRunResults run;
+        run.seed = 7;
+        run.cards = 100;
+        run.reads = 6;
+        run.asked = 3;
+        run.caught = 1;
+        run.missed = 1;
+        run.mistaken = 1;
+        run.ticks = 1234;
+        const QDateTime runStart(QDate(2024, 6, 1), QTime(21, 0));
+        ASSERT_TRUE(recordKimarijiRun(plain.db(), runStart, runStart.addSecs(30), run, &reason))
+            << reason.toStdString();
     }
     ASSERT_TRUE(figuresAfter(*window, [this] { window->reload(); }));
     auto *table = window->findChild<QTableWidget *>("sessionTable");
     ASSERT_TRUE(table);
     EXPECT_EQ(table->accessibleName(), u"最近の練習"_qs);
-    ASSERT_TRUE(QTest::qWaitFor([table] { return table->rowCount() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([table] { return table->rowCount() == 3; }, 5000));
     const auto row = [table](int r) {
         QStringList cells;
         for (int c = 0; c < table->columnCount(); ++c)
@@ -954,7 +968,8 @@ TEST_F(StatisticsWindowTest, TheRecentSessionsAreListedWithTheirFigures)
         return cells.join(u'|');
     };
     EXPECT_EQ(row(0), u"2024/06/02 07:05|練習|全札|下の句|—|—|—|—|—|—"_qs);
-    EXPECT_EQ(row(1), u"2024/06/01 20:15|札流し|1～3番|上の句|2 / 3|1|0|0|5.00秒|1.20秒"_qs);
+    EXPECT_EQ(row(1), u"2024/06/01 21:00|決まり字変化（途中まで）|—|—|1 / 3|1|1|—|12.34秒|—"_qs);
+    EXPECT_EQ(row(2), u"2024/06/01 20:15|札流し|1～3番|上の句|2 / 3|1|0|0|5.00秒|1.20秒"_qs);
 }
 
 } // namespace
