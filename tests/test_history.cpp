@@ -75,7 +75,8 @@ TEST_F(HistoryTest, ANewFileGetsTheWholeSchemaInWalMode)
         QStringList({"id", "started", "mode", "question_length", "judged_length", "drill_set"}));
     EXPECT_EQ(plain.rows("SELECT name FROM pragma_table_info('answer')"),
               QStringList({"id", "drill", "answered", "poem", "typed", "result", "ticks",
-                           "first_key_ticks", "weight_before", "weight_after", "reaction_ticks"}));
+                           "first_key_ticks", "weight_before", "weight_after", "reaction_ticks",
+                           "repeated"}));
 }
 
 TEST_F(HistoryTest, AVersionOneFileIsMigratedWithItsAnswersKept)
@@ -128,6 +129,59 @@ void writeSomeHistory(const QString &path, Notifier &notifier)
     HistoryRecorder recorder(history, notifier);
     for (int i = 0; i < 300; ++i)
         recorder.answered(event(i % 100, AnswerResult::Wrong, QString(40, u'あ'), i, 1, 2));
+}
+
+TEST_F(HistoryTest, AVersionFiveFileMarksRepeatsFromNowOnWithEveryRowKept)
+{
+    QStringList before;
+    {
+        // A version-5 file as the program's own steps make it, with two wrong answers to one card.
+        PlainConnection old(path(), "old");
+        old.rows("PRAGMA journal_mode = WAL");
+        QString reason;
+        ASSERT_TRUE(migrateHistory(old.db(), &reason, 5)) << reason.toStdString();
+        old.rows("INSERT INTO drill VALUES (1, '2026-12-01T09:00:00.000', 0, 0, 5, '全札')");
+        ASSERT_EQ(old.rows("INSERT INTO answer (drill, answered, poem, typed, result, ticks,"
+                           " first_key_ticks, reaction_ticks, weight_before, weight_after) VALUES"
+                           " (1, '2026-12-01T09:00:05.120', 4, 'いいい', 'wrong', 512, 130, NULL,"
+                           " 500, 600),"
+                           " (1, '2026-12-01T09:00:07.000', 4, 'いいい', 'wrong', 700, 130, NULL,"
+                           " 600, 600)"),
+                  QStringList());
+        before =
+            old.rows(QStringLiteral("SELECT %1 FROM answer ORDER BY id").arg(answerColumnsBefore6));
+        ASSERT_EQ(before.size(), 2);
+        ASSERT_EQ(old.value("PRAGMA user_version"), "5");
+    }
+    {
+        HistoryDatabase history(path());
+        ASSERT_TRUE(history.openForRecording(notifier));
+        HistoryRecorder recorder(history, notifier);
+        AnswerEvent again = event(9, AnswerResult::Wrong, "えええ", 300, 500, 600);
+        recorder.answered(event(9, AnswerResult::Wrong, "えええ", 200, 500, 600));
+        again.repeat = true;
+        recorder.answered(again);
+        recorder.answered(event(9, AnswerResult::Correct, "こたえ", 400, 600, 500));
+    }
+    EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join(u'\n').toStdString();
+    PlainConnection migrated(path(), "migrated");
+    EXPECT_EQ(migrated.value("PRAGMA user_version"), QString::number(historySchemaVersion));
+    EXPECT_EQ(migrated.value("PRAGMA integrity_check"), "ok");
+    // The old rows as they were, none of them a repeat: the file never said which were.
+    EXPECT_EQ(migrated.rows(QStringLiteral("SELECT %1 FROM answer WHERE id <= 2 ORDER BY id")
+                                .arg(answerColumnsBefore6)),
+              before);
+    EXPECT_EQ(migrated.rows("SELECT poem, result, repeated FROM answer ORDER BY id"),
+              QStringList({"4|wrong|0", "4|wrong|0", "9|wrong|0", "9|wrong|1", "9|correct|0"}));
+    // Every Enter is a row; the repeat is counted in no figure.
+    QString reason;
+    const std::optional<AnswerFacts> facts = readAnswerFacts(migrated.db(), &reason);
+    ASSERT_TRUE(facts) << reason.toStdString();
+    EXPECT_EQ(facts->answers.size(), 4);
+    const QList<PoemFigures> figures = poemFigures(*facts);
+    EXPECT_EQ(figures[9].answers, 2);
+    EXPECT_EQ(figures[9].correct, 1);
+    EXPECT_EQ(figures[4].answers, 2);
 }
 
 TEST_F(HistoryTest, ADamagedFileIsSetAsideAndANewOneStartedWithOneMessage)

@@ -8,6 +8,7 @@
 #include "history/historydatabase.h"
 #include "history/historyjournal.h"
 #include "history/historyrecorder.h"
+#include "history/historyschema.h"
 
 #include "coreapplication.h"
 #include "drillfakes.h"
@@ -233,7 +234,7 @@ TEST_F(HistoryJournalTest, AHistoryDeletedOrReplacedIsOpenedAnewAndSaidOnce)
         EXPECT_EQ(rows("SELECT a.poem, d.drill_set FROM answer a JOIN drill d ON d.id = a.drill"
                        " ORDER BY a.id"),
                   QStringList({"2|全札", "3|全札"}));
-        EXPECT_EQ(rows("PRAGMA user_version"), QStringList{"5"});
+        EXPECT_EQ(rows("PRAGMA user_version"), QStringList{QString::number(historySchemaVersion)});
     }
 }
 

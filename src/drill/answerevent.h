@@ -33,6 +33,9 @@ struct AnswerEvent
     std::optional<qint64> reactionTicks; ///< reading pace: from the deciding kana to the first key
     double weightBefore{0};
     double weightAfter{0};
+    /// The same wrong text entered again for the card on screen: it stays a row of the log, but
+    /// is one mistake, not two, and is counted nowhere.
+    bool repeat{false};
 };
 
 /// Told of every judged answer and every pass, right after the weight has changed and before the

@@ -141,7 +141,8 @@ QByteArray journalBytes(const QList<WaitingItem> &items)
                                        {"firstKeyTicks", optionalNumber(e.firstKeyTicks)},
                                        {"reactionTicks", optionalNumber(e.reactionTicks)},
                                        {"weightBefore", e.weightBefore},
-                                       {"weightAfter", e.weightAfter}});
+                                       {"weightAfter", e.weightAfter},
+                                       {"repeat", e.repeat}});
         } else if (const auto *r = std::get_if<ScoreReset>(&item)) {
             QJsonArray weights;
             for (const double w : r->weightsBefore)
@@ -188,12 +189,14 @@ std::optional<QList<WaitingItem>> parseJournal(const QByteArray &bytes, QString 
     }
     QList<std::shared_ptr<WaitingDrill>> drills;
     for (const QJsonValue &d : whole.value("drills").toArray())
-        drills.append(std::make_shared<WaitingDrill>(WaitingDrill{drillOf(d.toObject()), {}}));
+        drills.append(
+            std::make_shared<WaitingDrill>(WaitingDrill{drillOf(d.toObject()), {}, true}));
     QList<std::shared_ptr<WaitingSession>> sessions;
     for (const QJsonValue &s : whole.value("sessions").toArray()) {
         const std::optional<Session> session = sessionOf(s.toObject());
-        sessions.append(session ? std::make_shared<WaitingSession>(WaitingSession{*session, {}})
-                                : nullptr);
+        sessions.append(session
+                            ? std::make_shared<WaitingSession>(WaitingSession{*session, {}, true})
+                            : nullptr);
     }
     const auto indexed = [](const auto &list, const QJsonValue &index) {
         const qsizetype i = index.toInt(-1);
@@ -221,6 +224,7 @@ std::optional<QList<WaitingItem>> parseJournal(const QByteArray &bytes, QString 
             e.reactionTicks = readOptional(o.value("reactionTicks"));
             e.weightBefore = o.value("weightBefore").toDouble();
             e.weightAfter = o.value("weightAfter").toDouble();
+            e.repeat = o.value("repeat").toBool();
             items.append(WaitingAnswer{drill, e, answered, true});
         } else if (o.contains("reset")) {
             ScoreReset reset;

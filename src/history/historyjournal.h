@@ -25,6 +25,8 @@ struct WaitingDrill
 {
     DrillRecord record;
     std::optional<qint64> id;
+    /// Read back from the file of a run that ended: its row may be in the history already.
+    bool fromJournal{false};
 };
 
 /// A session (its answers left out), and its row once it is in the file the recording has open.
@@ -32,6 +34,8 @@ struct WaitingSession
 {
     Session session;
     std::optional<qint64> id;
+    /// Read back from the file of a run that ended: its row may be in the history already.
+    bool fromJournal{false};
 };
 
 /// An answer with its drill and the time it was given.

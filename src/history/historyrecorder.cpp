@@ -58,9 +58,9 @@ bool HistoryRecorder::prepare()
                " VALUES (:started, :mode, :question_length, :judged_length, :drill_set)")) &&
            m_insertAnswer.prepare(QStringLiteral(
                "INSERT INTO answer (drill, answered, poem, typed, result, ticks, first_key_ticks,"
-               " reaction_ticks, weight_before, weight_after)"
+               " reaction_ticks, weight_before, weight_after, repeated)"
                " VALUES (:drill, :answered, :poem, :typed, :result, :ticks, :first_key_ticks,"
-               " :reaction_ticks, :weight_before, :weight_after)"));
+               " :reaction_ticks, :weight_before, :weight_after, :repeated)"));
 }
 
 void HistoryRecorder::drillStarted(const DrillRecord &drill)
@@ -341,8 +341,8 @@ bool HistoryRecorder::insertAnswer(const WaitingAnswer &answer, qint64 *answerId
     }
     const WaitingDrill &drill = *answer.drill;
     std::optional<qint64> drillId = drill.id;
-    if (!drillId) {
-        // A drill whose first answers went in before the file held or went away has its row.
+    if (!drillId && drill.fromJournal) {
+        // A drill whose first answers went in before the run ended has its row.
         QSqlQuery there(db);
         there.prepare(QStringLiteral("SELECT id FROM drill WHERE started = :started AND mode ="
                                      " :mode AND drill_set = :drill_set ORDER BY id LIMIT 1"));
@@ -383,6 +383,7 @@ bool HistoryRecorder::insertAnswer(const WaitingAnswer &answer, qint64 *answerId
     m_insertAnswer.bindValue(QStringLiteral(":reaction_ticks"), optionalTicks(event.reactionTicks));
     m_insertAnswer.bindValue(QStringLiteral(":weight_before"), event.weightBefore);
     m_insertAnswer.bindValue(QStringLiteral(":weight_after"), event.weightAfter);
+    m_insertAnswer.bindValue(QStringLiteral(":repeated"), event.repeat ? 1 : 0);
     if (!m_insertAnswer.exec()) {
         *error = m_insertAnswer.lastError();
         return false;
@@ -413,11 +414,13 @@ bool HistoryRecorder::insertSessionStart(const WaitingSessionStart &start, QSqlE
 {
     QSqlDatabase &db = m_database.database();
     const Session &session = start.session->session;
-    // Written before, by this run or by one whose journal this is.
-    if (!findSession(session, &m_committing.session, error))
-        return false;
-    if (m_committing.session)
-        return true;
+    // Written before by the run whose journal this is.
+    if (start.session->fromJournal) {
+        if (!findSession(session, &m_committing.session, error))
+            return false;
+        if (m_committing.session)
+            return true;
+    }
     QString reason;
     m_committing.session = recordSessionStart(db, session, &reason, error);
     return m_committing.session.has_value();
@@ -425,9 +428,9 @@ bool HistoryRecorder::insertSessionStart(const WaitingSessionStart &start, QSqlE
 
 bool HistoryRecorder::insertSessionEnd(const WaitingSessionEnd &end, QSqlError *error)
 {
-    // A session read back from the journal, or one whose file was replaced, has its row found.
+    // A session read back from the journal has its row found.
     std::optional<qint64> id = end.session->id;
-    if (!id && !findSession(end.session->session, &id, error))
+    if (!id && end.session->fromJournal && !findSession(end.session->session, &id, error))
         return false;
     if (!id) {
         *error = QSqlError(); // its start never went in: nothing to complete
