@@ -702,6 +702,22 @@ TEST_F(StatisticsExportTest, ATypedCommaOrQuoteIsQuoted)
         "2024-05-01 10:02:00.000,上の句モード,全札,1,不正解,\"は,\"\"る\",5.00,,0.10,225,270");
 }
 
+TEST_F(StatisticsExportTest, ARepeatedWrongTextIsARowThatSaysSo)
+{
+    {
+        PlainConnection writer(dir.filePath("history.sqlite"), QStringLiteral("repeat"));
+        ASSERT_EQ(writer.rows("UPDATE answer SET repeated = 1 WHERE id = 3"), QStringList());
+    }
+    const QString path = dir.filePath("repeat.csv");
+    EXPECT_EQ(exportTo(path), "");
+    const QStringList rows =
+        QString::fromUtf8(readBytes(path).mid(3)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(rows.size(), 1 + 9 + 1);
+    EXPECT_EQ(
+        rows.value(3),
+        "2024-05-01 10:02:00.000,上の句モード,全札,1,不正解（繰り返し）,b,5.00,,0.10,225,270");
+}
+
 TEST_F(StatisticsExportTest, AFileThereIsReplacedOnlyAfterはい)
 {
     const QString path = dir.filePath("kept.csv");

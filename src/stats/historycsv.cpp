@@ -4,6 +4,7 @@
 #include "base/failurereason.h"
 #include "drill/answerevent.h"
 #include "history/historydatabase.h"
+#include "history/historyschema.h"
 #include "store/preferences.h"
 #include "store/scorefile.h"
 
@@ -95,10 +96,15 @@ bool writeHistoryCsv(QSqlDatabase &db, QIODevice &out, QString *reason)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT a.answered, d.mode, d.drill_set, a.poem, a.result, a.typed, a.ticks,"
-            " a.first_key_ticks, a.reaction_ticks, a.weight_before, a.weight_after"
-            " FROM answer a JOIN drill d ON d.id = a.drill ORDER BY a.id"))) {
+    // A file from before repeats were marked holds none.
+    const QString repeated =
+        historyVersion(db) >= 6 ? QStringLiteral("a.repeated") : QStringLiteral("0");
+    if (!query.exec(
+            QStringLiteral("SELECT a.answered, d.mode, d.drill_set, a.poem, a.result, a.typed,"
+                           " a.ticks, a.first_key_ticks, a.reaction_ticks, a.weight_before,"
+                           " a.weight_after, %1 FROM answer a JOIN drill d ON d.id = a.drill"
+                           " ORDER BY a.id")
+                .arg(repeated))) {
         *reason = query.lastError().text();
         return false;
     }
@@ -119,18 +125,17 @@ bool writeHistoryCsv(QSqlDatabase &db, QIODevice &out, QString *reason)
         return true;
     };
     while (query.next()) {
-        const QStringList fields{quoted(query.value(0).toString().replace(u'T', u' ')),
-                                 query.value(1).toInt() == 1 ? QStringLiteral("下の句モード")
-                                                             : QStringLiteral("上の句モード"),
-                                 quoted(query.value(2).toString()),
-                                 QString::number(query.value(3).toInt() + 1),
-                                 resultLabel(query.value(4).toString()),
-                                 quoted(query.value(5).toString()),
-                                 seconds(query.value(6)),
-                                 seconds(query.value(7)),
-                                 seconds(query.value(8)),
-                                 weight(query.value(9)),
-                                 weight(query.value(10))};
+        const QStringList fields{
+            quoted(query.value(0).toString().replace(u'T', u' ')),
+            query.value(1).toInt() == 1 ? QStringLiteral("下の句モード")
+                                        : QStringLiteral("上の句モード"),
+            quoted(query.value(2).toString()), QString::number(query.value(3).toInt() + 1),
+            // Every Enter is a row; a repeat says it is one.
+            query.value(11).toInt() == 1
+                ? resultLabel(query.value(4).toString()) + QStringLiteral("（繰り返し）")
+                : resultLabel(query.value(4).toString()),
+            quoted(query.value(5).toString()), seconds(query.value(6)), seconds(query.value(7)),
+            seconds(query.value(8)), weight(query.value(9)), weight(query.value(10))};
         block += fields.join(u',').toUtf8() + "\r\n";
         if (block.size() > (1 << 16) && !flush())
             return false;
