@@ -309,6 +309,25 @@ TEST_F(HistoryJournalTest, AJournalWhoseAnswersAreAlreadyInTheHistoryWritesNoneT
     EXPECT_FALSE(QFile::exists(journal()));
 }
 
+TEST_F(HistoryJournalTest, AJournalThatDoesNotReadIsSetAsideAndTheRecordingGoesOn)
+{
+    ASSERT_TRUE(writeBytes(journal(), "{ not what the program writes"));
+    {
+        BackgroundRecording recording(path(), notifier);
+        recording.answered(answer(5));
+        recording.waitForQueue();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(notifier.messages.size(), 1) << notifier.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(notifier.messages.first().contains(QDir::toNativeSeparators(journal())));
+    const QStringList aside =
+        QDir(dir.path()).entryList({"history.sqlite.unsaved.damaged-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readBytes(dir.filePath(aside.first())), "{ not what the program writes");
+    EXPECT_FALSE(QFile::exists(journal()));
+    EXPECT_EQ(rows("SELECT poem FROM answer"), QStringList{"5"});
+}
+
 TEST(HistoryJournal, EveryItemReadsBackAsItWasWritten)
 {
     Session session = passSession();

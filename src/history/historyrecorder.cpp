@@ -5,6 +5,7 @@
 #include "drill/session/session.h"
 #include "history/sessionhistory.h"
 
+#include "base/asidename.h"
 #include "drill/notifier.h"
 #include "history/historydatabase.h"
 #include "history/historyerror.h"
@@ -77,7 +78,9 @@ void HistoryRecorder::kimarijiRunEnded(const QDateTime &started, const KimarijiR
 void HistoryRecorder::kimarijiRunEndedAt(const QDateTime &started, const QDateTime &ended,
                                          const KimarijiRunResults &results)
 {
-    if (m_stopped || m_held)
+    // Written even once the close has begun: a run booked at the close is one statement, which
+    // waits at most one busy timeout.
+    if (m_stopped)
         return;
     // One row in one statement: it goes in whole or not at all. A run that cannot be kept is
     // said, and the answers of the drill are still recorded after it.
@@ -149,11 +152,16 @@ void HistoryRecorder::takeJournal()
         items = parseJournal(file.readAll(), &reason);
     file.close();
     if (!items) {
+        // Renamed aside, never emptied, so that this run's own can be kept under its name.
+        const QString aside = asideName(m_journalPath);
+        const bool kept = QFile::rename(m_journalPath, aside);
         m_notifier.notifyInPassing(
             QStringLiteral(
-                "前回書き込めなかった答えのファイル「%1」を読めませんでした。\n理由：%2\n"
-                "このファイルはそのまま残します。")
-                .arg(QDir::toNativeSeparators(m_journalPath), reason));
+                "前回書き込めなかった答えのファイル「%1」を読めませんでした。\n理由：%2\n")
+                .arg(QDir::toNativeSeparators(m_journalPath), reason) +
+            (kept ? QStringLiteral("元のファイルは「%1」として残しました。")
+                        .arg(QDir::toNativeSeparators(aside))
+                  : QStringLiteral("このファイルはそのまま残します。")));
         return;
     }
     for (const WaitingItem &item : *items) {
