@@ -3,6 +3,7 @@
 // the close, deleted or replaced while the program runs, on a disk that fills. What cannot be
 // written waits in memory and in the file beside the history, and the next start writes it once.
 
+#include "drill/match/kimarijirunresults.h"
 #include "drill/session/session.h"
 #include "history/backgroundrecording.h"
 #include "history/historydatabase.h"
@@ -185,6 +186,36 @@ TEST_F(HistoryJournalTest, ASessionStartedBeforeTheHoldIsCompletedByTheNextStart
     }
     EXPECT_EQ(rows("SELECT count(*), asked, ended IS NOT NULL FROM session"), QStringList{"1|2|1"});
     EXPECT_EQ(rows("SELECT poem FROM answer ORDER BY id"), QStringList({"1", "2"}));
+}
+
+TEST_F(HistoryJournalTest, AKimarijiRunEndedWhileTheFileIsHeldGoesInAtTheNextStart)
+{
+    KimarijiRunResults run;
+    run.seed = 987654321987654321ULL; // more digits than a double keeps
+    run.level = ChangeAnswerLevel::Count;
+    run.cards = 100;
+    run.reads = 6;
+    run.asked = 2;
+    run.caught = 1;
+    run.mistaken = 1;
+    run.ticks = 321;
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-30);
+    {
+        Holder holder(path());
+        BackgroundRecording recording(path(), notifier);
+        recording.kimarijiRunEnded(started, run);
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM session"), QStringList{"0"});
+    for (int start = 0; start < 2; ++start) {
+        {
+            BackgroundRecording recording(path(), notifier);
+            recording.waitForQueue();
+        }
+        EXPECT_EQ(rows("SELECT kind, seed, level, planned, asked, changes, caught, mistaken,"
+                       " total_ticks, finished FROM session"),
+                  QStringList{"kimariji|987654321987654321|count|100|6|2|1|1|321|0"});
+    }
+    EXPECT_FALSE(QFile::exists(journal()));
 }
 
 TEST_F(HistoryJournalTest, AHistoryDeletedOrReplacedIsOpenedAnewAndSaidOnce)

@@ -2,6 +2,7 @@
 #include "history/historyjournal.h"
 
 #include "base/failurereason.h"
+#include "history/kimarijihistory.h"
 
 #include <QFile>
 #include <QHash>
@@ -165,6 +166,21 @@ QByteArray journalBytes(const QList<WaitingItem> &items)
                                        {"totalTicks", static_cast<double>(f.totalTicks)},
                                        {"meanTicks", optionalReal(f.meanTicks)},
                                        {"medianTicks", optionalReal(f.medianTicks)}});
+        } else if (const auto *k = std::get_if<WaitingKimarijiRun>(&item)) {
+            const KimarijiRunResults &r = k->results;
+            // A seed has at most 18 digits: kept as text, which a JSON number would round.
+            written.append(QJsonObject{{"kimarijiRun", timeText(k->started)},
+                                       {"ended", timeText(k->ended)},
+                                       {"seed", QString::number(r.seed)},
+                                       {"fieldMode", r.fieldMode},
+                                       {"level", changeAnswerLevelKey(r.level)},
+                                       {"cards", r.cards},
+                                       {"reads", r.reads},
+                                       {"changes", r.asked},
+                                       {"caught", r.caught},
+                                       {"missed", r.missed},
+                                       {"mistaken", r.mistaken},
+                                       {"ticks", static_cast<double>(r.ticks)}});
         }
     }
     const QJsonObject whole{{"mirokasaUnsavedHistory", journalVersion},
@@ -253,6 +269,26 @@ std::optional<QList<WaitingItem>> parseJournal(const QByteArray &bytes, QString 
             f.meanTicks = readOptionalReal(o.value("meanTicks"));
             f.medianTicks = readOptionalReal(o.value("medianTicks"));
             items.append(end);
+        } else if (o.contains("kimarijiRun")) {
+            WaitingKimarijiRun run{
+                timeOf(o.value("kimarijiRun")), timeOf(o.value("ended")), {}, true};
+            const std::optional<ChangeAnswerLevel> level =
+                changeAnswerLevelFromKey(o.value("level").toString());
+            bool seedRead = false;
+            run.results.seed = o.value("seed").toString().toULongLong(&seedRead);
+            if (!run.started.isValid() || !run.ended.isValid() || !level || !seedRead)
+                continue;
+            KimarijiRunResults &r = run.results;
+            r.level = *level;
+            r.fieldMode = o.value("fieldMode").toBool();
+            r.cards = o.value("cards").toInt();
+            r.reads = o.value("reads").toInt();
+            r.asked = o.value("changes").toInt();
+            r.caught = o.value("caught").toInt();
+            r.missed = o.value("missed").toInt();
+            r.mistaken = o.value("mistaken").toInt();
+            r.ticks = static_cast<qint64>(o.value("ticks").toDouble());
+            items.append(run);
         }
     }
     return items;

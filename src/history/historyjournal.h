@@ -6,6 +6,7 @@
 // it into the history and removes the file.
 
 #include "drill/answerevent.h"
+#include "drill/match/kimarijirunresults.h"
 #include "drill/results/sessionsummary.h"
 #include "drill/session/session.h"
 #include "history/drillrecord.h"
@@ -63,7 +64,18 @@ struct WaitingSessionEnd
     SessionSummary summary; ///< the counts and times; the slowest cards and mistakes are not kept
 };
 
-using WaitingItem = std::variant<WaitingAnswer, ScoreReset, WaitingSessionStart, WaitingSessionEnd>;
+/// A 決まり字変化 run that has ended, as its one session row keeps it.
+struct WaitingKimarijiRun
+{
+    QDateTime started;
+    QDateTime ended;
+    KimarijiRunResults results; ///< the missed and mistaken cards themselves are not kept
+    /// Read back from the file of a run that ended: it may be in the history already.
+    bool fromJournal{false};
+};
+
+using WaitingItem = std::variant<WaitingAnswer, ScoreReset, WaitingSessionStart, WaitingSessionEnd,
+                                 WaitingKimarijiRun>;
 
 /// The file beside the history at `historyPath` that keeps what waits: "history.sqlite.unsaved".
 QString journalPath(const QString &historyPath);

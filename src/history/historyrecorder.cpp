@@ -78,19 +78,11 @@ void HistoryRecorder::kimarijiRunEnded(const QDateTime &started, const KimarijiR
 void HistoryRecorder::kimarijiRunEndedAt(const QDateTime &started, const QDateTime &ended,
                                          const KimarijiRunResults &results)
 {
-    // Written even once the close has begun: a run booked at the close is one statement, which
-    // waits at most one busy timeout.
     if (m_stopped)
         return;
-    // One row in one statement: it goes in whole or not at all. A run that cannot be kept is
-    // said, and the answers of the drill are still recorded after it.
-    QString reason;
-    if (!recordKimarijiRun(m_database.database(), started, ended, results, &reason)) {
-        m_notifier.notifyInPassing(
-            QStringLiteral("履歴ファイル「%1」に決まり字変化の記録を書き込めませんでした。\n"
-                           "理由：%2")
-                .arg(QDir::toNativeSeparators(m_database.path()), reason));
-    }
+    // One row in one statement, after the answers still waiting, as a session's are.
+    m_waiting.append(WaitingKimarijiRun{started, ended, results, false});
+    writeWaiting();
 }
 
 void HistoryRecorder::sessionStarted(const Session &session)
@@ -307,8 +299,10 @@ bool HistoryRecorder::record(const WaitingItem &item, QSqlError *error)
         written = recordScoreReset(db, *reset, error).has_value();
     else if (const auto *start = std::get_if<WaitingSessionStart>(&item))
         written = insertSessionStart(*start, error);
+    else if (const auto *end = std::get_if<WaitingSessionEnd>(&item))
+        written = insertSessionEnd(*end, error);
     else
-        written = insertSessionEnd(std::get<WaitingSessionEnd>(item), error);
+        written = insertKimarijiRun(std::get<WaitingKimarijiRun>(item), error);
     if (!written) {
         db.rollback();
         return false;
@@ -432,6 +426,27 @@ bool HistoryRecorder::insertSessionStart(const WaitingSessionStart &start, QSqlE
     QString reason;
     m_committing.session = recordSessionStart(db, session, &reason, error);
     return m_committing.session.has_value();
+}
+
+bool HistoryRecorder::insertKimarijiRun(const WaitingKimarijiRun &run, QSqlError *error)
+{
+    QSqlDatabase &db = m_database.database();
+    if (run.fromJournal) {
+        // The run that left it may have written it just before it ended.
+        QSqlQuery there(db);
+        there.prepare(QStringLiteral("SELECT 1 FROM session WHERE kind = 'kimariji' AND started ="
+                                     " :started AND ended = :ended"));
+        there.bindValue(QStringLiteral(":started"), localTime(run.started));
+        there.bindValue(QStringLiteral(":ended"), localTime(run.ended));
+        if (!there.exec()) {
+            *error = there.lastError();
+            return false;
+        }
+        if (there.next())
+            return true;
+    }
+    QString reason;
+    return recordKimarijiRun(db, run.started, run.ended, run.results, &reason, error).has_value();
 }
 
 bool HistoryRecorder::insertSessionEnd(const WaitingSessionEnd &end, QSqlError *error)

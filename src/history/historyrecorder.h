@@ -34,9 +34,9 @@ public:
     HistoryRecorder(HistoryDatabase &database, Notifier &notifier);
 
     void drillStarted(const DrillRecord &drill) override;
-    /// Commits the run, ended now, before it returns.
+    /// Commits the run, ended now, after what waits, unless the file cannot take it.
     void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results) override;
-    /// Commits the run that ended at `ended`.
+    /// Commits the run that ended at `ended`, after what waits.
     void kimarijiRunEndedAt(const QDateTime &started, const QDateTime &ended,
                             const KimarijiRunResults &results);
     /// Keeps the session's row from its start, after the answers still waiting.
@@ -81,6 +81,7 @@ private:
     bool findSession(const Session &session, std::optional<qint64> *id, QSqlError *error);
     bool insertSessionStart(const WaitingSessionStart &start, QSqlError *error);
     bool insertSessionEnd(const WaitingSessionEnd &end, QSqlError *error);
+    bool insertKimarijiRun(const WaitingKimarijiRun &run, QSqlError *error);
     // After a failure: what waits is kept beside the history, and it is said once.
     void keepForLater(const QSqlError &error);
     void saveJournal();
