@@ -220,6 +220,9 @@ TEST_F(HistoryJournalTest, AKimarijiRunEndedWhileTheFileIsHeldGoesInAtTheNextSta
 
 TEST_F(HistoryJournalTest, AHistoryDeletedOrReplacedIsOpenedAnewAndSaidOnce)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file open there can be neither deleted nor replaced";
+#endif
     struct Case
     {
         const char *name;
