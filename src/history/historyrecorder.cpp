@@ -138,8 +138,10 @@ void HistoryRecorder::takeJournal()
     QString reason;
     std::optional<QList<WaitingItem>> items;
     // A journal is small: what one run could not write.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > (64 << 20))
+    if (!file.open(QIODevice::ReadOnly))
         reason = file.errorString();
+    else if (file.size() > (64 << 20))
+        reason = QStringLiteral("大きすぎます");
     else
         items = parseJournal(file.readAll(), &reason);
     file.close();
@@ -184,8 +186,9 @@ bool HistoryRecorder::writeWaiting()
         reopenReplaced();
     while (!m_stopped && !m_waiting.isEmpty()) {
         QSqlError error;
-        if (record(m_waiting.first(), &error) || !error.isValid()) {
-            // An item that can never go in (a session's end whose row is gone) is let go.
+        // A session's end whose row is gone can never go in, and is let go.
+        if (record(m_waiting.first(), &error) ||
+            (!error.isValid() && std::holds_alternative<WaitingSessionEnd>(m_waiting.first()))) {
             const auto *answer = std::get_if<WaitingAnswer>(&m_waiting.first());
             const bool lastFromJournal = answer && answer->fromJournal && --m_fromJournal == 0;
             m_waiting.removeFirst();
