@@ -218,6 +218,47 @@ TEST_F(HistoryJournalTest, AKimarijiRunEndedWhileTheFileIsHeldGoesInAtTheNextSta
     EXPECT_FALSE(QFile::exists(journal()));
 }
 
+TEST(HistoryJournalAtOpen, AFileHeldWhenItMustBeBroughtUpToDateIsNeitherSetAsideNorLost)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = historyFilePath(dir.path());
+    {
+        // A history of the version before, whose open must write the step to this version.
+        PlainConnection old(path, QStringLiteral("old"));
+        old.rows("PRAGMA journal_mode = WAL");
+        QString reason;
+        ASSERT_TRUE(migrateHistory(old.db(), &reason, historySchemaVersion - 1))
+            << reason.toStdString();
+    }
+    FakeNotifier notifier;
+    HistoryDatabase history(path, 0);
+    std::optional<HistoryRecorder> recorder;
+    {
+        Holder holder(path);
+        EXPECT_FALSE(history.openForRecording(notifier));
+        EXPECT_TRUE(history.busy());
+        recorder.emplace(history, notifier);
+        recorder->sessionStarted(passSession());
+        recorder->answered(answer(1));
+        recorder->answered(answer(2));
+        EXPECT_EQ(recorder->waitingCount(), 3);
+        EXPECT_TRUE(QFile::exists(journalPath(path)));
+    }
+    recorder->answered(answer(3));
+    EXPECT_EQ(recorder->waitingCount(), 0);
+    EXPECT_TRUE(recorder->recording());
+    EXPECT_TRUE(QDir(dir.path()).entryList({"history.sqlite.damaged-*"}).isEmpty());
+    EXPECT_FALSE(QFile::exists(journalPath(path)));
+    ASSERT_EQ(notifier.messages.size(), 1) << notifier.messages.join(u'\n').toStdString();
+    EXPECT_EQ(notifier.passing, notifier.messages);
+    EXPECT_TRUE(notifier.messages.first().contains(u"ファイルが空いたときに書き込みます"));
+    PlainConnection reader(path, QStringLiteral("reader"));
+    EXPECT_EQ(reader.value("PRAGMA user_version"), QString::number(historySchemaVersion));
+    EXPECT_EQ(reader.rows("SELECT poem FROM answer ORDER BY id"), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(reader.rows("SELECT kind FROM session"), QStringList{"pass"});
+}
+
 TEST_F(HistoryJournalTest, AHistoryDeletedOrReplacedIsOpenedAnewAndSaidOnce)
 {
 #ifdef _WIN32

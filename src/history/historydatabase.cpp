@@ -209,6 +209,14 @@ HistoryDatabase::Outcome HistoryDatabase::tryOpen(QString *reason)
         }
     }
 
+    if (version.toInt() < historySchemaVersion) {
+        // The steps write: a file another program holds is busy, never damaged. The write lock
+        // is asked for first, so that a held file is told apart from a step that fails.
+        QSqlQuery lock(m_db);
+        if (!lock.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return failed(lock.lastError());
+        lock.exec(QStringLiteral("ROLLBACK"));
+    }
     if (!migrateHistory(m_db, reason)) {
         close();
         return existed ? Outcome::Damaged : Outcome::Failed;
@@ -219,16 +227,25 @@ HistoryDatabase::Outcome HistoryDatabase::tryOpen(QString *reason)
     return Outcome::Ready;
 }
 
-bool HistoryDatabase::openForRecording(Notifier &notifier)
+bool HistoryDatabase::openForRecording(Notifier &notifier, bool sayBusy)
 {
     QString reason;
     const Outcome outcome = tryOpen(&reason);
+    m_busy = outcome == Outcome::Busy;
     if (outcome == Outcome::Ready)
         return true;
 
     const QString head = QStringLiteral("履歴ファイル「%1」を開けませんでした。\n理由：%2\n")
                              .arg(shown(m_path), reason);
     const QString noHistory = QStringLiteral("この実行では答えを履歴に残しません。");
+    if (m_busy) {
+        if (sayBusy)
+            notifier.notifyInPassing(head +
+                                     QStringLiteral("答えは覚えておき、ファイルが空いたときに"
+                                                    "書き込みます。練習はこのまま続けられ"
+                                                    "ます。"));
+        return false;
+    }
     if (outcome != Outcome::Damaged) {
         notifier.notify(head + noHistory);
         return false;

@@ -36,7 +36,11 @@ public:
     /// "history.sqlite.damaged-YYYYMMDD-HHMMSS" and a new one is started; `notifier` says so once.
     /// A file that is busy with another copy of the program or comes from a newer one is left
     /// alone, and so is a folder where no file can be made: each is said once, and false returned.
-    bool openForRecording(Notifier &notifier);
+    /// A file another program holds is said only when `sayBusy`; `busy()` tells it then.
+    bool openForRecording(Notifier &notifier, bool sayBusy = true);
+
+    /// Whether the last open for recording found the file held by another program.
+    bool busy() const { return m_busy; }
 
     /// Opens the file for reading figures: nothing is checked, moved or changed. On failure the
     /// reason is set and false returned.
@@ -69,5 +73,6 @@ private:
     int m_busyTimeoutMs;
     QString m_connection;
     QSqlDatabase m_db;
+    bool m_busy{false};
     std::optional<std::pair<quint64, quint64>> m_identity; ///< device and inode of the file opened
 };

@@ -35,8 +35,10 @@ HistoryRecorder::HistoryRecorder(HistoryDatabase &database, Notifier &notifier)
     : m_database(database), m_notifier(notifier), m_journalPath(journalPath(database.path()))
 {
     m_drill->record.started = QDateTime::currentDateTime();
-    m_stopped = !database.isOpen();
-    if (m_stopped)
+    // A file another program held at the open is opened with the next answer that finds it free.
+    m_openPending = !database.isOpen() && database.busy();
+    m_stopped = !database.isOpen() && !m_openPending;
+    if (!database.isOpen())
         return;
     if (!prepare()) {
         const QSqlError error = m_insertDrill.lastError().isValid() ? m_insertDrill.lastError()
@@ -172,6 +174,12 @@ void HistoryRecorder::close()
 {
     if (m_stopped)
         return;
+    if (m_openPending) {
+        // The close opens nothing: what waits is left for the next start.
+        if (!m_waiting.isEmpty())
+            saveJournal();
+        return;
+    }
     m_held = false;
     m_database.stopWaiting();
     if (!writeWaiting())
@@ -182,6 +190,8 @@ bool HistoryRecorder::writeWaiting()
 {
     if (m_stopped || m_held)
         return m_waiting.isEmpty();
+    if (m_openPending && !m_waiting.isEmpty() && !openPending())
+        return false;
     if (!m_waiting.isEmpty() && m_database.fileReplaced())
         reopenReplaced();
     while (!m_stopped && !m_waiting.isEmpty()) {
@@ -254,6 +264,21 @@ void HistoryRecorder::removeJournal()
 {
     if (QFile::remove(m_journalPath) || !QFile::exists(m_journalPath))
         m_journalKept = false;
+}
+
+bool HistoryRecorder::openPending()
+{
+    if (m_database.openForRecording(m_notifier, false) && prepare()) {
+        m_openPending = false;
+        return true;
+    }
+    saveJournal();
+    if (!m_database.busy()) {
+        // The open has said why; what waits stays beside the history for the next start.
+        m_openPending = false;
+        m_stopped = true;
+    }
+    return false;
 }
 
 void HistoryRecorder::reopenReplaced()

@@ -67,7 +67,7 @@ public:
     std::optional<qint64> lastAnswerId() const { return m_lastAnswerId; }
     /// Whether answers go into the history as they are given: the file is open, and nothing waits
     /// for a failure other than another program's hold.
-    bool recording() const { return !m_stopped && !m_failing; }
+    bool recording() const { return !m_stopped && !m_failing && !m_openPending; }
     /// How many items wait for the file to take them.
     qsizetype waitingCount() const { return m_waiting.size(); }
 
@@ -88,6 +88,8 @@ private:
     void removeJournal();
     // The file on disk is no longer the one open: opens it anew and forgets the rows it knew.
     void reopenReplaced();
+    // Opens the file another program held at the first open; false while it is still held.
+    bool openPending();
 
     HistoryDatabase &m_database;
     Notifier &m_notifier;
@@ -99,6 +101,7 @@ private:
     QList<WaitingItem> m_waiting;
     std::optional<qint64> m_lastAnswerId;
     bool m_stopped{false};     ///< no file to record into in this run
+    bool m_openPending{false}; ///< the file was held at the open: it is opened later
     bool m_failing{false};     ///< the last write failed for another reason than a hold
     bool m_held{false};        ///< closing: nothing more is tried
     bool m_busyShown{false};   ///< another program's hold has been said
