@@ -793,6 +793,7 @@ TEST_F(StatisticsExportTest, TheProgramsOwnFilesAreNeverTheTarget)
         {"history.sqlite", u"履歴ファイル"},
         {"history.sqlite-wal", u"履歴ファイルの書き込み中の記録"},
         {"history.sqlite-shm", u"履歴ファイルの共有メモリー"},
+        {"history.sqlite.unsaved", u"履歴にまだ書き込めていない答えのファイル"},
         {"score.dat", u"スコアファイル"},
         {"mirokasa.ini", u"設定ファイル"},
         {"poems/100all.dat", u"札のファイル"},

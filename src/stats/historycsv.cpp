@@ -4,6 +4,7 @@
 #include "base/failurereason.h"
 #include "drill/answerevent.h"
 #include "history/historydatabase.h"
+#include "history/historyjournal.h"
 #include "history/historyschema.h"
 #include "store/preferences.h"
 #include "store/scorefile.h"
@@ -159,6 +160,7 @@ QString refusedCsvTarget(const QString &csvPath, const QString &historyPath,
         {historyPath, QStringLiteral("履歴ファイル")},
         {historyPath + QStringLiteral("-wal"), QStringLiteral("履歴ファイルの書き込み中の記録")},
         {historyPath + QStringLiteral("-shm"), QStringLiteral("履歴ファイルの共有メモリー")},
+        {journalPath(historyPath), QStringLiteral("履歴にまだ書き込めていない答えのファイル")},
         {folder.filePath(QString::fromUtf16(scoreFileName)), QStringLiteral("スコアファイル")},
         {folder.filePath(QString::fromUtf16(preferencesFileName)), QStringLiteral("設定ファイル")},
     };

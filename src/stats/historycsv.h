@@ -18,9 +18,9 @@ QStringList historyCsvHeader();
 bool writeHistoryCsv(QSqlDatabase &db, QIODevice &out, QString *reason);
 
 /// The message that refuses `csvPath` as the export's target when it is one of the program's own
-/// files: the history at `historyPath`, its -wal and -shm, and score.dat and mirokasa.ini beside
-/// it, or one of `poemFiles`; an empty string for any other file. A link is followed, so another
-/// name of the same file is refused too.
+/// files: the history at `historyPath`, its -wal and -shm, the answers waiting for it, score.dat
+/// and mirokasa.ini beside it, or one of `poemFiles`; an empty string for any other file. A link is
+/// followed, so another name of the same file is refused too.
 QString refusedCsvTarget(const QString &csvPath, const QString &historyPath,
                          const QStringList &poemFiles);
 
