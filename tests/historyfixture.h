@@ -15,6 +15,11 @@
 #include <QStringList>
 #include <QVariant>
 
+/// The columns of the answer table before version 6, in their order: later versions add more.
+inline const QString answerColumnsBefore6 =
+    QStringLiteral("id, drill, answered, poem, typed, result, ticks, first_key_ticks,"
+                   " weight_before, weight_after, reaction_ticks");
+
 /// A plain connection to a history file for a test to look into, closed when it goes.
 class PlainConnection
 {

@@ -294,6 +294,24 @@ TEST_F(DrillEngineTest, WeightsFollowAnswerTimesAndMistakes)
     }
 }
 
+TEST_F(DrillEngineTest, TheSameWrongTextAgainIsMarkedARepeatForTheListeners)
+{
+    RunReview listener;
+    engine.addAnswerListener(&listener);
+    start(500);
+    // Two wrong texts, each given twice to the same card; then the card is answered right.
+    for (const QString &typed :
+         {u"いいいいい"_qs, u"いいいいい"_qs, u"ううううう"_qs, u"いいいいい"_qs, u"ううううう"_qs})
+        answerThrough(engine, typed);
+    answerThrough(engine, poem0Answer);
+    QList<bool> repeats;
+    for (const AnswerEvent &e : listener.events())
+        repeats.append(e.repeat);
+    EXPECT_EQ(repeats, (QList<bool>{false, true, false, true, true, false}));
+    // Two mistakes raise the weight twice: 500, 600, 720.
+    EXPECT_EQ(listener.events()[4].weightAfter, 720);
+}
+
 TEST_F(DrillEngineTest, WrongAnswersAndPassesDrawFromTheLastRebuild)
 {
     QList<double> weights(poemCount, 0);

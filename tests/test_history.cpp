@@ -75,7 +75,8 @@ TEST_F(HistoryTest, ANewFileGetsTheWholeSchemaInWalMode)
         QStringList({"id", "started", "mode", "question_length", "judged_length", "drill_set"}));
     EXPECT_EQ(plain.rows("SELECT name FROM pragma_table_info('answer')"),
               QStringList({"id", "drill", "answered", "poem", "typed", "result", "ticks",
-                           "first_key_ticks", "weight_before", "weight_after", "reaction_ticks"}));
+                           "first_key_ticks", "weight_before", "weight_after", "reaction_ticks",
+                           "repeated"}));
 }
 
 TEST_F(HistoryTest, AVersionOneFileIsMigratedWithItsAnswersKept)
@@ -130,6 +131,59 @@ void writeSomeHistory(const QString &path, Notifier &notifier)
         recorder.answered(event(i % 100, AnswerResult::Wrong, QString(40, u'あ'), i, 1, 2));
 }
 
+TEST_F(HistoryTest, AVersionFiveFileMarksRepeatsFromNowOnWithEveryRowKept)
+{
+    QStringList before;
+    {
+        // A version-5 file as the program's own steps make it, with two wrong answers to one card.
+        PlainConnection old(path(), "old");
+        old.rows("PRAGMA journal_mode = WAL");
+        QString reason;
+        ASSERT_TRUE(migrateHistory(old.db(), &reason, 5)) << reason.toStdString();
+        old.rows("INSERT INTO drill VALUES (1, '2026-12-01T09:00:00.000', 0, 0, 5, '全札')");
+        ASSERT_EQ(old.rows("INSERT INTO answer (drill, answered, poem, typed, result, ticks,"
+                           " first_key_ticks, reaction_ticks, weight_before, weight_after) VALUES"
+                           " (1, '2026-12-01T09:00:05.120', 4, 'いいい', 'wrong', 512, 130, NULL,"
+                           " 500, 600),"
+                           " (1, '2026-12-01T09:00:07.000', 4, 'いいい', 'wrong', 700, 130, NULL,"
+                           " 600, 600)"),
+                  QStringList());
+        before =
+            old.rows(QStringLiteral("SELECT %1 FROM answer ORDER BY id").arg(answerColumnsBefore6));
+        ASSERT_EQ(before.size(), 2);
+        ASSERT_EQ(old.value("PRAGMA user_version"), "5");
+    }
+    {
+        HistoryDatabase history(path());
+        ASSERT_TRUE(history.openForRecording(notifier));
+        HistoryRecorder recorder(history, notifier);
+        AnswerEvent again = event(9, AnswerResult::Wrong, "えええ", 300, 500, 600);
+        recorder.answered(event(9, AnswerResult::Wrong, "えええ", 200, 500, 600));
+        again.repeat = true;
+        recorder.answered(again);
+        recorder.answered(event(9, AnswerResult::Correct, "こたえ", 400, 600, 500));
+    }
+    EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join(u'\n').toStdString();
+    PlainConnection migrated(path(), "migrated");
+    EXPECT_EQ(migrated.value("PRAGMA user_version"), QString::number(historySchemaVersion));
+    EXPECT_EQ(migrated.value("PRAGMA integrity_check"), "ok");
+    // The old rows as they were, none of them a repeat: the file never said which were.
+    EXPECT_EQ(migrated.rows(QStringLiteral("SELECT %1 FROM answer WHERE id <= 2 ORDER BY id")
+                                .arg(answerColumnsBefore6)),
+              before);
+    EXPECT_EQ(migrated.rows("SELECT poem, result, repeated FROM answer ORDER BY id"),
+              QStringList({"4|wrong|0", "4|wrong|0", "9|wrong|0", "9|wrong|1", "9|correct|0"}));
+    // Every Enter is a row; the repeat is counted in no figure.
+    QString reason;
+    const std::optional<AnswerFacts> facts = readAnswerFacts(migrated.db(), &reason);
+    ASSERT_TRUE(facts) << reason.toStdString();
+    EXPECT_EQ(facts->answers.size(), 4);
+    const QList<PoemFigures> figures = poemFigures(*facts);
+    EXPECT_EQ(figures[9].answers, 2);
+    EXPECT_EQ(figures[9].correct, 1);
+    EXPECT_EQ(figures[4].answers, 2);
+}
+
 TEST_F(HistoryTest, ADamagedFileIsSetAsideAndANewOneStartedWithOneMessage)
 {
     struct Case
@@ -166,6 +220,19 @@ TEST_F(HistoryTest, ADamagedFileIsSetAsideAndANewOneStartedWithOneMessage)
                                    " judged_length INTEGER, drill_set TEXT)");
          },
          "履歴の表がそろっていません"},
+        {"at a negative version",
+         [this](QByteArray) {
+             const QString other = dir.filePath("negative.sqlite");
+             {
+                 PlainConnection plain(other, QStringLiteral("negative"));
+                 plain.rows("CREATE TABLE other (x)");
+                 plain.rows("PRAGMA user_version = -3");
+             }
+             const QByteArray bytes = readBytes(other);
+             QFile::remove(other);
+             return bytes;
+         },
+         "理由：形式の版が負の数（-3）"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,6 +445,28 @@ TEST_F(HistoryTest, TheRecordingsMessagesComeOnTheThreadThatMadeIt)
         ASSERT_EQ(notifier.messages.size(), 1);
         EXPECT_TRUE(notifier.messages.first().contains(QDir::toNativeSeparators(path())));
     }
+}
+
+TEST(HistoryResults, EachResultHasOneStoredKeyAndOneLabel)
+{
+    const struct
+    {
+        AnswerResult result;
+        const char16_t *key;
+        const char16_t *label;
+    } cases[] = {
+        {AnswerResult::Correct, u"correct", u"正解"},
+        {AnswerResult::Wrong, u"wrong", u"不正解"},
+        {AnswerResult::Pass, u"pass", u"パス"},
+        {AnswerResult::Otetsuki, u"otetsuki", u"お手つき"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(answerResultKey(c.result), QString::fromUtf16(c.key));
+        EXPECT_EQ(answerResultFromKey(QString::fromUtf16(c.key)), c.result);
+        EXPECT_EQ(answerResultLabel(c.result), QString::fromUtf16(c.label));
+    }
+    EXPECT_EQ(answerResultFromKey(u"Correct"), std::nullopt);
+    EXPECT_EQ(answerResultFromKey(u""), std::nullopt);
 }
 
 TEST(HistoryFigures, TheMedianIsTheMiddleOrTheMeanOfTheTwoMiddleOnes)

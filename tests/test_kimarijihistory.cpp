@@ -57,7 +57,8 @@ protected:
     QStringList everyRow(PlainConnection &c)
     {
         QStringList rows = c.rows("SELECT * FROM drill ORDER BY id");
-        rows += c.rows("SELECT * FROM answer ORDER BY id");
+        rows +=
+            c.rows(QStringLiteral("SELECT %1 FROM answer ORDER BY id").arg(answerColumnsBefore6));
         rows += c.rows(
             QStringLiteral("SELECT %1 FROM session ORDER BY id").arg(sessionColumnsOfVersion3));
         return rows;

@@ -30,7 +30,8 @@ protected:
     static QStringList everyRow(PlainConnection &c)
     {
         QStringList rows = c.rows("SELECT * FROM drill ORDER BY id");
-        rows += c.rows("SELECT * FROM answer ORDER BY id");
+        rows +=
+            c.rows(QStringLiteral("SELECT %1 FROM answer ORDER BY id").arg(answerColumnsBefore6));
         // The session columns a version-3 file has; later versions add more.
         rows += c.rows("SELECT id, started, ended, mode, kind, drill_set, set_name, planned,"
                        " finished, asked, correct, wrong, passes, otetsuki, total_ticks,"

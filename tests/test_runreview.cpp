@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/results/runreview.h"
+#include "drill/results/sessionsummary.h"
 
 #include "drill/median.h"
 #include "drill/poems/poemfile.h"
@@ -123,6 +124,28 @@ TEST_F(RunReviewTest, PoemsThatWentWrongMostOftenFirst)
     EXPECT_EQ(s.mistakes[3].poem, 7);
     EXPECT_EQ(s.mistakes[3].otetsuki, 1);
     EXPECT_EQ(mistakenPoems(s), (QList<int>{1, 3, 5, 7}));
+}
+
+TEST(RunReview, AWrongTextEnteredAgainIsCountedNowhere)
+{
+    AnswerEvent repeat = other(3, AnswerResult::Wrong, 90);
+    repeat.repeat = true;
+    const QList<AnswerEvent> run{other(3, AnswerResult::Wrong, 50), repeat, repeat,
+                                 correct(3, 400)};
+    RunReview review;
+    for (const AnswerEvent &e : run)
+        review.answered(e);
+    const RunSummary s = review.summary(1);
+    EXPECT_EQ(s.wrong, 1);
+    EXPECT_EQ(s.correct, 1);
+    ASSERT_EQ(s.mistakes.size(), 1);
+    EXPECT_EQ(s.mistakes[0].wrong, 1);
+    // The session's results count it once too, and the card was still missed at the first try.
+    const SessionSummary results = summarizeSession(run);
+    EXPECT_EQ(results.asked, 1);
+    EXPECT_EQ(results.wrong, 1);
+    EXPECT_EQ(results.right, 0);
+    EXPECT_EQ(results.totalTicks, 400);
 }
 
 TEST(RunReview, AnEmptyRunHasNoFigures)

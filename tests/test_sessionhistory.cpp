@@ -69,7 +69,8 @@ protected:
     static QStringList everyRow(PlainConnection &c)
     {
         QStringList rows = c.rows("SELECT * FROM drill ORDER BY id");
-        rows += c.rows("SELECT * FROM answer ORDER BY id");
+        rows +=
+            c.rows(QStringLiteral("SELECT %1 FROM answer ORDER BY id").arg(answerColumnsBefore6));
         return rows;
     }
     static QStringList schemaOf(PlainConnection &c)

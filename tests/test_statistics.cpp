@@ -7,6 +7,7 @@
 
 #include "drill/results/sessionsummary.h"
 #include "drill/session/session.h"
+#include "history/kimarijihistory.h"
 #include "history/sessionhistory.h"
 #include "stats/cardmap.h"
 #include "stats/historycsv.h"
@@ -19,6 +20,7 @@
 #include "filebytes.h"
 #include "historyfixture.h"
 #include "poemfixture.h"
+#include "scopedrlimit.h"
 #include "textfit.h"
 
 #include <QApplication>
@@ -84,6 +86,7 @@ StatisticsSource fixtureSource(const QString &historyPath)
 {
     StatisticsSource source;
     source.historyPath = historyPath;
+    source.poemFiles = {QFileInfo(historyPath).absoluteDir().filePath("poems/100all.dat")};
     source.poems = syntheticPoems();
     for (PoemRecord &poem : source.poems)
         poem.kimariji = QStringLiteral("あいう");
@@ -594,8 +597,9 @@ TEST_F(StatisticsAfterResetTest, OnlyWhatCameAfterTheResetIsShownWhenAsked)
         int poemRows; // poem 2's answers
         QList<std::pair<int, QColor>> cells;
     };
-    // After the reset poem 1 was never answered: grey; poem 7 (40) and poem 2 (300) are the
-    // scale's two ends.
+    // After the reset poem 1 was never answered: grey by its weight, which the reset set back,
+    // whether or not its answers before are shown; poem 7 (40) and poem 2 (300) are the scale's
+    // two ends.
     const Case cases[] = {
         {true,
          "答えの数：4（2024/05/02 07:00 の初期化の後）",
@@ -606,7 +610,7 @@ TEST_F(StatisticsAfterResetTest, OnlyWhatCameAfterTheResetIsShownWhenAsked)
          "答えの数：9（最後の初期化：2024/05/02 07:00）",
          2,
          3,
-         {{0, QColor(0xf0, 0xba, 0x93)}, {6, strong}, {1, weak}}},
+         {{0, grey}, {6, strong}, {1, weak}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.only);
@@ -647,7 +651,7 @@ protected:
     {
         QSignalSpy finished(window.get(), &StatisticsWindow::exportFinished);
         window->exportTo(path);
-        if (!finished.wait(10000))
+        if (finished.isEmpty() && !finished.wait(10000))
             return QStringLiteral("no end");
         return finished.last().value(0).toString();
     }
@@ -698,6 +702,22 @@ TEST_F(StatisticsExportTest, ATypedCommaOrQuoteIsQuoted)
         "2024-05-01 10:02:00.000,上の句モード,全札,1,不正解,\"は,\"\"る\",5.00,,0.10,225,270");
 }
 
+TEST_F(StatisticsExportTest, ARepeatedWrongTextIsARowThatSaysSo)
+{
+    {
+        PlainConnection writer(dir.filePath("history.sqlite"), QStringLiteral("repeat"));
+        ASSERT_EQ(writer.rows("UPDATE answer SET repeated = 1 WHERE id = 3"), QStringList());
+    }
+    const QString path = dir.filePath("repeat.csv");
+    EXPECT_EQ(exportTo(path), "");
+    const QStringList rows =
+        QString::fromUtf8(readBytes(path).mid(3)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(rows.size(), 1 + 9 + 1);
+    EXPECT_EQ(
+        rows.value(3),
+        "2024-05-01 10:02:00.000,上の句モード,全札,1,不正解（繰り返し）,b,5.00,,0.10,225,270");
+}
+
 TEST_F(StatisticsExportTest, AFileThereIsReplacedOnlyAfterはい)
 {
     const QString path = dir.filePath("kept.csv");
@@ -725,6 +745,84 @@ TEST_F(StatisticsExportTest, AFailureNamesTheFileAndTheReason)
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), message);
     box->close();
+}
+
+TEST_F(StatisticsExportTest, AFullDiskLeavesTheFileThereAsItWasAndSaysSo)
+{
+    // A file may grow no further than 200 bytes, as on a disk that fills while the CSV is
+    // written: a small history fits in one buffered block, a long one takes many writes. Another
+    // connection keeps the history's shared memory made, so that the history still reads.
+    PlainConnection holder(dir.filePath("history.sqlite"), QStringLiteral("holder"));
+    holder.rows("SELECT count(*) FROM answer");
+    for (const int doublings : {0, 7}) {
+        SCOPED_TRACE(doublings);
+        for (int d = 0; d < doublings; ++d)
+            holder.rows("INSERT INTO answer (drill, answered, poem, typed, result, ticks,"
+                        " weight_before, weight_after) SELECT drill, answered, poem, typed, result,"
+                        " ticks, weight_before, weight_after FROM answer");
+        const QString path = dir.filePath("full.csv");
+        ASSERT_TRUE(writeBytes(path, "mine"));
+        bool defaultNo = false;
+        answerQuestionWith(QMessageBox::Yes, &defaultNo);
+        QString message;
+        {
+            ScopedRLimit limit(RLIMIT_FSIZE, 200);
+            if (!limit.ok())
+                GTEST_SKIP() << "no file size limit here";
+            message = exportTo(path);
+        }
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
+        EXPECT_TRUE(message.contains(u"書き出せませんでした")) << message.toStdString();
+        EXPECT_TRUE(message.contains(u"理由：書き込めません")) << message.toStdString();
+        EXPECT_EQ(readBytes(path), "mine");
+        EXPECT_EQ(QDir(dir.path()).entryList({"full.csv*"}, QDir::Files), QStringList{"full.csv"});
+        auto *box = window->findChild<QMessageBox *>("exportError");
+        ASSERT_TRUE(box);
+        delete box;
+    }
+}
+
+TEST_F(StatisticsExportTest, TheProgramsOwnFilesAreNeverTheTarget)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("poems"));
+    const struct
+    {
+        const char *file;
+        const char16_t *named;
+    } cases[] = {
+        {"history.sqlite", u"履歴ファイル"},
+        {"history.sqlite-wal", u"履歴ファイルの書き込み中の記録"},
+        {"history.sqlite-shm", u"履歴ファイルの共有メモリー"},
+        {"history.sqlite.unsaved", u"履歴にまだ書き込めていない答えのファイル"},
+        {"score.dat", u"スコアファイル"},
+        {"mirokasa.ini", u"設定ファイル"},
+        {"poems/100all.dat", u"札のファイル"},
+        {"link-to-history.csv", u"履歴ファイル"},
+        {"poems/../score.dat", u"スコアファイル"},
+    };
+    ASSERT_TRUE(QFile::link(dir.filePath("history.sqlite"), dir.filePath("link-to-history.csv")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(c.file);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+            ASSERT_TRUE(writeBytes(path, "kept"));
+        }
+        const QByteArray before = readBytes(path);
+        const QString message = exportTo(path);
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("ミロカサの%1なので、書き出し先にはできません")
+                                         .arg(QString::fromUtf16(c.named))))
+            << message.toStdString();
+        EXPECT_EQ(readBytes(path), before);
+        EXPECT_FALSE(window->findChild<QMessageBox *>("overwriteQuestion"));
+        auto *box = window->findChild<QMessageBox *>("exportError");
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), message);
+        delete box;
+    }
+    EXPECT_EQ(refusedCsvTarget(dir.filePath("history.csv"), dir.filePath("history.sqlite"),
+                               {dir.filePath("poems/100all.dat")}),
+              "");
 }
 
 TEST(TextFit, NamesATextTooWideForItsWidgetAndNoneThatFits)
@@ -861,12 +959,25 @@ TEST_F(StatisticsWindowTest, TheRecentSessionsAreListedWithTheirFigures)
         running.started = QDateTime(QDate(2024, 6, 2), QTime(7, 5));
         running.mode = Mode::LowerPhrase;
         ASSERT_TRUE(recordSessionStart(plain.db(), running, &reason)) << reason.toStdString();
+        // And a 決まり字変化 run between them, stopped at read 6.
+        KimarijiRunResults run;
+        run.seed = 7;
+        run.cards = 100;
+        run.reads = 6;
+        run.asked = 3;
+        run.caught = 1;
+        run.missed = 1;
+        run.mistaken = 1;
+        run.ticks = 1234;
+        const QDateTime runStart(QDate(2024, 6, 1), QTime(21, 0));
+        ASSERT_TRUE(recordKimarijiRun(plain.db(), runStart, runStart.addSecs(30), run, &reason))
+            << reason.toStdString();
     }
     ASSERT_TRUE(figuresAfter(*window, [this] { window->reload(); }));
     auto *table = window->findChild<QTableWidget *>("sessionTable");
     ASSERT_TRUE(table);
     EXPECT_EQ(table->accessibleName(), u"最近の練習"_qs);
-    ASSERT_TRUE(QTest::qWaitFor([table] { return table->rowCount() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([table] { return table->rowCount() == 3; }, 5000));
     const auto row = [table](int r) {
         QStringList cells;
         for (int c = 0; c < table->columnCount(); ++c)
@@ -874,7 +985,8 @@ TEST_F(StatisticsWindowTest, TheRecentSessionsAreListedWithTheirFigures)
         return cells.join(u'|');
     };
     EXPECT_EQ(row(0), u"2024/06/02 07:05|練習|全札|下の句|—|—|—|—|—|—"_qs);
-    EXPECT_EQ(row(1), u"2024/06/01 20:15|札流し|1～3番|上の句|2 / 3|1|0|0|5.00秒|1.20秒"_qs);
+    EXPECT_EQ(row(1), u"2024/06/01 21:00|決まり字変化（途中まで）|—|—|1 / 3|1|1|—|12.34秒|—"_qs);
+    EXPECT_EQ(row(2), u"2024/06/01 20:15|札流し|1～3番|上の句|2 / 3|1|0|0|5.00秒|1.20秒"_qs);
 }
 
 } // namespace

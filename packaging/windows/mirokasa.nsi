@@ -116,6 +116,8 @@ SectionEnd
     Delete "$INSTDIR\history.sqlite-shm"
     Delete "$INSTDIR\history.sqlite-journal"
     Delete "$INSTDIR\history.sqlite.damaged-*"
+    Delete "$INSTDIR\history.sqlite.unsaved"
+    Delete "$INSTDIR\history.sqlite.unsaved.damaged-*"
     Delete "$INSTDIR\log_KA.csv"
     Delete "$INSTDIR\log_SI.csv"
 !macroend

@@ -15,6 +15,13 @@ enum class AnswerResult
     Otetsuki, ///< the hand moved before the deciding kana was read
 };
 
+/// The name a result is stored as: "correct", "wrong", "pass" or "otetsuki".
+QString answerResultKey(AnswerResult result);
+/// The result a stored key names; nothing for a key that names none.
+std::optional<AnswerResult> answerResultFromKey(QStringView key);
+/// The result as the learner reads it: 正解, 不正解, パス or お手つき.
+QString answerResultLabel(AnswerResult result);
+
 /// One answer as the drill judged it, for whoever keeps or shows the run.
 struct AnswerEvent
 {
@@ -26,6 +33,9 @@ struct AnswerEvent
     std::optional<qint64> reactionTicks; ///< reading pace: from the deciding kana to the first key
     double weightBefore{0};
     double weightAfter{0};
+    /// The same wrong text entered again for the card on screen: it stays a row of the log, but
+    /// is one mistake, not two, and is counted nowhere.
+    bool repeat{false};
 };
 
 /// Told of every judged answer and every pass, right after the weight has changed and before the

@@ -2,6 +2,7 @@
 #include "history/answerfacts.h"
 
 #include "history/historyerror.h"
+#include "history/historyschema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,19 +11,6 @@
 #include <limits>
 
 namespace {
-
-std::optional<AnswerResult> resultFromName(QStringView name)
-{
-    if (name == u"wrong")
-        return AnswerResult::Wrong;
-    if (name == u"correct")
-        return AnswerResult::Correct;
-    if (name == u"pass")
-        return AnswerResult::Pass;
-    if (name == u"otetsuki")
-        return AnswerResult::Otetsuki;
-    return std::nullopt;
-}
 
 Mode modeFromNumber(int number)
 {
@@ -38,13 +26,24 @@ struct PackedAnswer
     AnswerResult result{AnswerResult::Wrong};
 };
 
+// The results in the order of their packed numbers.
+constexpr AnswerResult results[] = {AnswerResult::Correct, AnswerResult::Wrong, AnswerResult::Pass,
+                                    AnswerResult::Otetsuki};
+
+// The SQL that gives a stored result's packed number, 7 for a result the program does not know.
+QString packedResultSql()
+{
+    QString sql = QStringLiteral("(CASE a.result");
+    for (qsizetype i = 0; i < qsizetype(std::size(results)); ++i)
+        sql += QStringLiteral(" WHEN '%1' THEN %2").arg(answerResultKey(results[i])).arg(i);
+    return sql + QStringLiteral(" ELSE 7 END)");
+}
+
 std::optional<PackedAnswer> unpackAnswer(qint64 packed)
 {
     // A year before 1 (a damaged or hand-edited date) makes the whole number negative.
     if (packed < 0)
         return std::nullopt;
-    constexpr AnswerResult results[] = {AnswerResult::Correct, AnswerResult::Wrong,
-                                        AnswerResult::Pass, AnswerResult::Otetsuki};
     const qint64 poem = packed % 128;
     const qint64 result = packed / 256 % 8;
     if (poem >= poemCount || result >= qint64(std::size(results)))
@@ -83,14 +82,19 @@ std::optional<AnswerFacts> readAnswerFacts(QSqlDatabase &db, QString *reason,
     // the local time), result, mode and poem packed as day * 2048 + result * 256 + mode * 128 +
     // poem. A result the program does not know comes as 7 and a poem outside the hundred as 127;
     // such a row, or one whose date is no date, is counted and left out, never used as an index.
-    if (!query.exec(QStringLiteral(
-            "SELECT a.ticks, a.reaction_ticks, ((CAST(substr(a.answered, 1, 4) AS INTEGER) * 10000"
-            " + CAST(substr(a.answered, 6, 2) AS INTEGER) * 100"
-            " + CAST(substr(a.answered, 9, 2) AS INTEGER)) * 2048)"
-            " + (CASE a.result WHEN 'correct' THEN 0 WHEN 'wrong' THEN 1 WHEN 'pass' THEN 2"
-            " WHEN 'otetsuki' THEN 3 ELSE 7 END) * 256 + (d.mode = 1) * 128"
-            " + (CASE WHEN a.poem BETWEEN 0 AND 99 THEN a.poem ELSE 127 END), a.id"
-            " FROM answer a JOIN drill d ON d.id = a.drill ORDER BY a.id"))) {
+    // A wrong answer that repeats the one before it on the same card is counted nowhere; a file
+    // from before such answers were marked holds none.
+    const QString repeatsLeftOut =
+        historyVersion(db) >= 6 ? QStringLiteral(" WHERE a.repeated = 0") : QString();
+    if (!query.exec(
+            QStringLiteral("SELECT a.ticks, a.reaction_ticks,"
+                           " ((CAST(substr(a.answered, 1, 4) AS INTEGER) * 10000"
+                           " + CAST(substr(a.answered, 6, 2) AS INTEGER) * 100"
+                           " + CAST(substr(a.answered, 9, 2) AS INTEGER)) * 2048)"
+                           " + %1 * 256 + (d.mode = 1) * 128"
+                           " + (CASE WHEN a.poem BETWEEN 0 AND 99 THEN a.poem ELSE 127 END), a.id"
+                           " FROM answer a JOIN drill d ON d.id = a.drill%2 ORDER BY a.id")
+                .arg(packedResultSql(), repeatsLeftOut))) {
         *reason = historyErrorText(query.lastError());
         return std::nullopt;
     }
@@ -158,7 +162,7 @@ std::optional<QList<PoemAnswer>> readPoemAnswers(QSqlDatabase &db, int poem, QSt
         // know is left out.
         const QDateTime answered =
             QDateTime::fromString(query.value(0).toString(), Qt::ISODateWithMs);
-        const std::optional<AnswerResult> result = resultFromName(query.value(2).toString());
+        const std::optional<AnswerResult> result = answerResultFromKey(query.value(2).toString());
         if (!answered.isValid() || !result)
             continue;
         answers.append(PoemAnswer{answered, modeFromNumber(query.value(1).toInt()), *result,

@@ -49,6 +49,16 @@ template <class Work> void BackgroundRecording::post(Work &&work)
     QMetaObject::invokeMethod(m_worker, std::forward<Work>(work), Qt::QueuedConnection);
 }
 
+template <class Work> void BackgroundRecording::record(Work &&work)
+{
+    post([this, work = std::forward<Work>(work)] {
+        // Once the close has begun, what is still queued only waits for the close's one try.
+        if (m_closing.load())
+            m_recorder->setHeld(true);
+        work();
+    });
+}
+
 BackgroundRecording::BackgroundRecording(const QString &path, Notifier &notifier, int busyTimeoutMs)
     : m_relay(std::make_unique<Relay>(notifier))
 {
@@ -61,13 +71,18 @@ BackgroundRecording::BackgroundRecording(const QString &path, Notifier &notifier
         m_database = std::make_unique<HistoryDatabase>(path, busyTimeoutMs);
         m_database->openForRecording(*m_relay);
         m_recorder = std::make_unique<HistoryRecorder>(*m_database, *m_relay);
+        if (!m_closing.load())
+            m_recorder->takeJournal();
     });
 }
 
 BackgroundRecording::~BackgroundRecording()
 {
+    // What waits is tried once more, without waiting on another program, and what is still not
+    // written is left beside the history for the next start: a close never waits on the file.
+    m_closing.store(true);
     post([this] {
-        m_recorder->writeWaiting();
+        m_recorder->close();
         m_recorder.reset(); // its prepared queries go before the connection
         m_database.reset();
     });
@@ -79,30 +94,30 @@ BackgroundRecording::~BackgroundRecording()
 
 void BackgroundRecording::drillStarted(const DrillRecord &drill)
 {
-    post([this, drill] { m_recorder->drillStarted(drill); });
+    record([this, drill] { m_recorder->drillStarted(drill); });
 }
 
 void BackgroundRecording::kimarijiRunEnded(const QDateTime &started,
                                            const KimarijiRunResults &results)
 {
-    post([this, started, results, ended = QDateTime::currentDateTime()] {
+    record([this, started, results, ended = QDateTime::currentDateTime()] {
         m_recorder->kimarijiRunEndedAt(started, ended, results);
     });
 }
 
 void BackgroundRecording::sessionStarted(const Session &session)
 {
-    post([this, session] { m_recorder->sessionStarted(session); });
+    record([this, session] { m_recorder->sessionStarted(session); });
 }
 
 void BackgroundRecording::sessionEnded(const Session &session)
 {
-    post([this, session] { m_recorder->sessionEnded(session); });
+    record([this, session] { m_recorder->sessionEnded(session); });
 }
 
 void BackgroundRecording::answered(const AnswerEvent &event)
 {
-    post([this, event, at = QDateTime::currentDateTime()] {
+    record([this, event, at = QDateTime::currentDateTime()] {
         m_recorder->answeredAt(event, at);
         tellRecorded();
     });
@@ -110,7 +125,7 @@ void BackgroundRecording::answered(const AnswerEvent &event)
 
 void BackgroundRecording::scoresReset(const ScoreReset &reset)
 {
-    post([this, reset] {
+    record([this, reset] {
         m_recorder->scoresReset(reset);
         tellRecorded();
     });

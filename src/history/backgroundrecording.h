@@ -7,6 +7,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 class HistoryRecorder;
@@ -24,7 +25,9 @@ public:
     /// `busyTimeoutMs` for another program's transaction before the answer waits for the next.
     BackgroundRecording(const QString &path, Notifier &notifier,
                         int busyTimeoutMs = HistoryDatabase::defaultBusyTimeoutMs);
-    /// Writes what is still queued, tries the waiting answers once more, then closes the file.
+    /// Tries what waits once more without waiting on another program, leaves what is still not
+    /// written beside the history for the next start, and closes the file: never longer than
+    /// one write's busy timeout.
     ~BackgroundRecording() override;
     BackgroundRecording(const BackgroundRecording &) = delete;
     BackgroundRecording &operator=(const BackgroundRecording &) = delete;
@@ -47,6 +50,8 @@ private:
     class Relay;
     // Runs `work` on the recording's thread, after what is queued before it.
     template <class Work> void post(Work &&work);
+    // Posts a recording's work, held untried once the close has begun.
+    template <class Work> void record(Work &&work);
     // Tells the making thread, from the recording's, that one more write has been tried.
     void tellRecorded();
 
@@ -56,4 +61,5 @@ private:
     std::unique_ptr<HistoryDatabase> m_database;
     std::unique_ptr<HistoryRecorder> m_recorder;
     std::function<void()> m_recorded; ///< called on the making thread
+    std::atomic<bool> m_closing{false};
 };

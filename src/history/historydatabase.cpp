@@ -13,6 +13,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 QString shown(const QString &path)
@@ -34,6 +38,22 @@ QString pragmaValue(QSqlDatabase &db, const QString &pragma, QSqlError *error)
         return QString();
     }
     return query.next() ? query.value(0).toString() : QString();
+}
+
+// The device and inode of the file at `path`; nothing where there is none or no such thing.
+std::optional<std::pair<quint64, quint64>> fileIdentity(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return std::pair<quint64, quint64>(status.st_dev, status.st_ino);
+#else
+    Q_UNUSED(path);
+    return std::nullopt;
+#endif
 }
 
 } // namespace
@@ -59,8 +79,22 @@ HistoryDatabase::~HistoryDatabase()
     close();
 }
 
+bool HistoryDatabase::fileReplaced() const
+{
+    return m_identity && fileIdentity(m_path) != m_identity;
+}
+
+void HistoryDatabase::stopWaiting()
+{
+    if (!m_db.isOpen())
+        return;
+    QSqlQuery query(m_db);
+    query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+}
+
 void HistoryDatabase::close()
 {
+    m_identity.reset();
     if (!m_db.isValid())
         return;
     m_db.close();
@@ -127,6 +161,12 @@ HistoryDatabase::Outcome HistoryDatabase::tryOpen(QString *reason)
         close();
         return Outcome::Newer;
     }
+    // No version of the program writes a negative one: the file was made or changed elsewhere.
+    if (version.toInt() < 0) {
+        *reason = QStringLiteral("形式の版が負の数（%1）になっています").arg(version);
+        close();
+        return Outcome::Damaged;
+    }
     // A file whose version is ours without the tables that version has (made by hand, or by
     // another program) would take no answer at all. Checked before anything is written, so that
     // it is set aside as it was.
@@ -169,25 +209,43 @@ HistoryDatabase::Outcome HistoryDatabase::tryOpen(QString *reason)
         }
     }
 
+    if (version.toInt() < historySchemaVersion) {
+        // The steps write: a file another program holds is busy, never damaged. The write lock
+        // is asked for first, so that a held file is told apart from a step that fails.
+        QSqlQuery lock(m_db);
+        if (!lock.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return failed(lock.lastError());
+        lock.exec(QStringLiteral("ROLLBACK"));
+    }
     if (!migrateHistory(m_db, reason)) {
         close();
         return existed ? Outcome::Damaged : Outcome::Failed;
     }
     if (!checkHistorySchema(m_db, &error))
         return missingTables(error);
+    m_identity = fileIdentity(m_path);
     return Outcome::Ready;
 }
 
-bool HistoryDatabase::openForRecording(Notifier &notifier)
+bool HistoryDatabase::openForRecording(Notifier &notifier, bool sayBusy)
 {
     QString reason;
     const Outcome outcome = tryOpen(&reason);
+    m_busy = outcome == Outcome::Busy;
     if (outcome == Outcome::Ready)
         return true;
 
     const QString head = QStringLiteral("履歴ファイル「%1」を開けませんでした。\n理由：%2\n")
                              .arg(shown(m_path), reason);
     const QString noHistory = QStringLiteral("この実行では答えを履歴に残しません。");
+    if (m_busy) {
+        if (sayBusy)
+            notifier.notifyInPassing(head +
+                                     QStringLiteral("答えは覚えておき、ファイルが空いたときに"
+                                                    "書き込みます。練習はこのまま続けられ"
+                                                    "ます。"));
+        return false;
+    }
     if (outcome != Outcome::Damaged) {
         notifier.notify(head + noHistory);
         return false;

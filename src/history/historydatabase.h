@@ -6,6 +6,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 class Notifier;
 class QSqlError;
 
@@ -17,8 +20,9 @@ bool isBusyError(const QSqlError &error);
 class HistoryDatabase
 {
 public:
-    /// How long a write waits for another program's transaction on the file, by default.
-    static constexpr int defaultBusyTimeoutMs = 5000;
+    /// How long a write waits for another program's transaction on the file, by default: short,
+    /// for what cannot be written waits for the next answer, and a close never waits longer.
+    static constexpr int defaultBusyTimeoutMs = 250;
 
     /// A connection to the file at `path`, not yet open; a write waits up to `busyTimeoutMs` for
     /// another program's transaction.
@@ -32,11 +36,22 @@ public:
     /// "history.sqlite.damaged-YYYYMMDD-HHMMSS" and a new one is started; `notifier` says so once.
     /// A file that is busy with another copy of the program or comes from a newer one is left
     /// alone, and so is a folder where no file can be made: each is said once, and false returned.
-    bool openForRecording(Notifier &notifier);
+    /// A file another program holds is said only when `sayBusy`; `busy()` tells it then.
+    bool openForRecording(Notifier &notifier, bool sayBusy = true);
+
+    /// Whether the last open for recording found the file held by another program.
+    bool busy() const { return m_busy; }
 
     /// Opens the file for reading figures: nothing is checked, moved or changed. On failure the
     /// reason is set and false returned.
     bool openForReading(QString *reason);
+
+    /// Whether the file at the path is no longer the one opened for recording: deleted, or
+    /// replaced by another (its device and inode differ). Always false where files have no inode.
+    bool fileReplaced() const;
+
+    /// From now on a write never waits for another program's transaction.
+    void stopWaiting();
 
     bool isOpen() const { return m_db.isOpen(); }
     QSqlDatabase &database() { return m_db; }
@@ -58,4 +73,6 @@ private:
     int m_busyTimeoutMs;
     QString m_connection;
     QSqlDatabase m_db;
+    bool m_busy{false};
+    std::optional<std::pair<quint64, quint64>> m_identity; ///< device and inode of the file opened
 };

@@ -50,5 +50,5 @@ public:
                                                             Notifier &notifier) = 0;
 };
 
-#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/5"
+#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/6"
 Q_DECLARE_INTERFACE(HistoryModule, MIROKASA_HISTORY_MODULE_IID)

@@ -156,6 +156,16 @@ bool toVersion5(QSqlDatabase &db, QString *reason)
                reason);
 }
 
+// Version 6: a wrong answer that repeats the wrong text just given to the same card is marked, so
+// that it stays in the record of every Enter and is counted nowhere. Older rows are no repeats.
+bool toVersion6(QSqlDatabase &db, QString *reason)
+{
+    return run(db,
+               QStringLiteral("ALTER TABLE answer ADD COLUMN repeated INTEGER NOT NULL DEFAULT 0"
+                              " CHECK (repeated IN (0, 1))"),
+               reason);
+}
+
 } // namespace
 
 int historyVersion(QSqlDatabase &db)
@@ -170,12 +180,18 @@ bool migrateHistory(QSqlDatabase &db, QString *reason, int target)
 {
     using Step = std::function<bool(QSqlDatabase &, QString *)>;
     // steps[k] takes the database from version k to version k + 1.
-    const Step steps[] = {toVersion1, toVersion2, toVersion3, toVersion4, toVersion5};
+    const Step steps[] = {toVersion1, toVersion2, toVersion3, toVersion4, toVersion5, toVersion6};
     static_assert(std::size(steps) == historySchemaVersion);
 
-    int version = historyVersion(db);
+    QSqlQuery read(db);
+    if (!read.exec(QStringLiteral("PRAGMA user_version")) || !read.next()) {
+        *reason = historyErrorText(read.lastError());
+        return false;
+    }
+    int version = read.value(0).toInt();
+    read.finish(); // an open statement would hold the schema against the steps' changes
     if (version < 0) {
-        *reason = historyErrorText(db.lastError());
+        *reason = QStringLiteral("形式の版が負の数（%1）になっています").arg(version);
         return false;
     }
     for (; version < target; ++version) {
@@ -221,6 +237,7 @@ bool checkHistorySchema(QSqlDatabase &db, QSqlError *error, int version)
         {4, QStringLiteral("SELECT reset, poem, weight_before FROM reset_weight LIMIT 0")},
         {5, QStringLiteral("SELECT seed, field_mode, level, changes, caught, missed, mistaken"
                            " FROM session LIMIT 0")},
+        {6, QStringLiteral("SELECT repeated FROM answer LIMIT 0")},
     };
     for (const auto &[since, sql] : reads) {
         if (since > version)

@@ -15,7 +15,9 @@ QString localTime(const QDateTime &time)
     return time.toString(Qt::ISODateWithMs);
 }
 
-std::optional<ChangeAnswerLevel> levelFromKey(const QString &key)
+} // namespace
+
+std::optional<ChangeAnswerLevel> changeAnswerLevelFromKey(const QString &key)
 {
     for (ChangeAnswerLevel level :
          {ChangeAnswerLevel::Typed, ChangeAnswerLevel::Picked, ChangeAnswerLevel::Count}) {
@@ -24,8 +26,6 @@ std::optional<ChangeAnswerLevel> levelFromKey(const QString &key)
     }
     return std::nullopt;
 }
-
-} // namespace
 
 QString changeAnswerLevelKey(ChangeAnswerLevel level)
 {
@@ -42,9 +42,15 @@ QString changeAnswerLevelKey(ChangeAnswerLevel level)
 
 std::optional<qint64> recordKimarijiRun(QSqlDatabase &db, const QDateTime &started,
                                         const QDateTime &ended, const KimarijiRunResults &results,
-                                        QString *reason)
+                                        QString *reason, QSqlError *error)
 {
     QSqlQuery insert(db);
+    const auto failed = [&] {
+        *reason = insert.lastError().text();
+        if (error)
+            *error = insert.lastError();
+        return std::nullopt;
+    };
     // The match is read as upper phrases; the set is always the whole hundred, kept as the
     // empty key. planned is the match's cards, asked the cards read and answered.
     if (!insert.prepare(QStringLiteral(
@@ -53,8 +59,7 @@ std::optional<qint64> recordKimarijiRun(QSqlDatabase &db, const QDateTime &start
             " mistaken) VALUES (:started, :ended, :mode, 'kimariji', '', '', :planned,"
             " :finished, :asked, :ticks, :seed, :field_mode, :level, :changes, :caught, :missed,"
             " :mistaken)"))) {
-        *reason = insert.lastError().text();
-        return std::nullopt;
+        return failed();
     }
     insert.bindValue(QStringLiteral(":started"), localTime(started));
     insert.bindValue(QStringLiteral(":ended"), localTime(ended));
@@ -72,8 +77,7 @@ std::optional<qint64> recordKimarijiRun(QSqlDatabase &db, const QDateTime &start
     insert.bindValue(QStringLiteral(":missed"), results.missed);
     insert.bindValue(QStringLiteral(":mistaken"), results.mistaken);
     if (!insert.exec()) {
-        *reason = insert.lastError().text();
-        return std::nullopt;
+        return failed();
     }
     return insert.lastInsertId().toLongLong();
 }
@@ -101,7 +105,8 @@ std::optional<QList<KimarijiRunRow>> readRecentKimarijiRuns(QSqlDatabase &db, in
         row.id = query.value(0).toLongLong();
         row.started = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
         row.ended = QDateTime::fromString(query.value(2).toString(), Qt::ISODateWithMs);
-        const std::optional<ChangeAnswerLevel> level = levelFromKey(query.value(8).toString());
+        const std::optional<ChangeAnswerLevel> level =
+            changeAnswerLevelFromKey(query.value(8).toString());
         const qint64 seed = query.value(6).toLongLong();
         // A row another program wrote badly is no reason to lose the list.
         if (!row.started.isValid() || !row.ended.isValid() || !level || seed < 0)

@@ -13,15 +13,18 @@
 #include <optional>
 
 class QSqlDatabase;
+class QSqlError;
 
 /// The text a level is stored as: typed, picked or count.
 QString changeAnswerLevelKey(ChangeAnswerLevel level);
+/// The level a stored text names; nothing for a text that names none.
+std::optional<ChangeAnswerLevel> changeAnswerLevelFromKey(const QString &key);
 
 /// Records the run that started at `started` and ended at `ended` with `results` as one session
-/// row. Returns the row's id, or nothing with the reason set.
+/// row. Returns the row's id, or nothing with the reason set (and `error`, when given).
 std::optional<qint64> recordKimarijiRun(QSqlDatabase &db, const QDateTime &started,
                                         const QDateTime &ended, const KimarijiRunResults &results,
-                                        QString *reason);
+                                        QString *reason, QSqlError *error = nullptr);
 
 /// One run as the history keeps it; the missed and mistaken cards themselves are not kept.
 struct KimarijiRunRow

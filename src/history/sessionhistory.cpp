@@ -25,21 +25,24 @@ std::optional<double> readOptionalReal(const QVariant &value)
     return value.toDouble();
 }
 
-bool fail(const QSqlQuery &query, QString *reason)
+bool fail(const QSqlQuery &query, QString *reason, QSqlError *error = nullptr)
 {
     *reason = query.lastError().text();
+    if (error)
+        *error = query.lastError();
     return false;
 }
 
 } // namespace
 
-std::optional<qint64> recordSessionStart(QSqlDatabase &db, const Session &session, QString *reason)
+std::optional<qint64> recordSessionStart(QSqlDatabase &db, const Session &session, QString *reason,
+                                         QSqlError *error)
 {
     QSqlQuery insert(db);
     if (!insert.prepare(
             QStringLiteral("INSERT INTO session (started, mode, kind, drill_set, set_name, planned)"
                            " VALUES (:started, :mode, :kind, :drill_set, :set_name, :planned)"))) {
-        fail(insert, reason);
+        fail(insert, reason, error);
         return std::nullopt;
     }
     insert.bindValue(QStringLiteral(":started"), localTime(session.started));
@@ -52,14 +55,14 @@ std::optional<qint64> recordSessionStart(QSqlDatabase &db, const Session &sessio
                      session.setName.isNull() ? QStringLiteral("") : session.setName);
     insert.bindValue(QStringLiteral(":planned"), session.planned);
     if (!insert.exec()) {
-        fail(insert, reason);
+        fail(insert, reason, error);
         return std::nullopt;
     }
     return insert.lastInsertId().toLongLong();
 }
 
 bool recordSessionEnd(QSqlDatabase &db, qint64 id, const Session &session,
-                      const SessionSummary &summary, QString *reason)
+                      const SessionSummary &summary, QString *reason, QSqlError *error)
 {
     QSqlQuery update(db);
     if (!update.prepare(QStringLiteral(
@@ -67,7 +70,7 @@ bool recordSessionEnd(QSqlDatabase &db, qint64 id, const Session &session,
             " correct = :correct, wrong = :wrong, passes = :passes, otetsuki = :otetsuki,"
             " total_ticks = :total_ticks, mean_ticks = :mean_ticks, median_ticks = :median_ticks"
             " WHERE id = :id")))
-        return fail(update, reason);
+        return fail(update, reason, error);
     update.bindValue(QStringLiteral(":ended"),
                      localTime(session.ended.value_or(QDateTime::currentDateTime())));
     update.bindValue(QStringLiteral(":finished"), session.finished ? 1 : 0);
@@ -81,7 +84,7 @@ bool recordSessionEnd(QSqlDatabase &db, qint64 id, const Session &session,
     update.bindValue(QStringLiteral(":median_ticks"), optionalReal(summary.medianTicks));
     update.bindValue(QStringLiteral(":id"), id);
     if (!update.exec())
-        return fail(update, reason);
+        return fail(update, reason, error);
     if (update.numRowsAffected() != 1) {
         *reason = QStringLiteral("no session %1 in the history").arg(id);
         return false;

@@ -15,16 +15,19 @@
 #include <optional>
 
 class QSqlDatabase;
+class QSqlError;
 
 /// Records that `session` has started: its start, set, mode and kind. Returns the row's id, or
 /// nothing with the reason set.
-std::optional<qint64> recordSessionStart(QSqlDatabase &db, const Session &session, QString *reason);
+/// `error`, when given, is set to the failure too.
+std::optional<qint64> recordSessionStart(QSqlDatabase &db, const Session &session, QString *reason,
+                                         QSqlError *error = nullptr);
 
 /// Records the end of the session of row `id`: `session`'s end (now, when it has none) and whether
 /// it was finished, and the figures `summary`. False with the reason set when it fails or there is
 /// no such row.
 bool recordSessionEnd(QSqlDatabase &db, qint64 id, const Session &session,
-                      const SessionSummary &summary, QString *reason);
+                      const SessionSummary &summary, QString *reason, QSqlError *error = nullptr);
 
 /// One session as the history lists it.
 struct SessionRow

@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/historycsv.h"
 
+#include "base/failurereason.h"
+#include "drill/answerevent.h"
 #include "history/historydatabase.h"
+#include "history/historyjournal.h"
+#include "history/historyschema.h"
+#include "store/preferences.h"
+#include "store/scorefile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+
+#include <cerrno>
 
 namespace {
 
@@ -25,22 +34,29 @@ QString seconds(const QVariant &ticks)
     return ticks.isNull() ? QString() : QString::number(ticks.toLongLong() / 100.0, 'f', 2);
 }
 
-QString resultName(const QString &stored)
+// A stored result in the learner's words; a key the program does not know stays as it is.
+QString resultLabel(const QString &stored)
 {
-    if (stored == u"correct")
-        return QStringLiteral("正解");
-    if (stored == u"wrong")
-        return QStringLiteral("不正解");
-    if (stored == u"pass")
-        return QStringLiteral("パス");
-    if (stored == u"otetsuki")
-        return QStringLiteral("お手つき");
-    return stored;
+    const std::optional<AnswerResult> result = answerResultFromKey(stored);
+    return result ? answerResultLabel(*result) : stored;
 }
 
 QString weight(const QVariant &value)
 {
     return QString::number(value.toDouble(), 'g', 15);
+}
+
+// The path a file is known by: its real path once links are followed, when it is there.
+QString sameFileKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    const QString key = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+#ifdef Q_OS_WIN
+    return key.toCaseFolded();
+#else
+    return key;
+#endif
 }
 
 // The file's own errors in the learner's words, with the system's text after them.
@@ -81,10 +97,15 @@ bool writeHistoryCsv(QSqlDatabase &db, QIODevice &out, QString *reason)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT a.answered, d.mode, d.drill_set, a.poem, a.result, a.typed, a.ticks,"
-            " a.first_key_ticks, a.reaction_ticks, a.weight_before, a.weight_after"
-            " FROM answer a JOIN drill d ON d.id = a.drill ORDER BY a.id"))) {
+    // A file from before repeats were marked holds none.
+    const QString repeated =
+        historyVersion(db) >= 6 ? QStringLiteral("a.repeated") : QStringLiteral("0");
+    if (!query.exec(
+            QStringLiteral("SELECT a.answered, d.mode, d.drill_set, a.poem, a.result, a.typed,"
+                           " a.ticks, a.first_key_ticks, a.reaction_ticks, a.weight_before,"
+                           " a.weight_after, %1 FROM answer a JOIN drill d ON d.id = a.drill"
+                           " ORDER BY a.id")
+                .arg(repeated))) {
         *reason = query.lastError().text();
         return false;
     }
@@ -92,26 +113,30 @@ bool writeHistoryCsv(QSqlDatabase &db, QIODevice &out, QString *reason)
     QByteArray block("\xEF\xBB\xBF");
     block += historyCsvHeader().join(u',').toUtf8() + "\r\n";
     const auto flush = [&]() {
+        errno = 0;
         if (out.write(block) != block.size()) {
-            *reason = out.errorString();
+            // Qt says only "Unknown error" for a short write; the system's reason is in errno.
+            const int system = errno;
+            *reason = QStringLiteral("書き込めません。ディスクがいっぱいかもしれません（%1）")
+                          .arg(system != 0 ? explainedFileReason(qt_error_string(system))
+                                           : out.errorString());
             return false;
         }
         block.clear();
         return true;
     };
     while (query.next()) {
-        const QStringList fields{quoted(query.value(0).toString().replace(u'T', u' ')),
-                                 query.value(1).toInt() == 1 ? QStringLiteral("下の句モード")
-                                                             : QStringLiteral("上の句モード"),
-                                 quoted(query.value(2).toString()),
-                                 QString::number(query.value(3).toInt() + 1),
-                                 resultName(query.value(4).toString()),
-                                 quoted(query.value(5).toString()),
-                                 seconds(query.value(6)),
-                                 seconds(query.value(7)),
-                                 seconds(query.value(8)),
-                                 weight(query.value(9)),
-                                 weight(query.value(10))};
+        const QStringList fields{
+            quoted(query.value(0).toString().replace(u'T', u' ')),
+            query.value(1).toInt() == 1 ? QStringLiteral("下の句モード")
+                                        : QStringLiteral("上の句モード"),
+            quoted(query.value(2).toString()), QString::number(query.value(3).toInt() + 1),
+            // Every Enter is a row; a repeat says it is one.
+            query.value(11).toInt() == 1
+                ? resultLabel(query.value(4).toString()) + QStringLiteral("（繰り返し）")
+                : resultLabel(query.value(4).toString()),
+            quoted(query.value(5).toString()), seconds(query.value(6)), seconds(query.value(7)),
+            seconds(query.value(8)), weight(query.value(9)), weight(query.value(10))};
         block += fields.join(u',').toUtf8() + "\r\n";
         if (block.size() > (1 << 16) && !flush())
             return false;
@@ -121,6 +146,39 @@ bool writeHistoryCsv(QSqlDatabase &db, QIODevice &out, QString *reason)
         return false;
     }
     return flush();
+}
+
+QString refusedCsvTarget(const QString &csvPath, const QString &historyPath,
+                         const QStringList &poemFiles)
+{
+    const QDir folder = QFileInfo(historyPath).absoluteDir();
+    const struct
+    {
+        QString path;
+        QString what;
+    } kept[] = {
+        {historyPath, QStringLiteral("履歴ファイル")},
+        {historyPath + QStringLiteral("-wal"), QStringLiteral("履歴ファイルの書き込み中の記録")},
+        {historyPath + QStringLiteral("-shm"), QStringLiteral("履歴ファイルの共有メモリー")},
+        {journalPath(historyPath), QStringLiteral("履歴にまだ書き込めていない答えのファイル")},
+        {folder.filePath(QString::fromUtf16(scoreFileName)), QStringLiteral("スコアファイル")},
+        {folder.filePath(QString::fromUtf16(preferencesFileName)), QStringLiteral("設定ファイル")},
+    };
+    const QString target = sameFileKey(csvPath);
+    QString what;
+    for (const auto &file : kept) {
+        if (sameFileKey(file.path) == target)
+            what = file.what;
+    }
+    for (const QString &poems : poemFiles) {
+        if (sameFileKey(poems) == target)
+            what = QStringLiteral("札のファイル");
+    }
+    if (what.isEmpty())
+        return QString();
+    return QStringLiteral("「%1」はミロカサの%2なので、書き出し先にはできません。\n"
+                          "別のファイル名を選んでください。")
+        .arg(QDir::toNativeSeparators(csvPath), what);
 }
 
 QString exportHistoryCsv(const QString &historyPath, const QString &csvPath)
@@ -134,15 +192,21 @@ QString exportHistoryCsv(const QString &historyPath, const QString &csvPath)
             .arg(QDir::toNativeSeparators(historyPath), shown, reason);
     }
     QSaveFile file(csvPath);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write the disk refuses fails at that write: a buffered one could fail
+    // only when the file is flushed at its commit. The rows are gathered in blocks, so this costs
+    // few writes still.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return QStringLiteral("「%1」に書き出せませんでした。\n理由：%2")
             .arg(shown, fileReason(file));
-    if (!writeHistoryCsv(history.database(), file, &reason)) {
+    const auto failed = [&](const QString &why) {
         file.cancelWriting();
-        if (file.error() != QFileDevice::NoError)
-            reason = fileReason(file);
-        return QStringLiteral("「%1」に書き出せませんでした。\n理由：%2").arg(shown, reason);
-    }
+        file.commit(); // removes the new file; a file there before stays as it was
+        return QStringLiteral("「%1」に書き出せませんでした。\n理由：%2").arg(shown, why);
+    };
+    if (!writeHistoryCsv(history.database(), file, &reason))
+        return failed(reason);
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        return failed(fileReason(file));
     if (!file.commit())
         return QStringLiteral("「%1」に書き出せませんでした。\n理由：%2")
             .arg(shown, fileReason(file));

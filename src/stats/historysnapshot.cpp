@@ -102,6 +102,11 @@ HistorySnapshot readHistorySnapshot(const QString &path)
     if (std::optional<QList<SessionRow>> sessions =
             readRecentSessions(history.database(), recentSessionCount, &sessionsError))
         snapshot.sessions = std::move(*sessions);
+    if (historyVersion(history.database()) >= 5) {
+        if (std::optional<QList<KimarijiRunRow>> runs =
+                readRecentKimarijiRuns(history.database(), recentSessionCount, &sessionsError))
+            snapshot.kimarijiRuns = std::move(*runs);
+    }
     return snapshot;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "history/answerfacts.h"
+#include "history/kimarijihistory.h"
 #include "history/sessionhistory.h"
 
 #include <QList>
@@ -43,6 +44,8 @@ struct HistorySnapshot
     ModeWeights modeWeights;
     /// The recent sessions, the latest first; none from a history that has no sessions yet.
     QList<SessionRow> sessions;
+    /// The recent 決まり字変化 runs, the latest first; none from a history without them yet.
+    QList<KimarijiRunRow> kimarijiRuns;
     QList<ResetMark> resets; ///< oldest first
     QString error;           ///< why the history could not be read; empty when it was
 

@@ -19,21 +19,6 @@ QColor otetsukiRowColour()
     return QColor(0xfd, 0xdb, 0xc7);
 }
 
-QString resultText(AnswerResult result)
-{
-    switch (result) {
-    case AnswerResult::Correct:
-        return QStringLiteral("正解");
-    case AnswerResult::Wrong:
-        return QStringLiteral("不正解");
-    case AnswerResult::Pass:
-        return QStringLiteral("パス");
-    case AnswerResult::Otetsuki:
-        return QStringLiteral("お手つき");
-    }
-    Q_UNREACHABLE();
-}
-
 PoemHistoryView::PoemHistoryView(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -74,7 +59,7 @@ void PoemHistoryView::setPoem(const QString &title, const QList<PoemAnswer> &ans
         const QStringList cells{
             a.answered.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
             a.mode == Mode::UpperPhrase ? QStringLiteral("上の句") : QStringLiteral("下の句"),
-            resultText(a.result),
+            answerResultLabel(a.result),
             secondsText(double(a.ticks)),
             a.reactionTicks ? secondsText(double(*a.reactionTicks)) : QStringLiteral("—"),
             a.typed};

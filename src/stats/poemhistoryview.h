@@ -33,6 +33,3 @@ QString secondsText(double ticks);
 
 /// The background of an お手つき's row in a poem's history.
 QColor otetsukiRowColour();
-
-/// The Japanese name of a result: 正解, 不正解, パス, お手つき.
-QString resultText(AnswerResult result);

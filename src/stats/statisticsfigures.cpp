@@ -10,22 +10,28 @@ StatisticsFigures statisticsFigures(const HistorySnapshot &snapshot, const Stati
     AnswerFacts shown;
     const qsizetype first = filter.afterLastReset ? snapshot.firstAnswerAfterReset() : 0;
     shown.answers.reserve(snapshot.facts.answers.size() - first);
-    std::array<bool, poemCount> answered{};
     for (qsizetype i = first; i < snapshot.facts.answers.size(); ++i) {
         const AnswerFact &answer = snapshot.facts.answers[i];
         if ((!filter.mode || answer.mode == *filter.mode) && filter.holds(answer.poem)) {
             shown.answers.append(answer);
             shown.answers.last().mode = counted;
-            answered[static_cast<size_t>(answer.poem)] = true;
         }
     }
-    // The weight the last answer left is the poem's own only when that answer is among those
-    // shown; after a reset, a poem not answered since is never played again.
+    // The weight the last answer left is the poem's weight now only when that answer came after
+    // the last reset, whatever answers are shown: a reset set every weight back, so a poem not
+    // answered since weighs as one never played.
+    std::array<bool, poemCount> sinceReset{};
+    for (qsizetype i = snapshot.firstAnswerAfterReset(); i < snapshot.facts.answers.size(); ++i) {
+        const AnswerFact &answer = snapshot.facts.answers[i];
+        if ((!filter.mode || answer.mode == *filter.mode) && answer.poem >= 0 &&
+            answer.poem < poemCount)
+            sinceReset[static_cast<size_t>(answer.poem)] = true;
+    }
     const auto &weights =
         filter.mode ? snapshot.modeWeights.of(*filter.mode) : snapshot.facts.lastWeight;
     for (int poem = 0; poem < poemCount; ++poem) {
         const auto at = static_cast<size_t>(poem);
-        if (filter.holds(poem) && (!filter.afterLastReset || answered[at]))
+        if (filter.holds(poem) && sinceReset[at])
             shown.lastWeight[at] = weights[at];
     }
 

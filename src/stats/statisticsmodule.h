@@ -14,6 +14,7 @@ class QWidget;
 struct StatisticsSource
 {
     QString historyPath;      ///< the history file, read only
+    QStringList poemFiles;    ///< the poem file read, which the CSV export may never replace
     QList<PoemRecord> poems;  ///< the poem file's poems, for the kimariji and the poems' texts
     QStringList colourOfPoem; ///< each poem's 五色 colour; empty when there is no such table
     QStringList colourNames;  ///< the 五色 colours in the order they are listed
@@ -31,5 +32,5 @@ public:
     virtual void answerRecorded(QWidget *window) = 0;
 };
 
-#define MIROKASA_STATISTICS_MODULE_IID "io.github.mirokasa.StatisticsModule/2"
+#define MIROKASA_STATISTICS_MODULE_IID "io.github.mirokasa.StatisticsModule/3"
 Q_DECLARE_INTERFACE(StatisticsModule, MIROKASA_STATISTICS_MODULE_IID)

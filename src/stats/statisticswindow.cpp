@@ -278,11 +278,11 @@ StatisticsFilter StatisticsWindow::filter() const
         DrillSetContext context;
         context.poems = m_source.poems;
         // 苦手札 by the weights the history last recorded; a poem never played weighs most, as
-        // does one not answered since the reset when only what came after it is shown.
+        // does one not answered since the last reset, which set every weight back.
         for (int poem = 0; poem < poemCount; ++poem) {
             const std::optional<double> &weight =
                 m_snapshot.facts.lastWeight[static_cast<size_t>(poem)];
-            const bool since = !filter.afterLastReset || m_snapshot.answeredAfterReset(poem);
+            const bool since = m_snapshot.answeredAfterReset(poem);
             context.weights.append(since ? weight.value_or(unplayedWeight) : unplayedWeight);
         }
         filter.poems = poemsInSet(set, context);
@@ -315,30 +315,65 @@ void StatisticsWindow::snapshotRead()
 
 void StatisticsWindow::showSessions()
 {
-    const QList<SessionRow> &sessions = m_snapshot.sessions;
-    m_sessionTable->setRowCount(int(sessions.size()));
-    for (int row = 0; row < sessions.size(); ++row) {
-        const SessionRow &session = sessions[row];
-        QString kind = session.kind == SessionKind::Pass
-                           ? (session.finished ? QStringLiteral("札流し")
-                                               : QStringLiteral("札流し（途中まで）"))
-                           : QStringLiteral("練習");
+    // Drills, 札流し and 決まり字変化 runs in one list, the latest first.
+    struct Listed
+    {
+        QDateTime started;
+        QStringList cells;
+    };
+    QList<Listed> listed;
+    for (const SessionRow &session : std::as_const(m_snapshot.sessions)) {
+        const QString kind = session.kind == SessionKind::Pass
+                                 ? (session.finished ? QStringLiteral("札流し")
+                                                     : QStringLiteral("札流し（途中まで）"))
+                                 : QStringLiteral("練習");
         const std::optional<SessionSummary> &f = session.figures;
         const auto count = [&](int SessionSummary::*field) {
             return f ? QString::number((*f).*field) : QStringLiteral("—");
         };
-        const QStringList cells{
-            session.started.toString(QStringLiteral("yyyy/MM/dd HH:mm")),
-            kind,
-            session.setName.isEmpty() ? QStringLiteral("全札") : session.setName,
-            session.mode == Mode::LowerPhrase ? QStringLiteral("下の句") : QStringLiteral("上の句"),
-            f ? QStringLiteral("%1 / %2").arg(f->right).arg(f->asked) : QStringLiteral("—"),
-            count(&SessionSummary::wrong),
-            count(&SessionSummary::passes),
-            count(&SessionSummary::otetsuki),
-            f ? tickSeconds(f->totalTicks) + QStringLiteral("秒") : QStringLiteral("—"),
-            f ? medianText(f->medianTicks) : QStringLiteral("—"),
-        };
+        listed.append(
+            {session.started,
+             {
+                 session.started.toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+                 kind,
+                 session.setName.isEmpty() ? QStringLiteral("全札") : session.setName,
+                 session.mode == Mode::LowerPhrase ? QStringLiteral("下の句")
+                                                   : QStringLiteral("上の句"),
+                 f ? QStringLiteral("%1 / %2").arg(f->right).arg(f->asked) : QStringLiteral("—"),
+                 count(&SessionSummary::wrong),
+                 count(&SessionSummary::passes),
+                 count(&SessionSummary::otetsuki),
+                 f ? tickSeconds(f->totalTicks) + QStringLiteral("秒") : QStringLiteral("—"),
+                 f ? medianText(f->medianTicks) : QStringLiteral("—"),
+             }});
+    }
+    // A run counts the changes: 正解 those caught of those there were, 不正解 those mistaken,
+    // パス those let go; it has no set, mode or お手つき of a drill's kind.
+    for (const KimarijiRunRow &run : std::as_const(m_snapshot.kimarijiRuns)) {
+        const KimarijiRunResults &r = run.results;
+        listed.append({run.started,
+                       {
+                           run.started.toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+                           r.complete() ? QStringLiteral("決まり字変化")
+                                        : QStringLiteral("決まり字変化（途中まで）"),
+                           QStringLiteral("—"),
+                           QStringLiteral("—"),
+                           QStringLiteral("%1 / %2").arg(r.caught).arg(r.asked),
+                           QString::number(r.mistaken),
+                           QString::number(r.missed),
+                           QStringLiteral("—"),
+                           tickSeconds(r.ticks) + QStringLiteral("秒"),
+                           QStringLiteral("—"),
+                       }});
+    }
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const Listed &a, const Listed &b) { return a.started > b.started; });
+    if (listed.size() > recentSessionCount)
+        listed.resize(recentSessionCount);
+
+    m_sessionTable->setRowCount(int(listed.size()));
+    for (int row = 0; row < listed.size(); ++row) {
+        const QStringList &cells = listed[row].cells;
         for (int column = 0; column < cells.size(); ++column) {
             QTableWidgetItem *item = m_sessionTable->item(row, column);
             if (!item) {
@@ -566,6 +601,13 @@ void StatisticsWindow::chooseExportFile()
 
 void StatisticsWindow::exportTo(const QString &path)
 {
+    // The program's own files are never the target, whatever the learner answers after.
+    const QString refused = refusedCsvTarget(path, m_source.historyPath, m_source.poemFiles);
+    if (!refused.isEmpty()) {
+        showExportError(refused);
+        emit exportFinished(refused);
+        return;
+    }
     if (!QFileInfo::exists(path)) {
         startExport(path);
         return;
@@ -606,11 +648,16 @@ void StatisticsWindow::exportDone()
         m_status->setText(
             QStringLiteral("「%1」に書き出しました").arg(QDir::toNativeSeparators(m_exportPath)));
     } else {
-        auto *box =
-            new QMessageBox(QMessageBox::Warning, programName(), message, QMessageBox::Ok, this);
-        box->setObjectName(QStringLiteral("exportError"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        showExportError(message);
     }
     emit exportFinished(message);
+}
+
+void StatisticsWindow::showExportError(const QString &message)
+{
+    auto *box =
+        new QMessageBox(QMessageBox::Warning, programName(), message, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("exportError"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }

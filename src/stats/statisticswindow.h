@@ -72,6 +72,7 @@ private:
     void chooseExportFile();
     void startExport(const QString &path);
     void exportDone();
+    void showExportError(const QString &message);
     StatisticsFilter filter() const;
     QString poemTitle(int poem) const;
 

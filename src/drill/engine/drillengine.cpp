@@ -368,11 +368,14 @@ std::optional<AnswerResult> DrillEngine::judge(const QString &text)
         m_out.sound.Beep(350, wrongToneMilliseconds);
         const double before = m_weight[m_current];
         // The same wrong text entered again is one mistake, not two.
-        if (m_wrongAnswers.raises(typed, judged))
+        const bool repeat = !m_wrongAnswers.raises(typed, judged);
+        if (!repeat)
             m_weight[m_current] = raisedWeight(before);
         noteMistake();
-        tellListeners({m_current, AnswerResult::Wrong, text, m_ticks, m_firstKeyTicks,
-                       m_reactionTicks, before, m_weight[m_current]});
+        AnswerEvent event{m_current,       AnswerResult::Wrong, text,   m_ticks,
+                          m_firstKeyTicks, m_reactionTicks,     before, m_weight[m_current]};
+        event.repeat = repeat;
+        tellListeners(event);
         return AnswerResult::Wrong;
     }
 }

@@ -37,6 +37,9 @@ RunSummary summarizeAnswers(const QList<AnswerEvent> &events, int askedCount)
             s.slowest.append(SlowAnswer{e.poem, e.ticks});
             break;
         case AnswerResult::Wrong:
+            // The same wrong text again is the mistake already counted.
+            if (e.repeat)
+                break;
             ++s.wrong;
             ++mistakeOf(e.poem).wrong;
             break;

@@ -30,7 +30,9 @@ SessionSummary summarizeSession(const QList<AnswerEvent> &answers)
             ++s.passes;
             break;
         case AnswerResult::Wrong:
-            ++s.wrong;
+            // The same wrong text again is the mistake already counted.
+            if (!e.repeat)
+                ++s.wrong;
             showingMissed = true;
             break;
         case AnswerResult::Otetsuki:

@@ -11,6 +11,7 @@
 #include "history/historymodule.h"
 #include "stats/statisticsmodule.h"
 #include "window/system/moduleloader.h"
+#include "window/system/programfiles.h"
 
 #include <QDir>
 #include <QPluginLoader>
@@ -148,6 +149,7 @@ void HistoryAccess::showStatistics(const QList<PoemRecord> &poems, const QString
             return;
         StatisticsSource source;
         source.historyPath = m_historyPath;
+        source.poemFiles = {findPoemFile(QDir::currentPath(), programDirectory())};
         source.poems = poems;
         source.colourOfPoem = colourOfPoem;
         source.colourNames = colourNames;
