@@ -638,7 +638,7 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
         {"wrong answer",
          typeThenKey(u"あいうえお"_qs, Qt::Key_Return),
          {"beep 350 400", u"paint 不正解！ 「あ」から違います 正解：しもの く1"_qs},
-         title,
+         title + u" - 0 / 1問"_qs, // the question counts from its first answer
          u"あいうえお"_qs},
         {"too short to judge", typeThenKey(u"しもの"_qs, Qt::Key_Return), {}, title, u"しもの"_qs},
         {"other keys",
@@ -737,9 +737,12 @@ TEST_F(TimedWindowTest, TheResultLineShowsTheTimeCountedFromItsOwnQuestion)
 
     QTest::keyClick(answerBox(), Qt::Key_F2);
     ASSERT_TRUE(reviewPanel()->isVisible());
-    EXPECT_TRUE(reviewShown().startsWith(u"出題 3問　正解 1　不正解 0　パス 1　お手つき 0\n"
-                                         "解答時間の中央値 1.80秒\n"
-                                         "最初のキーまでの中央値 0.90秒\n"_qs))
+    // The card passed and then answered is one question, answered right only on the retry; the
+    // one on screen now has no answer and is not counted.
+    EXPECT_TRUE(reviewShown().startsWith(
+        u"出題 1問　正解 0（やり直しで正解 1）　不正解 0　パス 1　お手つき 0\n"
+        "解答時間の中央値 1.80秒\n"
+        "最初のキーまでの中央値 0.90秒\n"_qs))
         << reviewShown().toStdString();
     EXPECT_TRUE(reviewShown().contains(u"　1.80秒　1番 かみ\n"_qs));
     EXPECT_TRUE(reviewShown().contains(u"　1番 かみ　パス 1\n"_qs));

@@ -825,7 +825,7 @@ void Form1::showReview()
         connect(m_reviewPanel, &ReviewPanel::practiseMistakesRequested, this,
                 &Form1::practiseMistakes);
     }
-    const RunSummary summary = m_runReview->summary(m_engine->askedCount());
+    const RunSummary summary = m_runReview->summary();
     m_session->hold(HoldReason::Review);
     m_reviewPanel->showReview(reviewText(summary, m_engine->poems()), !summary.mistakes.isEmpty());
     showOverlay(m_reviewPanel);

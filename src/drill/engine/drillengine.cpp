@@ -53,6 +53,7 @@ std::optional<PoemFileError> DrillEngine::startMode(Mode mode, const QString &po
     // A drill started again after the start panel counts from nothing.
     m_askedCount = 0;
     m_correctCount = 0;
+    m_tally.clear();
     m_nextQuestionDue = false;
     m_out.log.openLog(mode);
     m_lists = std::move(built.lists);
@@ -182,6 +183,7 @@ void DrillEngine::otetsuki()
     m_weight[m_current] = raisedWeight(before);
     m_out.view.clearAnswer();
     noteMistake();
+    count(AnswerResult::Otetsuki);
     // The answer log has no row for it; the listeners keep it.
     tellListeners({m_current, AnswerResult::Otetsuki, QString(), m_ticks, m_ticks, std::nullopt,
                    before, m_weight[m_current]});
@@ -208,8 +210,9 @@ QString DrillEngine::progressCaption() const
 {
     QString caption = QStringLiteral("%1 - %2 / %3問")
                           .arg(QString::fromUtf16(programTitle))
-                          .arg(m_correctCount)
-                          .arg(m_askedCount);
+                          .arg(m_tally.right())
+                          .arg(m_tally.asked()) +
+                      retriedRightText(m_tally.retriedRight());
     if (m_limited)
         caption += QStringLiteral(" ［%1］").arg(m_drillSet.shortName());
     if (m_order && !m_order->progressText().isEmpty())
@@ -311,7 +314,7 @@ AnswerResult DrillEngine::pass()
     endReading();
     const QString &expected = m_lists.answerText[m_current];
     m_out.view.setResultLine(QStringLiteral("パス！ - ") + otherPhraseText());
-    m_out.view.setCaption(progressCaption());
+    count(AnswerResult::Pass);
     m_out.log.writePassRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], expected,
                            m_ticks);
     noteMistake();
@@ -346,7 +349,7 @@ std::optional<AnswerResult> DrillEngine::judge(const QString &text)
     if (correct) {
         m_out.view.setResultLine(correctLine());
         ++m_correctCount;
-        m_out.view.setCaption(progressCaption());
+        count(AnswerResult::Correct);
         const double before = m_weight[m_current];
         m_weight[m_current] = averagedWeight(before, m_ticks);
         m_out.sound.Beep(1600, 250);
@@ -371,6 +374,7 @@ std::optional<AnswerResult> DrillEngine::judge(const QString &text)
         if (m_wrongAnswers.raises(typed, judged))
             m_weight[m_current] = raisedWeight(before);
         noteMistake();
+        count(AnswerResult::Wrong);
         tellListeners({m_current, AnswerResult::Wrong, text, m_ticks, m_firstKeyTicks,
                        m_reactionTicks, before, m_weight[m_current]});
         return AnswerResult::Wrong;
@@ -389,6 +393,16 @@ int DrillEngine::feedbackMilliseconds(AnswerResult result)
         break;
     }
     return 0;
+}
+
+void DrillEngine::count(AnswerResult result)
+{
+    // Every answer counts at once, so the caption says what the review and the results will.
+    AnswerEvent event;
+    event.poem = m_current;
+    event.result = result;
+    m_tally.add(event);
+    m_out.view.setCaption(progressCaption());
 }
 
 void DrillEngine::tellListeners(const AnswerEvent &event)

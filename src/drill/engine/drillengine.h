@@ -3,6 +3,7 @@
 
 #include "base/facts.h"
 #include "drill/answerevent.h"
+#include "drill/answertally.h"
 #include "drill/engine/readingpace.h"
 #include "drill/judgedlength.h"
 #include "drill/kana/wronganswermemory.h"
@@ -130,6 +131,8 @@ public:
     const std::optional<RevealSchedule> &reading() const { return m_reading; }
     int askedCount() const { return m_askedCount; }
     int correctCount() const { return m_correctCount; }
+    /// The drill's answers counted as the caption, the review and the results count them.
+    const AnswerTally &tally() const { return m_tally; }
     const QList<PoemRecord> &poems() const { return m_lists.poems; }
     const QStringList &questionText() const { return m_lists.questionText; }
     const QStringList &answerText() const { return m_lists.answerText; }
@@ -138,8 +141,9 @@ public:
     double totalWeight() const { return m_totalWeight; }
     const QList<double> &savedScore() const { return m_savedScore; }
 
-    /// The caption once the drill has counted answers: title, correct count and asked count,
-    /// then the set's name in brackets when the draw is limited to a set.
+    /// The caption once the drill has counted answers: title, the cards right at the first try
+    /// and the cards asked (`tally`), the retries answered right apart, then the set's name in
+    /// brackets when the draw is limited to a set.
     QString progressCaption() const;
 
     // The set of poems drilled.
@@ -172,6 +176,7 @@ private:
     QString otherPhraseText() const;
     AnswerResult pass();
     std::optional<AnswerResult> judge(const QString &text);
+    void count(AnswerResult result);
     void tellListeners(const AnswerEvent &event);
     bool decided() const;
     void otetsuki();
@@ -206,6 +211,7 @@ private:
     QList<double> m_savedScore = QList<double>(poemCount, unplayedWeight);
     int m_askedCount{0};
     int m_correctCount{0};
+    AnswerTally m_tally;
 
     DrillSetChoice m_drillSet;
     int m_weakCount{10};

@@ -28,7 +28,7 @@ struct MissedCardText
 struct SessionResultTexts
 {
     QString heading;     ///< e.g. 「札流し 終了（一字決まり）」
-    QString score;       ///< 「正解 18 / 20」
+    QString score;       ///< 「正解 18 / 20」, 「正解 9 / 10（やり直しで正解 1）」
     QString misses;      ///< 「不正解 3　パス 1」
     QString otetsuki;    ///< 「お手つき 2」
     QString totalTime;   ///< 「解答時間の合計 83.45秒」
