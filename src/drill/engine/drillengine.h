@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,10 @@ public:
 
     /// One timer period: counts a tick, and in a paced reading shows the next kana when it is due.
     void tick();
+
+    /// Takes `count` ticks back from the current question's time, never below 0: a stretch that
+    /// turned out to be no answering time, such as a minute without a key.
+    void takeBackTicks(qint64 count) { m_ticks = std::max<qint64>(0, m_ticks - count); }
 
     /// The first keystroke of an answer (a key or an input method's first composition). Returns
     /// false when it came before the deciding kana was read: that is お手つき, the box is emptied
