@@ -124,6 +124,29 @@ TEST(AnswerTally, FirstTriesCountAndRepeatsAreShownApart)
     }
 }
 
+TEST(SessionResultTexts, AReadingShowsTheReactionsAndAStoppedPassTheCardsNotAsked)
+{
+    AnswerEvent first = answer(0, AnswerResult::Correct, 300);
+    first.reactionTicks = 56;
+    AnswerEvent second = answer(1, AnswerResult::Correct, 120);
+    second.reactionTicks = 90;
+    Session session;
+    session.kind = SessionKind::Pass;
+    session.planned = 10;
+    session.answers = {first, second};
+    const SessionResultTexts t = sessionResultTexts(session, summarizeSession(session), {});
+    EXPECT_EQ(t.medianReaction, u"反応の中央値 0.73秒"_qs);
+    EXPECT_EQ(t.slowest,
+              QStringList({u"3.00秒（反応 0.56秒）　1番"_qs, u"1.20秒（反応 0.90秒）　2番"_qs}));
+    EXPECT_EQ(t.neverAsked, u"出題しなかった札 8枚（途中で終了）"_qs);
+    // Without a reading there is no reaction to show; a pass that came to its end asked all.
+    session.answers = stoppedPass();
+    session.finished = true;
+    const SessionResultTexts plain = sessionResultTexts(session, summarizeSession(session), {});
+    EXPECT_TRUE(plain.medianReaction.isEmpty());
+    EXPECT_TRUE(plain.neverAsked.isEmpty());
+}
+
 TEST(SessionSummary, TheFiveSlowestCardsSlowestFirstEarlierOnATie)
 {
     QList<AnswerEvent> answers;

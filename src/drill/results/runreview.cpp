@@ -47,7 +47,7 @@ RunSummary summarizeAnswers(const QList<AnswerEvent> &events)
                 firstKeys.append(*e.firstKeyTicks);
             if (e.reactionTicks)
                 reactions.append(*e.reactionTicks);
-            s.slowest.append(SlowAnswer{e.poem, e.ticks});
+            s.slowest.append(SlowAnswer{e.poem, e.ticks, e.reactionTicks});
             break;
         case AnswerResult::Wrong:
             ++mistakeOf(e.poem).wrong;

@@ -16,8 +16,9 @@ inline constexpr int reviewSlowestCount = 10;
 /// One correct answer among the slowest of a run.
 struct SlowAnswer
 {
-    int poem{0};     ///< index of the poem, 0..99
-    qint64 ticks{0}; ///< the answer's time
+    int poem{0};                           ///< index of the poem, 0..99
+    qint64 ticks{0};                       ///< the answer's time
+    std::optional<qint64> reactionTicks{}; ///< read at a pace: from the deciding kana to the key
 
     bool operator==(const SlowAnswer &) const = default;
 };

@@ -50,8 +50,18 @@ SessionResultTexts sessionResultTexts(const Session &session, const SessionSumma
         QStringLiteral("解答時間の合計 ") + tickSeconds(s.totalTicks) + QStringLiteral("秒");
     t.meanTime = QStringLiteral("平均 ") + seconds(s.meanTicks);
     t.medianTime = QStringLiteral("中央値 ") + seconds(s.medianTicks);
+    if (s.medianReactionTicks)
+        t.medianReaction = QStringLiteral("反応の中央値 ") + seconds(s.medianReactionTicks);
+    // The cards a stopped pass drew but never showed are named, so that its score is read right.
+    if (session.kind == SessionKind::Pass && !session.finished && session.planned > s.asked)
+        t.neverAsked =
+            QStringLiteral("出題しなかった札 %1枚（途中で終了）").arg(session.planned - s.asked);
     for (const SlowAnswer &a : s.slowest) {
-        QString line = tickSeconds(a.ticks) + QStringLiteral("秒　") + numberOf(a.poem, poems);
+        QString line = tickSeconds(a.ticks) + QStringLiteral("秒");
+        if (a.reactionTicks)
+            line +=
+                QStringLiteral("（反応 ") + tickSeconds(*a.reactionTicks) + QStringLiteral("秒）");
+        line += QStringLiteral("　") + numberOf(a.poem, poems);
         if (a.poem >= 0 && a.poem < poems.size())
             line += u' ' + poems[a.poem].kimariji;
         t.slowest.append(line);

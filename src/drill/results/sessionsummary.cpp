@@ -39,6 +39,7 @@ SessionSummary summarizeSession(const QList<AnswerEvent> &answers)
     s.passes = review.passes;
     s.otetsuki = review.otetsuki;
     s.medianTicks = review.medianTicks;
+    s.medianReactionTicks = review.medianReactionTicks;
     if (correct > 0)
         s.meanTicks = double(correctTicks) / correct;
     s.slowest =

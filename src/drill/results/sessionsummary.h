@@ -25,11 +25,12 @@ struct SessionSummary
     int wrong{0};        ///< wrong answers, each Enter counted
     int passes{0};
     int otetsuki{0};
-    qint64 totalTicks{0};              ///< the time of every showing, to its last answer
-    std::optional<double> meanTicks;   ///< of the correct answers
-    std::optional<double> medianTicks; ///< of the correct answers
-    QList<SlowAnswer> slowest;         ///< at most five correct answers, slowest first
-    QList<MistakenPoem> mistakes;      ///< every card that went wrong, most often first
+    qint64 totalTicks{0};                      ///< the time of every showing, to its last answer
+    std::optional<double> meanTicks;           ///< of the correct answers
+    std::optional<double> medianTicks;         ///< of the correct answers
+    std::optional<double> medianReactionTicks; ///< of the correct answers read at a pace
+    QList<SlowAnswer> slowest;                 ///< at most five correct answers, slowest first
+    QList<MistakenPoem> mistakes;              ///< every card that went wrong, most often first
 
     bool operator==(const SessionSummary &) const = default;
 };

@@ -86,6 +86,11 @@ std::optional<PoemFileError> DrillSession::begin(Mode mode, const QString &poemF
     } else {
         started.setName = QStringLiteral("全札");
     }
+    // 間違えた札だけ says so: the cards it was given are not the whole set.
+    if (m_pass && m_pass->overGivenPoems()) {
+        const QString only = QStringLiteral("間違えた札だけ");
+        started.setName = started.setKey.isEmpty() ? only : started.setName + u'・' + only;
+    }
     started.planned = m_pass ? m_pass->planned() : 0;
     m_keeper.start(started);
     m_view.sessionStarted(m_keeper.session());

@@ -5,6 +5,7 @@
 #include "drill/session/passplan.h"
 
 #include <QObject>
+#include <QSize>
 
 #include <functional>
 #include <optional>
@@ -54,6 +55,8 @@ private:
     void mistakesOnly();
     void finish();
     void hideResults();
+    void growForResults();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     DrillSession &m_session;
     PreferencesController &m_preferences;
@@ -64,4 +67,6 @@ private:
     PassSettings m_lastSettings;
     std::optional<QList<int>> m_lastOnly;
     QList<int> m_missed; ///< the cards that went wrong in the session shown
+    /// The window's size before the results made it grow, to go back to.
+    std::optional<QSize> m_ownWindowSize;
 };
