@@ -211,6 +211,28 @@ TEST_F(PassWindowTest, TheCaptionAndTheResultsCountAlikeAndTheResultsTakeTheirRo
     EXPECT_EQ(form->size(), before);
 }
 
+TEST_F(PassWindowTest, AccessKeysAgreeAndNothingIsOfferedThatDoesNothing)
+{
+    auto *stop = form->findChild<QAction *>(u"stopAction"_qs);
+    // On the start panel there is nothing to stop.
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_EQ(form->findChild<QAction *>(u"drillSetAction"_qs)->text(), u"出題範囲(&R)…"_qs);
+    // The 札流し dialog's modes have the start panel's access keys.
+    QTest::mouseClick(control<QPushButton>("passButton"), Qt::LeftButton);
+    auto *dialog = form->findChild<PassDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QWidget *>(u"passUpperMode"_qs)->property("text").toString(),
+              u"上の句モード(&U)"_qs);
+    EXPECT_EQ(dialog->findChild<QWidget *>(u"passLowerMode"_qs)->property("text").toString(),
+              u"下の句モード(&L)"_qs);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"passStartButton"_qs), Qt::LeftButton);
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    EXPECT_TRUE(stop->isEnabled());
+    stop->trigger();
+    ASSERT_EQ(state(), u"開始画面"_qs);
+    EXPECT_FALSE(stop->isEnabled());
+}
+
 TEST_F(PassWindowTest, EscEndsADrillAndAShortAnswerSaysWhatItLacks)
 {
     QTest::mouseClick(modeButtonOf(*form, 0), Qt::LeftButton);
