@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -306,16 +307,38 @@ TEST_F(WindowFitTest, TabGoesDownThePanelThenThroughTheOpenSettings)
     // 設定 > 文字判定・ログ・スコア opens the panel where those settings live.
     control<QAction>("startPanelSettingsAction")->trigger();
     ASSERT_TRUE(control("Frame2")->isVisible());
-    const QList<QWidget *> order{
-        modeButtonOf(*form, 0), control("Combo1"),     modeButtonOf(*form, 1),
-        control("Command1"),    control("passButton"), control("tomofudaHintButton"),
-        control("Command4"),    control("Command3"),   control("Combo2"),
-        control("Command5"),    control("Check2")};
+    // The keys start where no key does harm, never on スコアの初期化.
+    EXPECT_EQ(QApplication::focusWidget(), control("Combo2"));
+    // 設定, under the open panel, is passed by; the 札流し button is not under it; after the
+    // last control Tab goes round to the first, never to the answer box under the start panel.
+    EXPECT_FALSE(control("passButton")->geometry().intersects(control("Frame2")->geometry()));
+    const QList<QWidget *> order{modeButtonOf(*form, 0),        control("Combo1"),
+                                 modeButtonOf(*form, 1),        control("passButton"),
+                                 control("tomofudaHintButton"), control("Command4"),
+                                 control("Command3"),           control("Combo2"),
+                                 control("Command5"),           control("Check2"),
+                                 modeButtonOf(*form, 0)};
     order.front()->setFocus(Qt::TabFocusReason);
     for (qsizetype i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
     }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control("Check2"));
+
+    // Every control of the panel has an access key: Alt+J takes the keys to 文字判定, Alt+G
+    // toggles ログをとる, Alt+X closes the panel.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_J, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control("Combo2"));
+    const bool logging = control<QCheckBox>("Check2")->isChecked();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return control<QCheckBox>("Check2")->isChecked() != logging; }, 2000));
+    for (const char *name : {"Command4", "Command3", "Combo2", "Command5", "Check2"})
+        EXPECT_TRUE(control(name)->toolTip().startsWith(u"Alt+"_qs)) << name;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !control("Frame2")->isVisible(); }, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), control("Command1"));
 }
 
 } // namespace

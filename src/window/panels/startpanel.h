@@ -56,6 +56,9 @@ signals:
 protected:
     /// Draws the title picture anew at the size the font has given it.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Tab and Shift+Tab go round the panel's controls that show, and never on to one the
+    /// settings panel covers or one under the start panel.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void judgedLengthEdited();
@@ -79,4 +82,5 @@ private:
     QLabel *m_drillSetLine{nullptr};
     QLabel *m_tomofudaHint{nullptr};
     QPushButton *m_tomofudaHintButton{nullptr};
+    QList<QWidget *> m_tabOrder;
 };
