@@ -14,6 +14,7 @@
 #include "store/scorefile.h"
 
 #include "drillfakes.h"
+#include "scorefixture.h"
 #include "textfit.h"
 #include "windowtesting.h"
 
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,9 +65,14 @@ protected:
         ASSERT_TRUE(savePreferences(preferencesFilePath(programDir.path()), preferences));
     }
 
-    // Opens the window and waits until the first frame is up and the poem file counted.
-    void open()
+    // Opens the window and waits until the first frame is up and the poem file counted; unless
+    // it is the first start, with scores of a learner who has played before.
+    void open(bool firstStart = false)
     {
+        if (!firstStart && !QFile::exists(scoreFilePath(programDir.path()))) {
+            ASSERT_TRUE(writeBytes(scoreFilePath(programDir.path()),
+                                   scoreFileBytes(QList<double>(poemCount, 99999), "0,2,1")));
+        }
         form = std::make_unique<Form1>(
             testEnvironment(sound, notifier, random, programDir.path(), workingDir.path()));
         QSignalSpy shown(form.get(), &Form1::firstFrameShown);
@@ -298,6 +305,31 @@ TEST_F(WindowFitTest, AltUAndAltLStartTheModesWhoseNamesHaveNoKey)
         EXPECT_EQ(form->engine().mode(), mode);
         form.reset();
     }
+}
+
+TEST_F(WindowFitTest, TheFirstStartSaysWhatToDoAndWhereTheGuideIs)
+{
+    setPreferences({}, false);
+    open(true);
+    auto *line = control<QLabel>("firstStartLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->text().contains(u"使い方"_qs));
+    // The 友札 hint, which a beginner cannot use yet, waits; the line fits its place.
+    EXPECT_FALSE(control("tomofudaHintButton")->isVisible());
+    EXPECT_LE(line->heightForWidth(line->width()), line->height());
+    // Once a drill has started, the line has done its work.
+    QTest::mouseClick(modeButtonOf(*form, 0), Qt::LeftButton);
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitForState(*form, u"開始画面"_qs));
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_TRUE(control("tomofudaHintButton")->isVisible());
+    form.reset();
+
+    // With scores saved, there is no such line.
+    open();
+    EXPECT_FALSE(control("firstStartLine")->isVisible());
 }
 
 TEST_F(WindowFitTest, TabGoesDownThePanelThenThroughTheOpenSettings)

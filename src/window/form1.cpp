@@ -51,6 +51,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -282,6 +283,8 @@ void Form1::connectControls()
 
 void Form1::loadScoreFile()
 {
+    // Before the first scores are saved, the start panel says what to do first.
+    m_startPanel->showFirstStart(!QFile::exists(scoreFilePath(m_programDirectory)));
     const Scores scores = loadScores(scoreFilePath(m_programDirectory), *m_notifier);
     m_startPanel->showSettings(scores.settings);
     // The panel shows them without a signal, so all three are handed over here.

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,8 +99,32 @@ StartPanel::StartPanel(QWidget *parent) : QFrame(parent)
     connect(m_tomofudaHintButton, &QPushButton::clicked, this,
             &StartPanel::tomofudaJudgingRequested);
 
+    // In the same margin as the hint, which a beginner could not yet use.
+    m_firstStartLine =
+        label(this, QStringLiteral("firstStartLine"), twips(7200, 240, 1395, 1875),
+              QStringLiteral("はじめての方へ：上の句モードを押すと上の句が出ます。下の句を"
+                             "ひらがなで打って Enter。くわしくはヘルプ＞使い方（Alt+H, U）。"));
+    m_firstStartLine->setAccessibleName(QStringLiteral("はじめての方へ"));
+    m_firstStartLine->setWordWrap(true);
+    m_firstStartLine->hide();
+
     buildSettingsPanel();
     layOut();
+}
+
+void StartPanel::hideEvent(QHideEvent *event)
+{
+    if (m_firstStart && !event->spontaneous())
+        showFirstStart(false);
+    QFrame::hideEvent(event);
+}
+
+void StartPanel::showFirstStart(bool first)
+{
+    m_firstStart = first;
+    m_firstStartLine->setVisible(first);
+    m_tomofudaHint->setVisible(!first && m_tomofudaHintWanted);
+    m_tomofudaHintButton->setVisible(!first && m_tomofudaHintWanted);
 }
 
 void StartPanel::buildSettingsPanel()
@@ -198,7 +223,7 @@ void StartPanel::layOut()
     for (QWidget *control : std::initializer_list<QWidget *>{
              m_titlePicture, m_modePrompt, m_modeButtons[0], m_questionLengthCaption,
              m_questionLengthList, m_modeButtons[1], m_settingsButton, m_passButton, m_drillSetLine,
-             m_tomofudaHint, m_tomofudaHintButton, m_settingsPanel})
+             m_tomofudaHint, m_tomofudaHintButton, m_firstStartLine, m_settingsPanel})
         layout->addWidgetAt(control, control->geometry());
     m_titlePicture->setAlignment(Qt::AlignCenter);
     m_titlePicture->installEventFilter(this);
@@ -231,8 +256,9 @@ bool StartPanel::eventFilter(QObject *watched, QEvent *event)
 void StartPanel::showDrillSet(const QString &line, bool tomofudaHint)
 {
     m_drillSetLine->setText(line);
-    m_tomofudaHint->setVisible(tomofudaHint);
-    m_tomofudaHintButton->setVisible(tomofudaHint);
+    m_tomofudaHintWanted = tomofudaHint;
+    m_tomofudaHint->setVisible(tomofudaHint && !m_firstStart);
+    m_tomofudaHintButton->setVisible(tomofudaHint && !m_firstStart);
 }
 
 void StartPanel::openSettings()
