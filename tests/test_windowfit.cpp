@@ -9,6 +9,7 @@
 #include "window/panels/drillpanel.h"
 
 #include "drill/engine/drillengine.h"
+#include "drill/session/drillsession.h"
 #include "drill/sets/drillset.h"
 #include "store/preferences.h"
 #include "store/scorefile.h"
@@ -330,6 +331,43 @@ TEST_F(WindowFitTest, TheFirstStartSaysWhatToDoAndWhereTheGuideIs)
     // With scores saved, there is no such line.
     open();
     EXPECT_FALSE(control("firstStartLine")->isVisible());
+}
+
+TEST_F(WindowFitTest, TheEmptyAnswerBoxPromptsForTheFirstTenAnswers)
+{
+    setPreferences({}, false);
+    open(true);
+    QTest::mouseClick(modeButtonOf(*form, 0), Qt::LeftButton);
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    auto *box = control<QLineEdit>("Text1");
+    EXPECT_EQ(box->placeholderText(),
+              u"下の句をひらがなで入力して Enter（パスは空のまま Enter）"_qs);
+    form->session().setPauseMilliseconds(0);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+        EXPECT_FALSE(box->placeholderText().isEmpty()) << i;
+        QTest::keyClick(box, Qt::Key_Return); // a pass is an answer too
+    }
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    EXPECT_TRUE(box->placeholderText().isEmpty());
+    form.reset();
+
+    // In lower-phrase mode it asks for the upper phrase; a learner with ten poems played has
+    // seen it enough.
+    ASSERT_TRUE(QFile::remove(scoreFilePath(programDir.path())));
+    open(true);
+    QTest::mouseClick(modeButtonOf(*form, 1), Qt::LeftButton);
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    EXPECT_TRUE(control<QLineEdit>("Text1")->placeholderText().startsWith(u"上の句を"_qs));
+    form.reset();
+    QList<double> played(poemCount, 99999);
+    for (int i = 0; i < 10; ++i)
+        played[i] = 300;
+    ASSERT_TRUE(writeBytes(scoreFilePath(programDir.path()), scoreFileBytes(played, "0,2,1")));
+    open();
+    QTest::mouseClick(modeButtonOf(*form, 0), Qt::LeftButton);
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    EXPECT_TRUE(control<QLineEdit>("Text1")->placeholderText().isEmpty());
 }
 
 TEST_F(WindowFitTest, TabGoesDownThePanelThenThroughTheOpenSettings)

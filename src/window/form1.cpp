@@ -67,6 +67,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Command6 sits this far inside the ranking view's right edge and below its top.
@@ -172,6 +174,11 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     m_scoreKeeper = std::make_unique<ScoreKeeper>(scoreFilePath(m_programDirectory), *m_notifier,
                                                   [this] { return currentScores(); });
     m_engine->addAnswerListener(m_scoreKeeper.get());
+    // The answer box prompts a beginner: played poems count as answers already given.
+    m_drillPanel->setAnswersBefore(
+        int(std::count_if(m_engine->savedScore().cbegin(), m_engine->savedScore().cend(),
+                          [](double score) { return score != unplayedWeight; })));
+    m_engine->addAnswerListener(m_drillPanel);
 
     if (environment.closeOnTerminationSignals) {
         auto *watcher = new TerminationWatcher(this);
