@@ -434,7 +434,7 @@ void Form1::showRanking()
     const RankedLines ranked = rankedLines(m_engine->savedScore(), contents.poems);
     m_rankingSorter->addItems(ranked.lines);
     if (m_rankingSorter->count() < rankingMinimumPlayed) {
-        m_notifier->notify(QString::fromUtf16(rankingTooFewPlayed));
+        m_notifier->notify(rankingTooFewPlayedText(int(m_rankingSorter->count())));
         return;
     }
 
