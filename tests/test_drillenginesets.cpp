@@ -312,8 +312,12 @@ TEST_F(EngineSetTest, WithoutTomofudaJudgingTheLengthIsNAndAWrongPairIsNamed)
     };
     const QString poem15Lower = poems[14].shimonoku;
     const Case cases[] = {
-        {"N = 5 takes poem 15's phrase for poem 1's", 5, false, poem15Lower,
-         u"result 正解！ 0.00秒 - "_qs + poems[0].uta},
+        {"N = 5 takes poem 15's phrase for poem 1's, and says so", 5, false, poem15Lower,
+         u"result 正解！ 0.00秒 - "_qs + poems[0].uta +
+             u"（この5文字は15番の下の句とも同じです）"_qs},
+        {"the card's own phrase gets the same word", 5, false, poems[0].shimonoku,
+         u"result 正解！ 0.00秒 - "_qs + poems[0].uta +
+             u"（この5文字は15番の下の句とも同じです）"_qs},
         {"N = 7 tells them apart, and names the one typed", 7, false, poem15Lower,
          u"result 不正解！（15番の下の句） 「に」から違います 正解：わが衣手は　露にぬれつつ（"_qs +
              poems[0].shimonoku + u"）"_qs},

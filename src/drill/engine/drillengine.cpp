@@ -203,7 +203,32 @@ QString DrillEngine::correctLine() const
     if (m_reactionTicks)
         time = QStringLiteral("反応 ") + tickSeconds(*m_reactionTicks) + QStringLiteral("秒 ／ ") +
                time;
-    return QStringLiteral("正解！ ") + time + QStringLiteral(" - ") + m_lists.poems[m_current].uta;
+    return QStringLiteral("正解！ ") + time + QStringLiteral(" - ") + m_lists.poems[m_current].uta +
+           sharedJudgedNote();
+}
+
+QString DrillEngine::sharedJudgedNote() const
+{
+    // With 友札判定 on, the judged length already tells them apart.
+    if (m_tomofudaJudging)
+        return QString();
+    const int n = judgedLength();
+    const QString judged = m_lists.answerText.value(m_current).left(n);
+    QStringList others;
+    for (int i = 0; i < m_lists.answerText.size(); ++i) {
+        if (i != m_current && m_lists.answerText[i].left(n) == judged)
+            others.append(m_lists.poems.value(i).id.printed() + QStringLiteral("番"));
+    }
+    if (others.isEmpty())
+        return QString();
+    // Three names at most, so that the line stays a line.
+    constexpr qsizetype named = 3;
+    QString names = others.mid(0, named).join(u'・');
+    if (others.size() > named)
+        names += QStringLiteral("ほか %1 首").arg(others.size() - named);
+    const QString phrase =
+        m_mode == Mode::LowerPhrase ? QStringLiteral("上の句") : QStringLiteral("下の句");
+    return QStringLiteral("（この%1文字は%2の%3とも同じです）").arg(n).arg(names, phrase);
 }
 
 QString DrillEngine::progressCaption() const

@@ -187,6 +187,9 @@ private:
     void otetsuki();
     void endReading();
     QString correctLine() const;
+    /// On the result line of a correct answer: the other poems whose answers begin with the same
+    /// judged characters, as 友札判定 off does not tell them apart; empty when there are none.
+    QString sharedJudgedNote() const;
 
     DrillSurroundings m_out;
     QList<AnswerListener *> m_listeners;
