@@ -70,7 +70,7 @@ wait_for "the score file" test -f "$work/program/score.dat"
 timeout 5 xdotool windowfocus --sync "$wid" || true
 
 # ---- A 札流し over three cards ----------------------------------------------------------------
-click_client "$wid" 140 146
+click_client "$wid" 526 154
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^札流し$' | head -n 1) ||
     fail "the 札流し dialog did not appear"
 timeout 5 xdotool windowfocus --sync "$dialog" || true
