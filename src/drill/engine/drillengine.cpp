@@ -127,6 +127,12 @@ void DrillEngine::Que()
             matchKimarijiLength.value_or(int(kimariji.size() - kimariji.count(u' ')));
         m_reading = revealSchedule(question, kimarijiLength, m_ticksPerKana);
         m_readingTicks = 0;
+        if (matchKimarijiLength) {
+            // What decides the card now, said after its answer.
+            m_matchKimariji = *matchKimarijiLength == 0
+                                  ? QString()
+                                  : question.left(m_reading->decidingIndex + 1).remove(u' ');
+        }
         m_out.view.showQuestion(m_reading->shownText(0), Mode::UpperPhrase);
         if (m_reading->decidingTick() == 0)
             m_ticks = 0;
@@ -134,7 +140,7 @@ void DrillEngine::Que()
         m_out.view.showQuestion(question, m_mode.value_or(Mode::UpperPhrase));
     }
     ++m_askedCount;
-    if (m_order)
+    if (m_order || m_matchReading)
         m_out.view.setCaption(progressCaption());
 }
 
@@ -204,7 +210,20 @@ QString DrillEngine::correctLine() const
         time = QStringLiteral("反応 ") + tickSeconds(*m_reactionTicks) + QStringLiteral("秒 ／ ") +
                time;
     return QStringLiteral("正解！ ") + time + QStringLiteral(" - ") + m_lists.poems[m_current].uta +
-           sharedJudgedNote();
+           sharedJudgedNote() + matchNote();
+}
+
+QString DrillEngine::matchNote() const
+{
+    if (!m_matchReading)
+        return QString();
+    const QString decided = m_matchKimariji.isEmpty()
+                                ? QStringLiteral("最後の一枚、読む前に決まり")
+                                : QStringLiteral("今の決まり字 ") + m_matchKimariji;
+    return QStringLiteral("（試合 %1 / %2：%3）")
+        .arg(m_matchReading->readCount())
+        .arg(m_lists.poems.size())
+        .arg(decided);
 }
 
 QString DrillEngine::sharedJudgedNote() const
@@ -242,6 +261,10 @@ QString DrillEngine::progressCaption() const
         caption += QStringLiteral(" ［%1］").arg(m_drillSet.shortName());
     if (m_order && !m_order->progressText().isEmpty())
         caption += QStringLiteral(" 札流し %1").arg(m_order->progressText());
+    if (m_matchReading)
+        caption += QStringLiteral(" 試合 %1 / %2")
+                       .arg(m_matchReading->readCount())
+                       .arg(m_lists.poems.size());
     return caption;
 }
 
@@ -338,7 +361,7 @@ AnswerResult DrillEngine::pass()
 {
     endReading();
     const QString &expected = m_lists.answerText[m_current];
-    m_out.view.setResultLine(QStringLiteral("パス！ - ") + otherPhraseText());
+    m_out.view.setResultLine(QStringLiteral("パス！ - ") + otherPhraseText() + matchNote());
     count(AnswerResult::Pass);
     m_out.log.writePassRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], expected,
                            m_ticks);

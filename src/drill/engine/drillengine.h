@@ -190,6 +190,9 @@ private:
     /// On the result line of a correct answer: the other poems whose answers begin with the same
     /// judged characters, as 友札判定 off does not tell them apart; empty when there are none.
     QString sharedJudgedNote() const;
+    /// In a match's order: how far the match has gone and what decided the card, e.g.
+    /// 「（試合 12 / 100：今の決まり字 あさ）」; empty otherwise.
+    QString matchNote() const;
 
     DrillSurroundings m_out;
     QList<AnswerListener *> m_listeners;
@@ -203,6 +206,7 @@ private:
     int m_ticksPerKana{::readingPace(defaultReadingPaceIndex).ticksPerKana};
     bool m_matchOrder{false};
     std::unique_ptr<MatchReading> m_matchReading;
+    QString m_matchKimariji; ///< the card's kimariji of the moment in a match; empty for the last
 
     std::optional<Mode> m_mode;
     QuestionLists m_lists;
