@@ -102,7 +102,8 @@ sleep 0.5
 xdotool key Return
 sleep 0.5
 xdotool key Return
-wait_for "the caption after the paced answer" sh -c "[ \"\$(xdotool getwindowname $wid)\" = 'ミロカサ - 1 / 1問' ]"
+# Right after its お手つき: a retry, counted apart from the first tries.
+wait_for "the caption after the paced answer" sh -c "[ \"\$(xdotool getwindowname $wid)\" = 'ミロカサ - 0 / 1問（やり直しで正解 1）' ]"
 close_program
 
 mapfile -t logRows < <(rows "$log")

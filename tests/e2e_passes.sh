@@ -3,6 +3,7 @@
 # The real program in a real X server, through a 札流し and out of drills: a pass over a set of
 # three cards, started from the start panel's button and its dialog, ends on the results after
 # three answers, its caption giving 正解 3 / 3 and the total time the log's three answers took;
+# Tab goes round the results, never into the answer box under them;
 # Esc on the results and 練習をやめる (Esc during a drill) return to the start panel; a wrong
 # answer shows the card's other phrase on the result line, read through the accessibility bus.
 #
@@ -74,7 +75,7 @@ wait_for "the score file" test -f "$work/program/score.dat"
 timeout 5 xdotool windowfocus --sync "$wid" || true
 
 # ---- A 札流し over three cards ----------------------------------------------------------------
-click_client "$wid" 140 146
+click_client "$wid" 526 154
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^札流し$' | head -n 1) ||
     fail "the 札流し dialog did not appear"
 timeout 5 xdotool windowfocus --sync "$dialog" || true
@@ -94,6 +95,18 @@ total=$((ticks[0] + ticks[1] + ticks[2]))
 expected=$(printf '解答時間の合計 %d.%02d秒' $((total / 100)) $((total % 100)))
 caption_has "$expected" || fail "the results do not say $expected: $(caption)"
 echo "札流し: the results after 3 answers, 正解 3 / 3, $expected"
+
+# ---- Tab goes round the results and never into the answer box under them ---------------------
+# From the figures: もう一度, 終わる (間違えた札だけ has nothing to drill), the figures, もう一度, and
+# 終わる again, where Enter ends the results. Keys typed on the way reach no hidden control.
+rowsBefore=$(rows "$log" | wc -l)
+for _ in 1 2 3; do xdotool key Tab; done
+xdotool key --delay 50 "${kana[@]}"
+for _ in 1 2; do xdotool key Tab; done
+xdotool key Return
+wait_for "the start panel from 終わる reached by Tab" caption_is "ミロカサ"
+[ "$(rows "$log" | wc -l)" -eq "$rowsBefore" ] || fail "keys typed on the results reached the drill"
+echo "結果: Tab goes round the results, and keys typed there reach no hidden control"
 
 # ---- Esc on the results, then 練習をやめる ---------------------------------------------------
 xdotool key Escape

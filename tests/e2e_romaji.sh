@@ -76,7 +76,8 @@ wrong='^([0-9]+),"[^"]*","きょうこそゐゑってしん","([^"]*)",[0-9]+$'
 [[ ${logRows[2]} =~ $wrong ]] || fail "wrong answer row: ${logRows[2]}"
 poem=${BASH_REMATCH[1]}
 expected=${BASH_REMATCH[2]}
-[ "$(caption)" = "ミロカサ" ] || fail "caption after the wrong answer: $(caption)"
+# The question counts from its first answer, whatever it was.
+[ "$(caption)" = "ミロカサ - 0 / 1問" ] || fail "caption after the wrong answer: $(caption)"
 
 lower=$(awk -F'\t' -v n="$poem" '$1 == n { print $4 }' "$source_dir/data/poems.tsv")
 [ -n "$lower" ] || fail "poem $poem is not in poems.tsv"
@@ -88,7 +89,8 @@ sleep 0.6
 xdotool key ctrl+a BackSpace
 xdotool type --delay 40 "$typed"
 xdotool key Return
-wait_for "the caption after the right answer" sh -c "[ \"\$(xdotool getwindowname $wid)\" = 'ミロカサ - 1 / 1問' ]"
+# Right only after a miss: a retry, counted apart from the first tries.
+wait_for "the caption after the right answer" sh -c "[ \"\$(xdotool getwindowname $wid)\" = 'ミロカサ - 0 / 1問（やり直しで正解 1）' ]"
 
 "$closer" "$wid" || fail "could not send WM_DELETE_WINDOW"
 ended_well "$pid" 100 "its window was closed"

@@ -77,7 +77,8 @@ wait_for_caption 'ミロカサ - 0 / 1問'
 sleep 1.5
 xdotool key --delay 100 "${kana[@]}"
 xdotool key Return
-wait_for_caption 'ミロカサ - 1 / 2問'
+# The same card drawn again after its pass is a retry of it, not a second question.
+wait_for "the caption after the answer" sh -c "case \"\$(xdotool getwindowname $wid)\" in 'ミロカサ - 1 / 2問' | 'ミロカサ - 0 / 1問（やり直しで正解 1）') exit 0;; esac; exit 1"
 close_program
 
 # The log: two header rows, the pass row, the answer row.
@@ -141,7 +142,8 @@ xdotool key "${kana[0]}"
 sleep 4
 xdotool key --delay 100 "${kana[@]}"
 xdotool key Return
-wait_for_caption 'ミロカサ - 1 / 1問'
+# Right after its お手つき: a retry, counted apart from the first tries.
+wait_for_caption 'ミロカサ - 0 / 1問（やり直しで正解 1）'
 close_program
 
 mapfile -t logRows < <(rows "$log")

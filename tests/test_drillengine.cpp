@@ -176,6 +176,8 @@ TEST_F(DrillEngineTest, AWrongAnswerInItsOrderOfEffects)
                   "result 不正解！ 「あ」から違います 正解：わがころもでは つゆにぬれつつ",
                   "mark answer 0",
                   "beep 350 400",
+                  // A question is counted at its first answer, so the caption says so at once.
+                  "caption " + title + " - 0 / 1問",
               }));
     EXPECT_EQ(engine.weight()[0], 600);
     EXPECT_EQ(engine.totalWeight(), 100 * 500); // not rebuilt
@@ -465,8 +467,10 @@ TEST_F(ReadingTest, AKeystrokeBeforeTheDecidingKanaIsOtetsukiAtOrAfterItAReactio
                 const bool counted = drill->firstKeystroke();
                 if (offset < 0) {
                     EXPECT_FALSE(counted);
-                    EXPECT_EQ(journal.lines.mid(journal.lines.size() - 3),
-                              (QStringList{"result お手つき！", "beep 350 400", "clear answer"}));
+                    // The caption counts the question at its first answer, お手つき too.
+                    EXPECT_EQ(journal.lines.mid(journal.lines.size() - 4),
+                              (QStringList{"result お手つき！", "beep 350 400", "clear answer",
+                                           "caption ミロカサ - 0 / 1問"}));
                     EXPECT_EQ(drill->weight()[0], 600);
                     ASSERT_EQ(listener.events().size(), 1);
                     EXPECT_EQ(listener.events()[0].result, AnswerResult::Otetsuki);

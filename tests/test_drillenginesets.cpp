@@ -212,15 +212,17 @@ TEST_F(EngineSetTest, TheCaptionNamesTheSetAndAChangeMidDrillTakesTheNextQuestio
 
     journal.lines.clear();
     engine->setDrillSet({{DrillSet::numberRange(50, 50)}}, 10);
-    EXPECT_EQ(journal.lines, QStringList{"caption " + title + " - 0 / 2問 ［50〜50番］"});
+    // The question on screen has no answer yet, so it is not counted.
+    EXPECT_EQ(journal.lines, QStringList{"caption " + title + " - 0 / 1問 ［50〜50番］"});
     EXPECT_TRUE(engine->limited());
     answerThrough(*engine, QString());
     EXPECT_EQ(engine->current(), 49);
-    EXPECT_TRUE(journal.lines.contains("caption " + title + " - 0 / 2問 ［50〜50番］"));
+    // Poem 1, drawn again before the change and passed again, is a retry and no new question.
+    EXPECT_TRUE(journal.lines.contains("caption " + title + " - 0 / 1問 ［50〜50番］"));
 
     // Back to the whole hundred: today's caption, and the sums over all poems again.
     engine->setDrillSet({}, 10);
-    EXPECT_EQ(journal.lines.last(), "caption " + title + " - 0 / 3問");
+    EXPECT_EQ(journal.lines.last(), "caption " + title + " - 0 / 1問");
     EXPECT_EQ(engine->totalWeight(), 100 * 500);
 }
 
@@ -247,7 +249,7 @@ TEST_F(EngineSetTest, MistakesOfTheRunMakeTheirOwnSet)
     start(QList<double>(poemCount, 500), {{DrillSet::mistakes()}});
     EXPECT_FALSE(engine->limited());
     EXPECT_EQ(engine->eligible().count(true), poemCount);
-    EXPECT_EQ(engine->progressCaption(), title + " - 0 / 1問");
+    EXPECT_EQ(engine->progressCaption(), title + " - 0 / 0問");
 }
 
 // The pairs that agree over the default judged length of 5, with the mode they meet in.
@@ -310,8 +312,12 @@ TEST_F(EngineSetTest, WithoutTomofudaJudgingTheLengthIsNAndAWrongPairIsNamed)
     };
     const QString poem15Lower = poems[14].shimonoku;
     const Case cases[] = {
-        {"N = 5 takes poem 15's phrase for poem 1's", 5, false, poem15Lower,
-         u"result 正解！ 0.00秒 - "_qs + poems[0].uta},
+        {"N = 5 takes poem 15's phrase for poem 1's, and says so", 5, false, poem15Lower,
+         u"result 正解！ 0.00秒 - "_qs + poems[0].uta +
+             u"（この5文字は15番の下の句とも同じです）"_qs},
+        {"the card's own phrase gets the same word", 5, false, poems[0].shimonoku,
+         u"result 正解！ 0.00秒 - "_qs + poems[0].uta +
+             u"（この5文字は15番の下の句とも同じです）"_qs},
         {"N = 7 tells them apart, and names the one typed", 7, false, poem15Lower,
          u"result 不正解！（15番の下の句） 「に」から違います 正解：わが衣手は　露にぬれつつ（"_qs +
              poems[0].shimonoku + u"）"_qs},

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -264,8 +265,9 @@ TEST_F(DrillSessionTest, AMinuteWithoutAKeyHoldsTheQuestionUntilAKeyWakesIt)
     clock.advance(1);
     EXPECT_EQ(state(), u"一時停止中"_qs);
     EXPECT_TRUE(states.lastHolds.has(HoldReason::Idle));
+    // The held stretch began at the last key: the minute without one is not counted.
     const qint64 held = ticks();
-    EXPECT_EQ(held, (30 * 1000 + DrillSession::idleMilliseconds) / 10);
+    EXPECT_EQ(held, 30 * 1000 / 10);
     clock.advance(5 * 60 * 1000);
     EXPECT_EQ(ticks(), held);
 
@@ -284,6 +286,51 @@ TEST_F(DrillSessionTest, AMinuteWithoutAKeyHoldsTheQuestionUntilAKeyWakesIt)
     answer(u"まちがいです"_qs);
     session.hold(HoldReason::Idle);
     EXPECT_FALSE(session.holds().has(HoldReason::Idle));
+}
+
+TEST_F(DrillSessionTest, TheIdleMinuteIsNoAnsweringTime)
+{
+    struct Case
+    {
+        const char *name;
+        bool reading;
+        int keyAfter;  ///< ms after the question could be answered; -1 for no key
+        int wakeAfter; ///< ms after the hold began
+        int answerAfter;
+        qint64 ticks; ///< the answer's time as booked
+        std::optional<qint64> reaction;
+    };
+    const int idle = DrillSession::idleMilliseconds;
+    const Case cases[] = {
+        {"no key at all: from the question's opening", false, -1, 10 * 1000, 1230, 123, {}},
+        {"a key, then a minute: from the last key", false, 30 * 1000, 5000, 2000, 3200, {}},
+        {"read at a pace: from the deciding kana", true, -1, 10 * 1000, 560, 56, 56},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        session.returnToStartPanel();
+        startDrill(c.reading);
+        if (c.reading)
+            clock.advance(decidingMilliseconds);
+        ASSERT_EQ(state(), u"出題中"_qs);
+        if (c.keyAfter >= 0) {
+            clock.advance(c.keyAfter);
+            EXPECT_TRUE(session.admitKey(KeyKind::Editing));
+        }
+        clock.advance(idle);
+        ASSERT_EQ(state(), u"一時停止中"_qs);
+        clock.advance(c.wakeAfter);
+        EXPECT_FALSE(session.admitKey(KeyKind::Editing)); // wakes, and is dropped
+        clock.advance(c.answerAfter);
+        answer(poem0Answer);
+        ASSERT_FALSE(session.session().answers.isEmpty());
+        const AnswerEvent &booked = session.session().answers.last();
+        EXPECT_EQ(booked.result, AnswerResult::Correct);
+        EXPECT_EQ(booked.ticks, c.ticks);
+        EXPECT_EQ(booked.reactionTicks, c.reaction);
+        // The weight averages the answer's own time, not the minute.
+        EXPECT_EQ(booked.weightAfter, std::floor((booked.weightBefore + c.ticks) / 2.0));
+    }
 }
 
 } // namespace

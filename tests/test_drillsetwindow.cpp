@@ -129,7 +129,8 @@ TEST_F(DrillSetWindowTest, TickingASetLimitsTheNextQuestionsAndNamesItInTheCapti
         ASSERT_TRUE(ok->isEnabled());
         ok->click();
     });
-    EXPECT_EQ(form->windowTitle(), title + u" - 0 / 1問 ［一字決まり］"_qs);
+    // The question on screen has no answer yet: nothing is counted.
+    EXPECT_EQ(form->windowTitle(), title + u" - 0 / 0問 ［一字決まり］"_qs);
     EXPECT_EQ(loadPreferences(preferencesFile()).drillSet, QStringList{"kimariji:1"});
 
     // The question on screen stays; every one after it is a one-sound poem.

@@ -142,6 +142,22 @@ TEST_F(MatchOrderReadingTest, TheAnswerIsTimedFromTheDecidingKanaOfTheMomentAndA
     EXPECT_TRUE(late->firstKeystroke());
     EXPECT_EQ(late->firstKeyTicks(), 7);
     EXPECT_EQ(late->ticks(), 7);
+
+    // After its answer the result line says how far the match is and what decided the card
+    // now; the caption counts the match too.
+    const QString decided =
+        early->questionText()[card].left(expected.decidingIndex + 1).remove(u' ');
+    ASSERT_NE(decided, poems[card].kimariji);
+    journal.lines.clear();
+    answerThrough(*late, QString());
+    const QString note =
+        QStringLiteral("（試合 %1 / 100：今の決まり字 %2）").arg(reads + 1).arg(decided);
+    const QStringList passLines = journal.lines.filter(u"result パス！"_qs);
+    ASSERT_EQ(passLines.size(), 1);
+    EXPECT_TRUE(passLines[0].endsWith(note)) << passLines[0].toStdString();
+    EXPECT_TRUE(journal.lines.filter(u"caption"_qs)
+                    .last()
+                    .endsWith(QStringLiteral(" 試合 %1 / 100").arg(reads + 2)));
 }
 
 TEST_F(MatchOrderReadingTest, TheLastCardIsDecidedAtOnceAndANewMatchFollowsIt)
@@ -154,6 +170,7 @@ TEST_F(MatchOrderReadingTest, TheLastCardIsDecidedAtOnceAndANewMatchFollowsIt)
     EXPECT_FALSE(drill->revealing());
     EXPECT_TRUE(drill->firstKeystroke());
     EXPECT_EQ(drill->firstKeyTicks(), 0);
+    EXPECT_TRUE(drill->progressCaption().endsWith(u" 試合 100 / 100"_qs));
 
     // The scripted draws are used up: the next match is that of seed 0.
     answerThrough(*drill, QString());

@@ -156,6 +156,83 @@ TEST_F(PassWindowTest, APassOverThreeCardsEndsOnTheResultsWhoseButtonsWork)
     EXPECT_EQ(loadPreferences(preferencesFile()).passCount, 0);
 }
 
+TEST_F(PassWindowTest, TheCaptionAndTheResultsCountAlikeAndTheResultsTakeTheirRoom)
+{
+    const QSize before = form->size();
+    startPass(3, true); // every card, 間違えた札をもう一度
+    // The first card right only after two wrong answers; it comes back at the end.
+    const int missed = form->engine().current();
+    answer(u"まちがいですよ"_qs);
+    answer(u"まちがいでした"_qs);
+    answer(rightAnswer());
+    EXPECT_TRUE(form->windowTitle().contains(u" - 0 / 1問（やり直しで正解 1）"_qs))
+        << form->windowTitle().toStdString();
+    answer(rightAnswer());
+    answer(rightAnswer());
+    ASSERT_EQ(form->engine().current(), missed);
+    answer(rightAnswer());
+    ASSERT_EQ(state(), u"結果表示中"_qs);
+    // The card back at the end is no new card: three asked, two right at once, two retries.
+    EXPECT_TRUE(resultsShowing(u"正解 2 / 3（やり直しで正解 2）"_qs));
+    EXPECT_TRUE(form->windowTitle().contains(u"結果　正解 2 / 3（やり直しで正解 2）"_qs))
+        << form->windowTitle().toStdString();
+
+    // The results take the room they need, and Tab stays on them.
+    EXPECT_GT(form->height(), before.height());
+    EXPECT_EQ(control("resultsPanel")->size(), control("resultsPanel")->parentWidget()->size());
+    control("finishButton")->setFocus();
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(control("resultsPanel")->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_NE(QApplication::focusWidget(), answerBox());
+    }
+
+    // 間違えた札だけ, stopped before its end: titled so, and the cards not asked are named.
+    QTest::mouseClick(control<QPushButton>("mistakesButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    answer(u"まちがいですよ"_qs);
+    form->findChild<QAction *>(u"stopAction"_qs)->trigger();
+    ASSERT_EQ(state(), u"結果表示中"_qs);
+    const QString heading = control<QLabel>("resultsHeading")->text();
+    EXPECT_TRUE(heading.startsWith(u"札流し 途中で終了（"_qs) &&
+                heading.endsWith(u"・間違えた札だけ）"_qs))
+        << heading.toStdString();
+    EXPECT_TRUE(resultsShowing(u"正解 0 / 1"_qs));
+    QTest::mouseClick(control<QPushButton>("finishButton"), Qt::LeftButton);
+    startPass(3, false);
+    answer(rightAnswer());
+    form->findChild<QAction *>(u"stopAction"_qs)->trigger();
+    ASSERT_EQ(state(), u"結果表示中"_qs);
+    EXPECT_TRUE(resultsShowing(u"正解 1 / 1"_qs));
+    EXPECT_TRUE(resultsShowing(u"出題しなかった札 2枚（途中で終了）"_qs));
+
+    // 終わる: the window is as it was.
+    QTest::mouseClick(control<QPushButton>("finishButton"), Qt::LeftButton);
+    EXPECT_EQ(form->size(), before);
+}
+
+TEST_F(PassWindowTest, AccessKeysAgreeAndNothingIsOfferedThatDoesNothing)
+{
+    auto *stop = form->findChild<QAction *>(u"stopAction"_qs);
+    // On the start panel there is nothing to stop.
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_EQ(form->findChild<QAction *>(u"drillSetAction"_qs)->text(), u"出題範囲(&R)…"_qs);
+    // The 札流し dialog's modes have the start panel's access keys.
+    QTest::mouseClick(control<QPushButton>("passButton"), Qt::LeftButton);
+    auto *dialog = form->findChild<PassDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QWidget *>(u"passUpperMode"_qs)->property("text").toString(),
+              u"上の句モード(&U)"_qs);
+    EXPECT_EQ(dialog->findChild<QWidget *>(u"passLowerMode"_qs)->property("text").toString(),
+              u"下の句モード(&L)"_qs);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"passStartButton"_qs), Qt::LeftButton);
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    EXPECT_TRUE(stop->isEnabled());
+    stop->trigger();
+    ASSERT_EQ(state(), u"開始画面"_qs);
+    EXPECT_FALSE(stop->isEnabled());
+}
+
 TEST_F(PassWindowTest, EscEndsADrillAndAShortAnswerSaysWhatItLacks)
 {
     QTest::mouseClick(modeButtonOf(*form, 0), Qt::LeftButton);

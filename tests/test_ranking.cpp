@@ -5,6 +5,7 @@
 #include "drill/results/ranking.h"
 
 #include "poemfixture.h"
+#include "qstringprinter.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,17 @@ TEST(RankedLines, PlayedPoemsInCodeUnitOrderAndTheUnplayedCounted)
         EXPECT_EQ(ranked.lines, c.lines);
         EXPECT_EQ(ranked.unplayedCount, poemCount - c.lines.size());
     }
+}
+
+TEST(RankingTooFewPlayed, SaysHowManyPoemsAreMissing)
+{
+    const std::pair<int, const char16_t *> cases[] = {
+        {0, u"プレイ数が足りません。あと 20 首"},
+        {19, u"プレイ数が足りません。あと 1 首"},
+        {7, u"プレイ数が足りません。あと 13 首"},
+    };
+    for (const auto &[played, text] : cases)
+        EXPECT_EQ(rankingTooFewPlayedText(played), QString::fromUtf16(text)) << played;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "windowtesting.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -198,9 +199,43 @@ TEST(ResultsPanel, LongResultsScrollInsideThePanel)
     EXPECT_EQ(bar->value(), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
     EXPECT_GT(bar->value(), 0);
+    // From a button too: PageDown and PageUp scroll the figures wherever the focus is.
+    const int scrolled = bar->value();
+    host.button(u"終わる"_qs)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), scrolled);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), host.button(u"終わる"_qs));
     // Shown again, it starts from the top.
     host.panel->showSession(threeCardTexts(30));
     EXPECT_EQ(figures->verticalScrollBar()->value(), 0);
+}
+
+TEST(ResultsPanel, TabGoesRoundThePanelAndNeverUnderIt)
+{
+    Host host;
+    // A control under the panel, as the drill's answer box lies under it in the window.
+    auto *under = new QLineEdit(&host.window);
+    under->setObjectName(u"under"_qs);
+    under->setGeometry(10, 10, 100, 20);
+    under->show();
+    host.panel->raise();
+    host.panel->showSession(threeCardTexts());
+    auto *figures = host.panel->findChild<QScrollArea *>(QStringLiteral("resultsFigures"));
+    const QList<QWidget *> round{host.button(u"もう一度"_qs), host.button(u"間違えた札だけ"_qs),
+                                 host.button(u"終わる"_qs), figures};
+    for (int lap = 0; lap < 2; ++lap) {
+        for (QWidget *expected : round) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), expected);
+        }
+    }
+    // And back the other way, from the figures to 終わる.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), host.button(u"終わる"_qs));
+    EXPECT_FALSE(under->hasFocus());
 }
 
 } // namespace

@@ -84,9 +84,11 @@ protected:
 
 TEST_F(RunReviewTest, CountsAndMedians)
 {
-    const RunSummary s = review.summary(15);
+    const RunSummary s = review.summary();
+    // Poem 3 is asked once and right only after its misses; poem 7's showing has its お手つき.
     EXPECT_EQ(s.asked, 15);
-    EXPECT_EQ(s.correct, 13);
+    EXPECT_EQ(s.correct, 12);
+    EXPECT_EQ(s.retriedRight, 1);
     EXPECT_EQ(s.wrong, 2);
     EXPECT_EQ(s.passes, 1);
     EXPECT_EQ(s.otetsuki, 1);
@@ -99,7 +101,7 @@ TEST_F(RunReviewTest, CountsAndMedians)
 
 TEST_F(RunReviewTest, TheTenSlowestCorrectAnswersSlowestFirstEarlierOnATie)
 {
-    const RunSummary s = review.summary(15);
+    const RunSummary s = review.summary();
     ASSERT_EQ(s.slowest.size(), reviewSlowestCount);
     EXPECT_EQ(s.slowest[0].poem, 3);
     EXPECT_EQ(s.slowest[0].ticks, 400);
@@ -112,7 +114,7 @@ TEST_F(RunReviewTest, TheTenSlowestCorrectAnswersSlowestFirstEarlierOnATie)
 TEST_F(RunReviewTest, PoemsThatWentWrongMostOftenFirst)
 {
     review.answered(other(1, AnswerResult::Pass));
-    const RunSummary s = review.summary(16);
+    const RunSummary s = review.summary();
     ASSERT_EQ(s.mistakes.size(), 4);
     EXPECT_EQ(s.mistakes[0].poem, 3);
     EXPECT_EQ(s.mistakes[0].wrong, 2);
@@ -135,9 +137,12 @@ TEST(RunReview, AWrongTextEnteredAgainIsCountedNowhere)
     RunReview review;
     for (const AnswerEvent &e : run)
         review.answered(e);
-    const RunSummary s = review.summary(1);
+    const RunSummary s = review.summary();
+    EXPECT_EQ(s.asked, 1);
     EXPECT_EQ(s.wrong, 1);
-    EXPECT_EQ(s.correct, 1);
+    // Right after a miss: a correct answer, but not at the first try.
+    EXPECT_EQ(s.correct, 0);
+    EXPECT_EQ(s.retriedRight, 1);
     ASSERT_EQ(s.mistakes.size(), 1);
     EXPECT_EQ(s.mistakes[0].wrong, 1);
     // The session's results count it once too, and the card was still missed at the first try.
@@ -150,7 +155,7 @@ TEST(RunReview, AWrongTextEnteredAgainIsCountedNowhere)
 
 TEST(RunReview, AnEmptyRunHasNoFigures)
 {
-    const RunSummary s = RunReview().summary(1);
+    const RunSummary s = RunReview().summary();
     EXPECT_EQ(s.correct, 0);
     EXPECT_FALSE(s.medianTicks.has_value());
     EXPECT_FALSE(s.medianFirstKeyTicks.has_value());
@@ -169,8 +174,8 @@ TEST(ReviewText, ShowsTheFiguresWithPoemNumbersAndKimariji)
     poems[0].kimariji = u"あきの"_qs;
     poems[1].kimariji = u"はるす"_qs;
     poems[4].kimariji = u"おく"_qs;
-    EXPECT_EQ(reviewText(review.summary(4), poems),
-              u"出題 4問　正解 2　不正解 1　パス 1　お手つき 0\n"
+    EXPECT_EQ(reviewText(review.summary(), poems),
+              u"出題 3問　正解 1（やり直しで正解 1）　不正解 1　パス 1　お手つき 0\n"
               "解答時間の中央値 1.11秒\n"
               "最初のキーまでの中央値 0.51秒\n"
               "反応時間の中央値 0.05秒\n"
@@ -180,7 +185,7 @@ TEST(ReviewText, ShowsTheFiguresWithPoemNumbersAndKimariji)
               "\n間違えた札\n"
               "　2番 はるす　不正解 1\n"
               "　5番 おく　パス 1\n"_qs);
-    EXPECT_EQ(reviewText(RunReview().summary(0), {}),
+    EXPECT_EQ(reviewText(RunReview().summary(), {}),
               u"出題 0問　正解 0　不正解 0　パス 0　お手つき 0\n"
               "解答時間の中央値 ―\n"
               "最初のキーまでの中央値 ―\n"

@@ -2,6 +2,7 @@
 // A session's figures, as the results screen shows them and the history keeps them, and the
 // texts of the results screen's labels.
 
+#include "drill/answertally.h"
 #include "drill/poems/poemfile.h"
 #include "drill/poems/writtenphrases.h"
 #include "drill/results/sessionresults.h"
@@ -38,6 +39,7 @@ TEST(SessionSummary, CountsEachShowingOnceAndRightOnlyAtTheFirstTry)
     const SessionSummary s = summarizeSession(stoppedPass());
     EXPECT_EQ(s.asked, 5);
     EXPECT_EQ(s.right, 1);
+    EXPECT_EQ(s.retriedRight, 2);
     EXPECT_EQ(s.wrong, 3);
     EXPECT_EQ(s.passes, 1);
     EXPECT_EQ(s.otetsuki, 1);
@@ -55,6 +57,94 @@ TEST(SessionSummary, CountsEachShowingOnceAndRightOnlyAtTheFirstTry)
         missed.append(m.poem);
     EXPECT_EQ(missed, QList<int>({4, 7, 10, 13}));
     EXPECT_EQ(s.mistakes[0].wrong, 2);
+}
+
+// The one counting rule, as the caption, the review, the results and the history use it.
+TEST(AnswerTally, FirstTriesCountAndRepeatsAreShownApart)
+{
+    using R = AnswerResult;
+    struct Case
+    {
+        const char *what;
+        QList<std::pair<int, R>> answers;
+        int asked, right, retriedRight;
+        const char16_t *score;
+    };
+    QList<std::pair<int, R>> tenCards;
+    for (int poem = 0; poem < 10; ++poem) {
+        if (poem == 4) {
+            tenCards.append({poem, R::Wrong});
+            tenCards.append({poem, R::Wrong});
+        }
+        tenCards.append({poem, R::Correct});
+    }
+    QList<std::pair<int, R>> comeBack = tenCards;
+    comeBack.append({4, R::Correct}); // 間違えた札をもう一度: the card back at the end
+    const Case cases[] = {
+        {"ten cards, the fifth right after two misses", tenCards, 10, 9, 1,
+         u"正解 9 / 10（やり直しで正解 1）"},
+        {"the missed card back at the end is no new card", comeBack, 10, 9, 2,
+         u"正解 9 / 10（やり直しで正解 2）"},
+        {"a card back after a pass, missed again and then right at once",
+         {{1, R::Pass}, {1, R::Otetsuki}, {1, R::Correct}, {1, R::Correct}},
+         1,
+         0,
+         2,
+         u"正解 0 / 1（やり直しで正解 2）"},
+        {"a card right again later is asked again",
+         {{3, R::Correct}, {5, R::Correct}, {3, R::Correct}},
+         3,
+         3,
+         0,
+         u"正解 3 / 3"},
+        {"the question on screen at Esc is not asked; one with an answer is",
+         {{3, R::Correct}, {5, R::Wrong}, {5, R::Wrong}},
+         2,
+         1,
+         0,
+         u"正解 1 / 2"},
+        {"nothing answered", {}, 0, 0, 0, u"正解 0 / 0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AnswerTally tally;
+        QList<AnswerEvent> events;
+        for (const auto &[poem, result] : c.answers) {
+            events.append(answer(poem, result, 100));
+            tally.add(events.last());
+        }
+        EXPECT_EQ(tally.asked(), c.asked);
+        EXPECT_EQ(tally.right(), c.right);
+        EXPECT_EQ(tally.retriedRight(), c.retriedRight);
+        EXPECT_EQ(scoreText(tally.right(), tally.asked(), tally.retriedRight()),
+                  QString::fromUtf16(c.score));
+        // The results say the same.
+        const SessionSummary s = summarizeSession(events);
+        EXPECT_EQ(sessionResultTexts(Session{}, s, {}).score, QString::fromUtf16(c.score));
+    }
+}
+
+TEST(SessionResultTexts, AReadingShowsTheReactionsAndAStoppedPassTheCardsNotAsked)
+{
+    AnswerEvent first = answer(0, AnswerResult::Correct, 300);
+    first.reactionTicks = 56;
+    AnswerEvent second = answer(1, AnswerResult::Correct, 120);
+    second.reactionTicks = 90;
+    Session session;
+    session.kind = SessionKind::Pass;
+    session.planned = 10;
+    session.answers = {first, second};
+    const SessionResultTexts t = sessionResultTexts(session, summarizeSession(session), {});
+    EXPECT_EQ(t.medianReaction, u"反応の中央値 0.73秒"_qs);
+    EXPECT_EQ(t.slowest,
+              QStringList({u"3.00秒（反応 0.56秒）　1番"_qs, u"1.20秒（反応 0.90秒）　2番"_qs}));
+    EXPECT_EQ(t.neverAsked, u"出題しなかった札 8枚（途中で終了）"_qs);
+    // Without a reading there is no reaction to show; a pass that came to its end asked all.
+    session.answers = stoppedPass();
+    session.finished = true;
+    const SessionResultTexts plain = sessionResultTexts(session, summarizeSession(session), {});
+    EXPECT_TRUE(plain.medianReaction.isEmpty());
+    EXPECT_TRUE(plain.neverAsked.isEmpty());
 }
 
 TEST(SessionSummary, TheFiveSlowestCardsSlowestFirstEarlierOnATie)
@@ -135,7 +225,7 @@ TEST(SessionResultTexts, TheLabelsSayTheFiguresAndShowEachCardThatWentWrong)
     const SessionResultTexts t = sessionResultTexts(session, summarizeSession(session), poems);
 
     EXPECT_EQ(t.heading, u"札流し 途中で終了（一字決まり）"_qs);
-    EXPECT_EQ(t.score, u"正解 1 / 5"_qs);
+    EXPECT_EQ(t.score, u"正解 1 / 5（やり直しで正解 2）"_qs);
     EXPECT_EQ(t.misses, u"不正解 3　パス 1"_qs);
     EXPECT_EQ(t.otetsuki, u"お手つき 1"_qs);
     EXPECT_EQ(t.totalTime, u"解答時間の合計 12.70秒"_qs);

@@ -50,6 +50,10 @@
 
 namespace {
 
+// Poem 1's answer of the synthetic file shares its first five characters with poems 10 to 19
+// and 100: with 友札判定 off the result line of a correct answer says so.
+const QString poem0Shared = u"（この5文字は10番・11番・12番ほか 8 首の下の句とも同じです）"_qs;
+
 // Types `text` key by key, as a keyboard layout that has each character would.
 void typeText(QWidget *widget, const QString &text)
 {
@@ -641,7 +645,8 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
     };
     // The time on the result line follows the real timer here; the next test fixes it.
     // The tones start with the judging; the result line is painted in the frame that follows.
-    const QStringList correct{"beep 1600 250", "beep 700 300", u"paint 正解！ N秒 - 歌1"_qs};
+    const QStringList correct{"beep 1600 250", "beep 700 300",
+                              u"paint 正解！ N秒 - 歌1"_qs + poem0Shared};
     const Case cases[] = {
         {"correct answer, Enter", typeThenKey(poem0Answer, Qt::Key_Return), correct,
          title + u" - 1 / 1問"_qs, ""},
@@ -656,7 +661,7 @@ TEST_F(WindowTest, EnterJudgesAndOtherKeysNever)
         {"wrong answer",
          typeThenKey(u"あいうえお"_qs, Qt::Key_Return),
          {"beep 350 400", u"paint 不正解！ 「あ」から違います 正解：しもの く1"_qs},
-         title,
+         title + u" - 0 / 1問"_qs, // the question counts from its first answer
          u"あいうえお"_qs},
         {"too short to judge", typeThenKey(u"しもの"_qs, Qt::Key_Return), {}, title, u"しもの"_qs},
         {"other keys",
@@ -749,15 +754,18 @@ TEST_F(TimedWindowTest, TheResultLineShowsTheTimeCountedFromItsOwnQuestion)
     typeText(answerBox(), poem0Answer.mid(1));
     QTest::keyClick(answerBox(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([this] {
-        return journal.lines.contains(u"paint 正解！ 1.80秒 - 歌1"_qs);
+        return journal.lines.contains(u"paint 正解！ 1.80秒 - 歌1"_qs + poem0Shared);
     })) << journal.lines.join(u'|').toStdString();
     ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
 
     QTest::keyClick(answerBox(), Qt::Key_F2);
     ASSERT_TRUE(reviewPanel()->isVisible());
-    EXPECT_TRUE(reviewShown().startsWith(u"出題 3問　正解 1　不正解 0　パス 1　お手つき 0\n"
-                                         "解答時間の中央値 1.80秒\n"
-                                         "最初のキーまでの中央値 0.90秒\n"_qs))
+    // The card passed and then answered is one question, answered right only on the retry; the
+    // one on screen now has no answer and is not counted.
+    EXPECT_TRUE(reviewShown().startsWith(
+        u"出題 1問　正解 0（やり直しで正解 1）　不正解 0　パス 1　お手つき 0\n"
+        "解答時間の中央値 1.80秒\n"
+        "最初のキーまでの中央値 0.90秒\n"_qs))
         << reviewShown().toStdString();
     EXPECT_TRUE(reviewShown().contains(u"　1.80秒　1番 かみ\n"_qs));
     EXPECT_TRUE(reviewShown().contains(u"　1番 かみ　パス 1\n"_qs));
@@ -842,7 +850,7 @@ TEST_F(TimedWindowTest, ReadAtAPaceAnEarlyKeyIsOtetsukiAndALaterOneGivesAReactio
     ticks(138);
     QTest::keyClick(answerBox(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([this] {
-        return journal.lines.contains(u"paint 正解！ 反応 0.42秒 ／ 1.80秒 - 歌1"_qs);
+        return journal.lines.contains(u"paint 正解！ 反応 0.42秒 ／ 1.80秒 - 歌1"_qs + poem0Shared);
     })) << journal.lines.join(u'|').toStdString();
     QTest::keyClick(answerBox(), Qt::Key_F2);
     EXPECT_TRUE(reviewShown().contains(u"お手つき 2\n"_qs)) << reviewShown().toStdString();
@@ -1229,7 +1237,9 @@ TEST_F(WindowTest, RomajiTypedIntoTheAnswerBoxIsJudgedAndLoggedAsHiragana)
         typeText(answerBox(), c.keys);
         QTest::keyClick(answerBox(), Qt::Key_Return);
         // The time follows the real timer here.
-        const QRegularExpression painted(u"^paint 正解！ [0-9]+\\.[0-9]{2}秒 - 歌1$"_qs);
+        // In either mode poem 1's answer shares its first five characters with others'.
+        const QRegularExpression painted(
+            u"^paint 正解！ [0-9]+\\.[0-9]{2}秒 - 歌1（この5文字は.+の[上下]の句とも同じです）$"_qs);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !journal.lines.filter(painted).isEmpty(); }))
             << journal.lines.join(u'|').toStdString();
         form->close();

@@ -9,17 +9,21 @@
 #include "window/panels/drillpanel.h"
 
 #include "drill/engine/drillengine.h"
+#include "drill/session/drillsession.h"
 #include "drill/sets/drillset.h"
 #include "store/preferences.h"
 #include "store/scorefile.h"
 
 #include "drillfakes.h"
+#include "scorefixture.h"
 #include "textfit.h"
 #include "windowtesting.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -62,9 +66,14 @@ protected:
         ASSERT_TRUE(savePreferences(preferencesFilePath(programDir.path()), preferences));
     }
 
-    // Opens the window and waits until the first frame is up and the poem file counted.
-    void open()
+    // Opens the window and waits until the first frame is up and the poem file counted; unless
+    // it is the first start, with scores of a learner who has played before.
+    void open(bool firstStart = false)
     {
+        if (!firstStart && !QFile::exists(scoreFilePath(programDir.path()))) {
+            ASSERT_TRUE(writeBytes(scoreFilePath(programDir.path()),
+                                   scoreFileBytes(QList<double>(poemCount, 99999), "0,2,1")));
+        }
         form = std::make_unique<Form1>(
             testEnvironment(sound, notifier, random, programDir.path(), workingDir.path()));
         QSignalSpy shown(form.get(), &Form1::firstFrameShown);
@@ -299,6 +308,68 @@ TEST_F(WindowFitTest, AltUAndAltLStartTheModesWhoseNamesHaveNoKey)
     }
 }
 
+TEST_F(WindowFitTest, TheFirstStartSaysWhatToDoAndWhereTheGuideIs)
+{
+    setPreferences({}, false);
+    open(true);
+    auto *line = control<QLabel>("firstStartLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->text().contains(u"使い方"_qs));
+    // The 友札 hint, which a beginner cannot use yet, waits; the line fits its place.
+    EXPECT_FALSE(control("tomofudaHintButton")->isVisible());
+    EXPECT_LE(line->heightForWidth(line->width()), line->height());
+    // Once a drill has started, the line has done its work.
+    QTest::mouseClick(modeButtonOf(*form, 0), Qt::LeftButton);
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitForState(*form, u"開始画面"_qs));
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_TRUE(control("tomofudaHintButton")->isVisible());
+    form.reset();
+
+    // With scores saved, there is no such line.
+    open();
+    EXPECT_FALSE(control("firstStartLine")->isVisible());
+}
+
+TEST_F(WindowFitTest, TheEmptyAnswerBoxPromptsForTheFirstTenAnswers)
+{
+    setPreferences({}, false);
+    open(true);
+    QTest::mouseClick(modeButtonOf(*form, 0), Qt::LeftButton);
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    auto *box = control<QLineEdit>("Text1");
+    EXPECT_EQ(box->placeholderText(),
+              u"下の句をひらがなで入力して Enter（パスは空のまま Enter）"_qs);
+    form->session().setPauseMilliseconds(0);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+        EXPECT_FALSE(box->placeholderText().isEmpty()) << i;
+        QTest::keyClick(box, Qt::Key_Return); // a pass is an answer too
+    }
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    EXPECT_TRUE(box->placeholderText().isEmpty());
+    form.reset();
+
+    // In lower-phrase mode it asks for the upper phrase; a learner with ten poems played has
+    // seen it enough.
+    ASSERT_TRUE(QFile::remove(scoreFilePath(programDir.path())));
+    open(true);
+    QTest::mouseClick(modeButtonOf(*form, 1), Qt::LeftButton);
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    EXPECT_TRUE(control<QLineEdit>("Text1")->placeholderText().startsWith(u"上の句を"_qs));
+    form.reset();
+    QList<double> played(poemCount, 99999);
+    for (int i = 0; i < 10; ++i)
+        played[i] = 300;
+    ASSERT_TRUE(writeBytes(scoreFilePath(programDir.path()), scoreFileBytes(played, "0,2,1")));
+    open();
+    QTest::mouseClick(modeButtonOf(*form, 0), Qt::LeftButton);
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    EXPECT_TRUE(control<QLineEdit>("Text1")->placeholderText().isEmpty());
+}
+
 TEST_F(WindowFitTest, TabGoesDownThePanelThenThroughTheOpenSettings)
 {
     setPreferences({}, false);
@@ -306,16 +377,38 @@ TEST_F(WindowFitTest, TabGoesDownThePanelThenThroughTheOpenSettings)
     // 設定 > 文字判定・ログ・スコア opens the panel where those settings live.
     control<QAction>("startPanelSettingsAction")->trigger();
     ASSERT_TRUE(control("Frame2")->isVisible());
-    const QList<QWidget *> order{
-        modeButtonOf(*form, 0), control("Combo1"),     modeButtonOf(*form, 1),
-        control("Command1"),    control("passButton"), control("tomofudaHintButton"),
-        control("Command4"),    control("Command3"),   control("Combo2"),
-        control("Command5"),    control("Check2")};
+    // The keys start where no key does harm, never on スコアの初期化.
+    EXPECT_EQ(QApplication::focusWidget(), control("Combo2"));
+    // 設定, under the open panel, is passed by; the 札流し button is not under it; after the
+    // last control Tab goes round to the first, never to the answer box under the start panel.
+    EXPECT_FALSE(control("passButton")->geometry().intersects(control("Frame2")->geometry()));
+    const QList<QWidget *> order{modeButtonOf(*form, 0),        control("Combo1"),
+                                 modeButtonOf(*form, 1),        control("passButton"),
+                                 control("tomofudaHintButton"), control("Command4"),
+                                 control("Command3"),           control("Combo2"),
+                                 control("Command5"),           control("Check2"),
+                                 modeButtonOf(*form, 0)};
     order.front()->setFocus(Qt::TabFocusReason);
     for (qsizetype i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
     }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control("Check2"));
+
+    // Every control of the panel has an access key: Alt+J takes the keys to 文字判定, Alt+G
+    // toggles ログをとる, Alt+X closes the panel.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_J, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control("Combo2"));
+    const bool logging = control<QCheckBox>("Check2")->isChecked();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return control<QCheckBox>("Check2")->isChecked() != logging; }, 2000));
+    for (const char *name : {"Command4", "Command3", "Combo2", "Command5", "Check2"})
+        EXPECT_TRUE(control(name)->toolTip().startsWith(u"Alt+"_qs)) << name;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !control("Frame2")->isVisible(); }, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), control("Command1"));
 }
 
 } // namespace

@@ -49,7 +49,8 @@ const QString resetQuestion =
     u"100首すべての成績（重み）を初期化しますか？\n"
     "得意札・苦手札の順位も初めからになります。これまでの履歴は消えません。"_qs;
 const QString resetDone = u"100首すべての成績（重み）を初期化しました。"_qs;
-const QString tooFewPlayed = u"プレイ数が足りません。"_qs;
+// After a reset no poem is played: all twenty are missing.
+const QString tooFewPlayed = u"プレイ数が足りません。あと 20 首"_qs;
 
 // The saved scores of twenty played poems, by poem index; the other eighty are unplayed. Three
 // share a score, so that their ids decide; one has nine digits.
@@ -184,7 +185,8 @@ TEST_F(RankingTest, FewerThanTwentyPlayedPoemsGiveOnlyTheMessage)
             scores[i * 5] = 100 + i;
         open(scores);
         click("Command5");
-        EXPECT_EQ(notifier.messages, QStringList{u"プレイ数が足りません。"_qs});
+        EXPECT_EQ(notifier.messages,
+                  QStringList{u"プレイ数が足りません。あと %1 首"_qs.arg(20 - played)});
         EXPECT_FALSE(rankingView()->isVisible());
         EXPECT_FALSE(button("Command6")->isVisible());
         EXPECT_EQ(rankingView()->toPlainText(), QString());

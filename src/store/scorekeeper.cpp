@@ -4,6 +4,8 @@
 #include "base/facts.h"
 #include "drill/notifier.h"
 
+#include <QFile>
+
 namespace {
 
 // Keeps the message of a save on its thread, to be shown on the window's.
@@ -32,6 +34,11 @@ Scores ScoreKeeper::load() const
     Scores scores = loadScores(m_path, m_notifier);
     scores.weights.resize(poemCount, unplayedWeight);
     return scores;
+}
+
+bool ScoreKeeper::firstStart() const
+{
+    return !QFile::exists(m_path);
 }
 
 void ScoreKeeper::answered(const AnswerEvent &event)

@@ -30,6 +30,8 @@ public:
     /// Reads the score file (`loadScores`), with one weight for each of the 100 poems: those it
     /// lacks are unplayed.
     Scores load() const;
+    /// Whether no score file has been saved yet: the learner starts for the first time.
+    bool firstStart() const;
 
     /// Starts a save when the answer changed its poem's weight.
     void answered(const AnswerEvent &event) override;

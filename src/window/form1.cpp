@@ -43,6 +43,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Runs each of `steps` in a turn of the event loop of its own, in their order.
@@ -188,6 +190,11 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
     startTrace::mark("score.dat read, start panel laid out");
     placeStartPanel();
     m_engine->addAnswerListener(m_scoreKeeper.get());
+    // The answer box prompts a beginner: played poems count as answers already given.
+    m_drillPanel->setAnswersBefore(
+        int(std::count_if(m_engine->savedScore().cbegin(), m_engine->savedScore().cend(),
+                          [](double score) { return score != unplayedWeight; })));
+    m_engine->addAnswerListener(m_drillPanel);
 
     if (environment.closeOnTerminationSignals) {
         auto *watcher = new TerminationWatcher(this);

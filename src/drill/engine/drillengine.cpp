@@ -53,6 +53,7 @@ std::optional<PoemFileError> DrillEngine::startMode(Mode mode, const QString &po
     // A drill started again after the start panel counts from nothing.
     m_askedCount = 0;
     m_correctCount = 0;
+    m_tally.clear();
     m_nextQuestionDue = false;
     m_out.log.openLog(mode);
     m_lists = std::move(built.lists);
@@ -126,6 +127,12 @@ void DrillEngine::Que()
             matchKimarijiLength.value_or(int(kimariji.size() - kimariji.count(u' ')));
         m_reading = revealSchedule(question, kimarijiLength, m_ticksPerKana);
         m_readingTicks = 0;
+        if (matchKimarijiLength) {
+            // What decides the card now, said after its answer.
+            m_matchKimariji = *matchKimarijiLength == 0
+                                  ? QString()
+                                  : question.left(m_reading->decidingIndex + 1).remove(u' ');
+        }
         m_out.view.showQuestion(m_reading->shownText(0), Mode::UpperPhrase);
         if (m_reading->decidingTick() == 0)
             m_ticks = 0;
@@ -133,7 +140,7 @@ void DrillEngine::Que()
         m_out.view.showQuestion(question, m_mode.value_or(Mode::UpperPhrase));
     }
     ++m_askedCount;
-    if (m_order)
+    if (m_order || m_matchReading)
         m_out.view.setCaption(progressCaption());
 }
 
@@ -182,6 +189,7 @@ void DrillEngine::otetsuki()
     m_weight[m_current] = raisedWeight(before);
     m_out.view.clearAnswer();
     noteMistake();
+    count(AnswerResult::Otetsuki);
     // The answer log has no row for it; the listeners keep it.
     tellListeners({m_current, AnswerResult::Otetsuki, QString(), m_ticks, m_ticks, std::nullopt,
                    before, m_weight[m_current]});
@@ -201,19 +209,62 @@ QString DrillEngine::correctLine() const
     if (m_reactionTicks)
         time = QStringLiteral("反応 ") + tickSeconds(*m_reactionTicks) + QStringLiteral("秒 ／ ") +
                time;
-    return QStringLiteral("正解！ ") + time + QStringLiteral(" - ") + m_lists.poems[m_current].uta;
+    return QStringLiteral("正解！ ") + time + QStringLiteral(" - ") + m_lists.poems[m_current].uta +
+           sharedJudgedNote() + matchNote();
+}
+
+QString DrillEngine::matchNote() const
+{
+    if (!m_matchReading)
+        return QString();
+    const QString decided = m_matchKimariji.isEmpty()
+                                ? QStringLiteral("最後の一枚、読む前に決まり")
+                                : QStringLiteral("今の決まり字 ") + m_matchKimariji;
+    return QStringLiteral("（試合 %1 / %2：%3）")
+        .arg(m_matchReading->readCount())
+        .arg(m_lists.poems.size())
+        .arg(decided);
+}
+
+QString DrillEngine::sharedJudgedNote() const
+{
+    // With 友札判定 on, the judged length already tells them apart.
+    if (m_tomofudaJudging)
+        return QString();
+    const int n = judgedLength();
+    const QString judged = m_lists.answerText.value(m_current).left(n);
+    QStringList others;
+    for (int i = 0; i < m_lists.answerText.size(); ++i) {
+        if (i != m_current && m_lists.answerText[i].left(n) == judged)
+            others.append(m_lists.poems.value(i).id.printed() + QStringLiteral("番"));
+    }
+    if (others.isEmpty())
+        return QString();
+    // Three names at most, so that the line stays a line.
+    constexpr qsizetype named = 3;
+    QString names = others.mid(0, named).join(u'・');
+    if (others.size() > named)
+        names += QStringLiteral("ほか %1 首").arg(others.size() - named);
+    const QString phrase =
+        m_mode == Mode::LowerPhrase ? QStringLiteral("上の句") : QStringLiteral("下の句");
+    return QStringLiteral("（この%1文字は%2の%3とも同じです）").arg(n).arg(names, phrase);
 }
 
 QString DrillEngine::progressCaption() const
 {
     QString caption = QStringLiteral("%1 - %2 / %3問")
                           .arg(QString::fromUtf16(programTitle))
-                          .arg(m_correctCount)
-                          .arg(m_askedCount);
+                          .arg(m_tally.right())
+                          .arg(m_tally.asked()) +
+                      retriedRightText(m_tally.retriedRight());
     if (m_limited)
         caption += QStringLiteral(" ［%1］").arg(m_drillSet.shortName());
     if (m_order && !m_order->progressText().isEmpty())
         caption += QStringLiteral(" 札流し %1").arg(m_order->progressText());
+    if (m_matchReading)
+        caption += QStringLiteral(" 試合 %1 / %2")
+                       .arg(m_matchReading->readCount())
+                       .arg(m_lists.poems.size());
     return caption;
 }
 
@@ -310,8 +361,8 @@ AnswerResult DrillEngine::pass()
 {
     endReading();
     const QString &expected = m_lists.answerText[m_current];
-    m_out.view.setResultLine(QStringLiteral("パス！ - ") + otherPhraseText());
-    m_out.view.setCaption(progressCaption());
+    m_out.view.setResultLine(QStringLiteral("パス！ - ") + otherPhraseText() + matchNote());
+    count(AnswerResult::Pass);
     m_out.log.writePassRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], expected,
                            m_ticks);
     noteMistake();
@@ -346,7 +397,7 @@ std::optional<AnswerResult> DrillEngine::judge(const QString &text)
     if (correct) {
         m_out.view.setResultLine(correctLine());
         ++m_correctCount;
-        m_out.view.setCaption(progressCaption());
+        count(AnswerResult::Correct);
         const double before = m_weight[m_current];
         m_weight[m_current] = averagedWeight(before, m_ticks);
         m_out.sound.Beep(1600, 250);
@@ -372,6 +423,7 @@ std::optional<AnswerResult> DrillEngine::judge(const QString &text)
         if (!repeat)
             m_weight[m_current] = raisedWeight(before);
         noteMistake();
+        count(AnswerResult::Wrong, repeat);
         AnswerEvent event{m_current,       AnswerResult::Wrong, text,   m_ticks,
                           m_firstKeyTicks, m_reactionTicks,     before, m_weight[m_current]};
         event.repeat = repeat;
@@ -392,6 +444,17 @@ int DrillEngine::feedbackMilliseconds(AnswerResult result)
         break;
     }
     return 0;
+}
+
+void DrillEngine::count(AnswerResult result, bool repeat)
+{
+    // Every answer counts at once, so the caption says what the review and the results will.
+    AnswerEvent event;
+    event.poem = m_current;
+    event.result = result;
+    event.repeat = repeat;
+    m_tally.add(event);
+    m_out.view.setCaption(progressCaption());
 }
 
 void DrillEngine::tellListeners(const AnswerEvent &event)

@@ -3,6 +3,7 @@
 
 #include "base/facts.h"
 #include "drill/answerevent.h"
+#include "drill/answertally.h"
 #include "drill/engine/readingpace.h"
 #include "drill/judgedlength.h"
 #include "drill/kana/wronganswermemory.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -51,6 +53,10 @@ public:
 
     /// One timer period: counts a tick, and in a paced reading shows the next kana when it is due.
     void tick();
+
+    /// Takes `count` ticks back from the current question's time, never below 0: a stretch that
+    /// turned out to be no answering time, such as a minute without a key.
+    void takeBackTicks(qint64 count) { m_ticks = std::max<qint64>(0, m_ticks - count); }
 
     /// The first keystroke of an answer (a key or an input method's first composition). Returns
     /// false when it came before the deciding kana was read: that is お手つき, the box is emptied
@@ -130,6 +136,8 @@ public:
     const std::optional<RevealSchedule> &reading() const { return m_reading; }
     int askedCount() const { return m_askedCount; }
     int correctCount() const { return m_correctCount; }
+    /// The drill's answers counted as the caption, the review and the results count them.
+    const AnswerTally &tally() const { return m_tally; }
     const QList<PoemRecord> &poems() const { return m_lists.poems; }
     const QStringList &questionText() const { return m_lists.questionText; }
     const QStringList &answerText() const { return m_lists.answerText; }
@@ -138,8 +146,9 @@ public:
     double totalWeight() const { return m_totalWeight; }
     const QList<double> &savedScore() const { return m_savedScore; }
 
-    /// The caption once the drill has counted answers: title, correct count and asked count,
-    /// then the set's name in brackets when the draw is limited to a set.
+    /// The caption once the drill has counted answers: title, the cards right at the first try
+    /// and the cards asked (`tally`), the retries answered right apart, then the set's name in
+    /// brackets when the draw is limited to a set.
     QString progressCaption() const;
 
     // The set of poems drilled.
@@ -172,11 +181,18 @@ private:
     QString otherPhraseText() const;
     AnswerResult pass();
     std::optional<AnswerResult> judge(const QString &text);
+    void count(AnswerResult result, bool repeat = false);
     void tellListeners(const AnswerEvent &event);
     bool decided() const;
     void otetsuki();
     void endReading();
     QString correctLine() const;
+    /// On the result line of a correct answer: the other poems whose answers begin with the same
+    /// judged characters, as 友札判定 off does not tell them apart; empty when there are none.
+    QString sharedJudgedNote() const;
+    /// In a match's order: how far the match has gone and what decided the card, e.g.
+    /// 「（試合 12 / 100：今の決まり字 あさ）」; empty otherwise.
+    QString matchNote() const;
 
     DrillSurroundings m_out;
     QList<AnswerListener *> m_listeners;
@@ -190,6 +206,7 @@ private:
     int m_ticksPerKana{::readingPace(defaultReadingPaceIndex).ticksPerKana};
     bool m_matchOrder{false};
     std::unique_ptr<MatchReading> m_matchReading;
+    QString m_matchKimariji; ///< the card's kimariji of the moment in a match; empty for the last
 
     std::optional<Mode> m_mode;
     QuestionLists m_lists;
@@ -206,6 +223,7 @@ private:
     QList<double> m_savedScore = QList<double>(poemCount, unplayedWeight);
     int m_askedCount{0};
     int m_correctCount{0};
+    AnswerTally m_tally;
 
     DrillSetChoice m_drillSet;
     int m_weakCount{10};

@@ -15,6 +15,12 @@ const QString lineEnd = QStringLiteral("\r\n");
 
 } // namespace
 
+QString rankingTooFewPlayedText(int played)
+{
+    return QString::fromUtf16(rankingTooFewPlayed) +
+           QStringLiteral("あと %1 首").arg(std::max(1, rankingMinimumPlayed - played));
+}
+
 QString rankingLine(double score, const PoemRecord &poem)
 {
     // Scores are whole numbers; a fraction would be rounded as a digits-only format rounds it.

@@ -16,6 +16,10 @@ inline constexpr int rankingMinimumPlayed = 2 * rankingListLength;
 /// The message shown instead of a ranking with too few played poems.
 inline constexpr char16_t rankingTooFewPlayed[] = u"プレイ数が足りません。";
 
+/// The message with what is missing, for `played` poems played: 「プレイ数が足りません。あと 3
+/// 首」.
+QString rankingTooFewPlayedText(int played);
+
 /// One line of the ranking: the score with at least eight digits, zero-padded on the left (a
 /// longer score written in full), then " [", the poem's id as read, "] " and its written form.
 QString rankingLine(double score, const PoemRecord &poem);

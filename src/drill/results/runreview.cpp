@@ -2,16 +2,29 @@
 #include "drill/results/runreview.h"
 
 #include "base/recordfile.h"
+#include "drill/answertally.h"
 #include "drill/median.h"
 #include "drill/poems/poemfile.h"
 #include "drill/tickseconds.h"
 
 #include <algorithm>
 
-RunSummary summarizeAnswers(const QList<AnswerEvent> &events, int askedCount)
+QString mistakeWays(const MistakenPoem &m)
+{
+    QStringList ways;
+    if (m.wrong > 0)
+        ways.append(QStringLiteral("不正解 %1").arg(m.wrong));
+    if (m.passes > 0)
+        ways.append(QStringLiteral("パス %1").arg(m.passes));
+    if (m.otetsuki > 0)
+        ways.append(QStringLiteral("お手つき %1").arg(m.otetsuki));
+    return ways.join(QStringLiteral("　"));
+}
+
+RunSummary summarizeAnswers(const QList<AnswerEvent> &events)
 {
     RunSummary s;
-    s.asked = askedCount;
+    AnswerTally tally;
     QList<qint64> times;
     QList<qint64> firstKeys;
     QList<qint64> reactions;
@@ -26,33 +39,36 @@ RunSummary summarizeAnswers(const QList<AnswerEvent> &events, int askedCount)
     };
 
     for (const AnswerEvent &e : events) {
+        tally.add(e);
         switch (e.result) {
         case AnswerResult::Correct:
-            ++s.correct;
             times.append(e.ticks);
             if (e.firstKeyTicks)
                 firstKeys.append(*e.firstKeyTicks);
             if (e.reactionTicks)
                 reactions.append(*e.reactionTicks);
-            s.slowest.append(SlowAnswer{e.poem, e.ticks});
+            s.slowest.append(SlowAnswer{e.poem, e.ticks, e.reactionTicks});
             break;
         case AnswerResult::Wrong:
             // The same wrong text again is the mistake already counted.
             if (e.repeat)
                 break;
-            ++s.wrong;
             ++mistakeOf(e.poem).wrong;
             break;
         case AnswerResult::Pass:
-            ++s.passes;
             ++mistakeOf(e.poem).passes;
             break;
         case AnswerResult::Otetsuki:
-            ++s.otetsuki;
             ++mistakeOf(e.poem).otetsuki;
             break;
         }
     }
+    s.asked = tally.asked();
+    s.correct = tally.right();
+    s.retriedRight = tally.retriedRight();
+    s.wrong = tally.wrong();
+    s.passes = tally.passes();
+    s.otetsuki = tally.otetsuki();
     s.medianTicks = median(times);
     s.medianFirstKeyTicks = median(firstKeys);
     s.medianReactionTicks = median(reactions);
@@ -90,9 +106,10 @@ QString poemLabel(int poem, const QList<PoemRecord> &poems)
 QString reviewText(const RunSummary &s, const QList<PoemRecord> &poems)
 {
     QString text;
-    text += QStringLiteral("出題 %1問　正解 %2　不正解 %3　パス %4　お手つき %5\n")
+    text += QStringLiteral("出題 %1問　正解 %2%3　不正解 %4　パス %5　お手つき %6\n")
                 .arg(s.asked)
                 .arg(s.correct)
+                .arg(retriedRightText(s.retriedRight))
                 .arg(s.wrong)
                 .arg(s.passes)
                 .arg(s.otetsuki);
@@ -114,16 +131,8 @@ QString reviewText(const RunSummary &s, const QList<PoemRecord> &poems)
     text += QStringLiteral("\n間違えた札\n");
     if (s.mistakes.isEmpty())
         text += QStringLiteral("　なし\n");
-    for (const MistakenPoem &m : s.mistakes) {
-        QStringList ways;
-        if (m.wrong > 0)
-            ways.append(QStringLiteral("不正解 %1").arg(m.wrong));
-        if (m.passes > 0)
-            ways.append(QStringLiteral("パス %1").arg(m.passes));
-        if (m.otetsuki > 0)
-            ways.append(QStringLiteral("お手つき %1").arg(m.otetsuki));
+    for (const MistakenPoem &m : s.mistakes)
         text += QStringLiteral("　") + poemLabel(m.poem, poems) + QStringLiteral("　") +
-                ways.join(QStringLiteral("　")) + QStringLiteral("\n");
-    }
+                mistakeWays(m) + QStringLiteral("\n");
     return text;
 }

@@ -16,8 +16,9 @@ inline constexpr int reviewSlowestCount = 10;
 /// One correct answer among the slowest of a run.
 struct SlowAnswer
 {
-    int poem{0};     ///< index of the poem, 0..99
-    qint64 ticks{0}; ///< the answer's time
+    int poem{0};                           ///< index of the poem, 0..99
+    qint64 ticks{0};                       ///< the answer's time
+    std::optional<qint64> reactionTicks{}; ///< read at a pace: from the deciding kana to the key
 
     bool operator==(const SlowAnswer &) const = default;
 };
@@ -34,11 +35,16 @@ struct MistakenPoem
     bool operator==(const MistakenPoem &) const = default;
 };
 
+/// How a card went wrong, each way with its count, e.g. 「不正解 2　パス 1」; the ways that did
+/// not happen are left out.
+QString mistakeWays(const MistakenPoem &mistake);
+
 /// The figures of one run, as the review shows them.
 struct RunSummary
 {
-    int asked{0};
-    int correct{0};
+    int asked{0};        ///< as `AnswerTally` counts them
+    int correct{0};      ///< right at the first try
+    int retriedRight{0}; ///< every other correct answer
     int wrong{0};
     int passes{0};
     int otetsuki{0};
@@ -49,8 +55,8 @@ struct RunSummary
     QList<MistakenPoem> mistakes; ///< most often first, lower index on a tie
 };
 
-/// The review's figures of `events`, in their order; `askedCount` is the count of questions shown.
-RunSummary summarizeAnswers(const QList<AnswerEvent> &events, int askedCount);
+/// The review's figures of `events`, in their order.
+RunSummary summarizeAnswers(const QList<AnswerEvent> &events);
 
 /// Keeps every answer of the run as the engine tells it, and works out the review's figures.
 class RunReview : public AnswerListener
@@ -61,8 +67,8 @@ public:
     /// The answers so far, in their order.
     const QList<AnswerEvent> &events() const { return m_events; }
 
-    /// The figures of the answers so far; `askedCount` is the engine's count of questions shown.
-    RunSummary summary(int askedCount) const { return summarizeAnswers(m_events, askedCount); }
+    /// The figures of the answers so far.
+    RunSummary summary() const { return summarizeAnswers(m_events); }
 
 private:
     QList<AnswerEvent> m_events;

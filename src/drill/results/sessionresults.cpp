@@ -2,6 +2,7 @@
 #include "drill/results/sessionresults.h"
 
 #include "base/recordfile.h"
+#include "drill/answertally.h"
 #include "drill/poems/poemfile.h"
 #include "drill/poems/writtenphrases.h"
 #include "drill/results/sessionsummary.h"
@@ -23,18 +24,6 @@ QString numberOf(int poem, const QList<PoemRecord> &poems)
     return id.printed() + QStringLiteral("番");
 }
 
-QString waysOf(const MistakenPoem &m)
-{
-    QStringList ways;
-    if (m.wrong > 0)
-        ways.append(QStringLiteral("不正解 %1").arg(m.wrong));
-    if (m.passes > 0)
-        ways.append(QStringLiteral("パス %1").arg(m.passes));
-    if (m.otetsuki > 0)
-        ways.append(QStringLiteral("お手つき %1").arg(m.otetsuki));
-    return ways.join(QStringLiteral("　"));
-}
-
 QString headingOf(const Session &session)
 {
     QString what;
@@ -54,15 +43,25 @@ SessionResultTexts sessionResultTexts(const Session &session, const SessionSumma
 {
     SessionResultTexts t;
     t.heading = headingOf(session);
-    t.score = QStringLiteral("正解 %1 / %2").arg(s.right).arg(s.asked);
+    t.score = scoreText(s.right, s.asked, s.retriedRight);
     t.misses = QStringLiteral("不正解 %1　パス %2").arg(s.wrong).arg(s.passes);
     t.otetsuki = QStringLiteral("お手つき %1").arg(s.otetsuki);
     t.totalTime =
         QStringLiteral("解答時間の合計 ") + tickSeconds(s.totalTicks) + QStringLiteral("秒");
     t.meanTime = QStringLiteral("平均 ") + seconds(s.meanTicks);
     t.medianTime = QStringLiteral("中央値 ") + seconds(s.medianTicks);
+    if (s.medianReactionTicks)
+        t.medianReaction = QStringLiteral("反応の中央値 ") + seconds(s.medianReactionTicks);
+    // The cards a stopped pass drew but never showed are named, so that its score is read right.
+    if (session.kind == SessionKind::Pass && !session.finished && session.planned > s.asked)
+        t.neverAsked =
+            QStringLiteral("出題しなかった札 %1枚（途中で終了）").arg(session.planned - s.asked);
     for (const SlowAnswer &a : s.slowest) {
-        QString line = tickSeconds(a.ticks) + QStringLiteral("秒　") + numberOf(a.poem, poems);
+        QString line = tickSeconds(a.ticks) + QStringLiteral("秒");
+        if (a.reactionTicks)
+            line +=
+                QStringLiteral("（反応 ") + tickSeconds(*a.reactionTicks) + QStringLiteral("秒）");
+        line += QStringLiteral("　") + numberOf(a.poem, poems);
         if (a.poem >= 0 && a.poem < poems.size())
             line += u' ' + poems[a.poem].kimariji;
         t.slowest.append(line);
@@ -79,7 +78,7 @@ SessionResultTexts sessionResultTexts(const Session &session, const SessionSumma
             card.upperKana = p.kaminoku;
             card.lowerKana = p.shimonoku;
         }
-        card.ways = waysOf(m);
+        card.ways = mistakeWays(m);
         t.missed.append(card);
     }
     return t;

@@ -27,14 +27,19 @@ struct MissedCardText
 /// The texts of the results screen's labels.
 struct SessionResultTexts
 {
-    QString heading;     ///< e.g. 「札流し 終了（一字決まり）」
-    QString score;       ///< 「正解 18 / 20」
-    QString misses;      ///< 「不正解 3　パス 1」
-    QString otetsuki;    ///< 「お手つき 2」
-    QString totalTime;   ///< 「解答時間の合計 83.45秒」
-    QString meanTime;    ///< 「平均 1.23秒」, ― without a correct answer
-    QString medianTime;  ///< 「中央値 1.10秒」
-    QStringList slowest; ///< one line per card, e.g. 「3.21秒　17番 ちは」
+    QString heading;    ///< e.g. 「札流し 終了（一字決まり）」
+    QString score;      ///< 「正解 18 / 20」, 「正解 9 / 10（やり直しで正解 1）」
+    QString misses;     ///< 「不正解 3　パス 1」
+    QString otetsuki;   ///< 「お手つき 2」
+    QString totalTime;  ///< 「解答時間の合計 83.45秒」
+    QString meanTime;   ///< 「平均 1.23秒」, ― without a correct answer
+    QString medianTime; ///< 「中央値 1.10秒」
+    /// read at a pace: 「反応の中央値 0.56秒」; empty for a session without a reading
+    QString medianReaction;
+    /// A 札流し stopped early: 「出題しなかった札 9枚」; empty when every card was asked.
+    QString neverAsked;
+    /// one line per card, e.g. 「3.21秒　17番 ちは」, read at a pace 「3.21秒（反応 0.56秒）…」
+    QStringList slowest;
     QList<MissedCardText> missed;
 };
 

@@ -14,20 +14,23 @@ struct Session;
 inline constexpr int resultsSlowestCount = 5;
 
 /// The figures of a session, as the results screen shows them and the history keeps them.
-/// A card is asked once for each showing; a showing ends with a correct answer or a pass, and
-/// one ended by the end of the session counts when it was answered at all.
+/// The cards asked and answered right are counted as `AnswerTally` counts them, as the caption
+/// does: a showing is asked once it has an answer, a card that comes back after a miss is a
+/// retry and not asked again, and a correct answer after a miss is a やり直しで正解.
 struct SessionSummary
 {
     int asked{0};
-    int right{0}; ///< showings answered right at the first try
-    int wrong{0}; ///< wrong answers, each Enter counted
+    int right{0};        ///< asked showings answered right at the first try
+    int retriedRight{0}; ///< every other correct answer
+    int wrong{0};        ///< wrong answers, each Enter counted
     int passes{0};
     int otetsuki{0};
-    qint64 totalTicks{0};              ///< the time of every showing, to its last answer
-    std::optional<double> meanTicks;   ///< of the correct answers
-    std::optional<double> medianTicks; ///< of the correct answers
-    QList<SlowAnswer> slowest;         ///< at most five correct answers, slowest first
-    QList<MistakenPoem> mistakes;      ///< every card that went wrong, most often first
+    qint64 totalTicks{0};                      ///< the time of every showing, to its last answer
+    std::optional<double> meanTicks;           ///< of the correct answers
+    std::optional<double> medianTicks;         ///< of the correct answers
+    std::optional<double> medianReactionTicks; ///< of the correct answers read at a pace
+    QList<SlowAnswer> slowest;                 ///< at most five correct answers, slowest first
+    QList<MistakenPoem> mistakes;              ///< every card that went wrong, most often first
 
     bool operator==(const SessionSummary &) const = default;
 };

@@ -6,8 +6,7 @@ DrillSession::DrillSession(DrillSurroundings surroundings, DrillClock &clock, Dr
       m_ticker(clock.makeTimer("Timer1", DrillClock::Repeat::Every, [this] { tick(); })),
       m_feedbackTimer(
           clock.makeTimer("feedbackTimer", DrillClock::Repeat::Once, [this] { tonesOver(); })),
-      m_idleTimer(clock.makeTimer("idleTimer", DrillClock::Repeat::Once,
-                                  [this] { hold(HoldReason::Idle); }))
+      m_idleTimer(clock.makeTimer("idleTimer", DrillClock::Repeat::Once, [this] { idled(); }))
 {
     m_engine.addAnswerListener(&m_keeper);
 }
@@ -87,6 +86,11 @@ std::optional<PoemFileError> DrillSession::begin(Mode mode, const QString &poemF
     } else {
         started.setName = QStringLiteral("全札");
     }
+    // 間違えた札だけ says so: the cards it was given are not the whole set.
+    if (m_pass && m_pass->overGivenPoems()) {
+        const QString only = QStringLiteral("間違えた札だけ");
+        started.setName = started.setKey.isEmpty() ? only : started.setName + u'・' + only;
+    }
     started.planned = m_pass ? m_pass->planned() : 0;
     m_keeper.start(started);
     m_view.sessionStarted(m_keeper.session());
@@ -152,7 +156,7 @@ bool DrillSession::admitKey(KeyKind kind)
             release(HoldReason::Idle);
         return false;
     }
-    m_idleTimer->start(idleMilliseconds);
+    restartIdle();
     if (kind == KeyKind::Typing && !m_engine.firstKeystroke()) {
         beginFeedback(AnswerResult::Otetsuki);
         return false;
@@ -177,6 +181,23 @@ void DrillSession::hold(HoldReason reason)
         return;
     m_holds.add(reason);
     changed();
+}
+
+void DrillSession::idled()
+{
+    if (!counting())
+        return;
+    // The held stretch begins at the last key or the question's opening, not a minute later:
+    // the minute that went by without a key is no answering time.
+    m_engine.takeBackTicks(m_idleTicks);
+    m_idleTicks = 0;
+    hold(HoldReason::Idle);
+}
+
+void DrillSession::restartIdle()
+{
+    m_idleTimer->start(idleMilliseconds);
+    m_idleTicks = 0;
 }
 
 void DrillSession::release(HoldReason reason)
@@ -223,6 +244,7 @@ void DrillSession::tick()
     if (!counting())
         return;
     m_engine.tick();
+    ++m_idleTicks;
     if (m_phase == DrillState::Revealing && !m_engine.revealing()) {
         m_phase = DrillState::Open;
         changed();
@@ -279,7 +301,7 @@ void DrillSession::changed()
     if (!counting())
         m_idleTimer->stop();
     else if (!m_idleTimer->isActive() || state() != m_shownState)
-        m_idleTimer->start(idleMilliseconds);
+        restartIdle();
     const DrillState now = state();
     if (m_shownState == now && m_holds == m_shownHolds)
         return;

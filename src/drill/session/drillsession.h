@@ -27,7 +27,8 @@ public:
     static constexpr int tickMilliseconds = 10;
     /// The pause after the tones of a correct answer and after a pass.
     static constexpr int defaultPauseMilliseconds = 1000;
-    /// An open question with no key for this long is held until a key comes.
+    /// An open question with no key for this long is held until a key comes; the held stretch
+    /// begins at its last key or its opening, so the minute itself is not counted.
     static constexpr int idleMilliseconds = 60 * 1000;
 
     DrillSession(DrillSurroundings surroundings, DrillClock &clock, DrillStateView &view);
@@ -93,6 +94,8 @@ private:
     bool inQuestion() const;
     std::optional<PoemFileError> begin(Mode mode, const QString &poemFilePath);
     void endSession(bool finished);
+    void idled();
+    void restartIdle();
     void tonesOver();
     void tick();
     void beginFeedback(AnswerResult result);
@@ -114,6 +117,7 @@ private:
     std::unique_ptr<DrillTimer> m_ticker;
     std::unique_ptr<DrillTimer> m_feedbackTimer;
     std::unique_ptr<DrillTimer> m_idleTimer;
+    qint64 m_idleTicks{0}; ///< ticks counted since the idle minute began
     // What the view was last told; nothing before the first change.
     std::optional<DrillState> m_shownState;
     HoldReasons m_shownHolds;

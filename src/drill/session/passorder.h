@@ -37,6 +37,8 @@ public:
     /// Whether every showing of the pass has ended.
     bool finished() const { return m_plan && m_plan->finished(); }
     const PassSettings &settings() const { return m_settings; }
+    /// Whether the pass is over the poems it was given alone, as 間違えた札だけ is.
+    bool overGivenPoems() const { return m_only.has_value(); }
     /// The cards drawn, before any came back; 0 before the first question.
     int planned() const { return m_plan ? m_plan->planned() : 0; }
 

@@ -127,6 +127,10 @@ void DrillPanel::layOut()
 
 void DrillPanel::showQuestion(const QString &question, Mode mode)
 {
+    if (mode != m_mode) {
+        m_mode = mode;
+        showPrompt();
+    }
     m_questionShown = true;
     m_questionLabel->setTextFormat(Qt::PlainText);
     if (mode == Mode::LowerPhrase) {
@@ -177,6 +181,29 @@ void DrillPanel::showIdle(bool idle)
         m_resultBeforeIdle.reset();
         relayOut();
     }
+}
+
+void DrillPanel::setAnswersBefore(int count)
+{
+    m_answers = count;
+    showPrompt();
+}
+
+void DrillPanel::answered(const AnswerEvent & /*event*/)
+{
+    ++m_answers;
+    showPrompt();
+}
+
+void DrillPanel::showPrompt()
+{
+    // A quiet line in the empty box, gone once it has been read often enough.
+    QString prompt;
+    if (m_answers < promptedAnswers)
+        prompt =
+            (m_mode == Mode::LowerPhrase ? QStringLiteral("上の句") : QStringLiteral("下の句")) +
+            QStringLiteral("をひらがなで入力して Enter（パスは空のまま Enter）");
+    m_answerBox->setPlaceholderText(prompt);
 }
 
 void DrillPanel::takeKeys()

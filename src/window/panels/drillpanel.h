@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drill/answerevent.h"
 #include "drill/mode.h"
 
 #include <QWidget>
@@ -14,7 +15,7 @@ class QLabel;
 /// the answer box `Text1`. It shows what it is told; the window decides when. The three span the
 /// panel's width; the result line takes as many lines as its text needs, the answer box its
 /// font's height, and the question the rest, so both grow with the window.
-class DrillPanel : public QWidget
+class DrillPanel : public QWidget, public AnswerListener
 {
     Q_OBJECT
 
@@ -39,6 +40,13 @@ public:
     /// Whether the input method composes in the answer box; either way what it was composing goes.
     void setComposing(bool on);
 
+    /// How many answers the prompt in the empty answer box stays for, a beginner's first.
+    static constexpr int promptedAnswers = 10;
+    /// The learner has answered `count` before: the prompt shows for the rest of the first ten.
+    void setAnswersBefore(int count);
+    /// An answer: one of the first ten fewer to prompt.
+    void answered(const AnswerEvent &event) override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -50,10 +58,13 @@ private:
     int neededHeight(int panelWidth) const;
     void layOut();
     void relayOut();
+    void showPrompt();
 
     QLabel *m_questionLabel{nullptr};
     QLabel *m_resultLine{nullptr};
     AnswerBox *m_answerBox{nullptr};
     std::optional<QString> m_resultBeforeIdle;
     bool m_questionShown{false};
+    int m_answers{0};
+    Mode m_mode{Mode::UpperPhrase};
 };

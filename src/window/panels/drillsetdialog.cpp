@@ -100,11 +100,12 @@ DrillSetDialog::DrillSetDialog(const DrillSetContext &context, const DrillSetCho
         const Kind groupKind = set.kind == Kind::Confusable ? Kind::Tomofuda : set.kind;
         if (!groupLayout || groupKind != kindShown) {
             static const QMap<Kind, QString> titles{
-                {Kind::All, QStringLiteral("全体")},
-                {Kind::KimarijiLength, QStringLiteral("決まり字の長さ")},
-                {Kind::FirstSound, QStringLiteral("頭の音")},
-                {Kind::Tomofuda, QStringLiteral("友札")},
-                {Kind::Colour, QStringLiteral("五色百人一首")},
+                // Each group's access key takes the keys to its first box.
+                {Kind::All, QStringLiteral("全体(&A)")},
+                {Kind::KimarijiLength, QStringLiteral("決まり字の長さ(&K)")},
+                {Kind::FirstSound, QStringLiteral("頭の音(&F)")},
+                {Kind::Tomofuda, QStringLiteral("友札(&T)")},
+                {Kind::Colour, QStringLiteral("五色百人一首(&G)")},
             };
             groupLayout = new QVBoxLayout(group(column, titles.value(groupKind)));
             kindShown = groupKind;
@@ -122,9 +123,9 @@ DrillSetDialog::DrillSetDialog(const DrillSetContext &context, const DrillSetCho
         addSetBox(list, set);
     }
 
-    auto *own = group(column, QStringLiteral("番号と成績"));
+    auto *own = group(column, QStringLiteral("番号と成績(&B)"));
     auto *ownGrid = new QGridLayout(own);
-    m_rangeBox = new QCheckBox(QStringLiteral("番号で選ぶ"));
+    m_rangeBox = new QCheckBox(QStringLiteral("番号で選ぶ(&N)"));
     m_rangeBox->setObjectName(QStringLiteral("rangeBox"));
     m_rangeFrom = new QSpinBox;
     m_rangeFrom->setObjectName(QStringLiteral("rangeFrom"));
@@ -170,7 +171,8 @@ DrillSetDialog::DrillSetDialog(const DrillSetContext &context, const DrillSetCho
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_okButton = buttons->button(QDialogButtonBox::Ok);
     m_okButton->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    // OK is Enter and キャンセル Esc, as in every dialog; the access key is for the mouse-minded.
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル(&C)"));
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_countLabel);
     bottom->addStretch();

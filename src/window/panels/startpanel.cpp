@@ -12,9 +12,11 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -61,9 +63,10 @@ StartPanel::StartPanel(QWidget *parent) : QFrame(parent)
                 [this, index] { emit modeChosen(static_cast<Mode>(index)); });
     }
 
-    // Beside 設定, under the picture: the right margin is the 友札 hint's.
-    m_passButton = button(this, QStringLiteral("passButton"), twips(1380, 2040, 1455, 315),
+    // In the right margin under the 友札 hint, where the settings panel never covers it.
+    m_passButton = button(this, QStringLiteral("passButton"), twips(7200, 2160, 1395, 315),
                           QStringLiteral("札流し(&N)…"));
+    m_passButton->setAccessibleName(QStringLiteral("札流し"));
     connect(m_passButton, &QPushButton::clicked, this, &StartPanel::passRequested);
 
     m_questionLengthCaption = label(this, QStringLiteral("Label6"), twips(4740, 1200, 495, 255),
@@ -79,7 +82,7 @@ StartPanel::StartPanel(QWidget *parent) : QFrame(parent)
 
     // Where the mode buttons end: what the drill will draw from, and the hint under it.
     m_drillSetLine =
-        label(this, QStringLiteral("drillSetLine"), twips(2940, 2160, 5655, 255), QString());
+        label(this, QStringLiteral("drillSetLine"), twips(2940, 2160, 4155, 255), QString());
     m_drillSetLine->setAccessibleName(QStringLiteral("出題範囲"));
     // Beside the modes, in the panel's right margin, so that the panel keeps its size with it.
     m_tomofudaHint =
@@ -96,8 +99,32 @@ StartPanel::StartPanel(QWidget *parent) : QFrame(parent)
     connect(m_tomofudaHintButton, &QPushButton::clicked, this,
             &StartPanel::tomofudaJudgingRequested);
 
+    // In the same margin as the hint, which a beginner could not yet use.
+    m_firstStartLine =
+        label(this, QStringLiteral("firstStartLine"), twips(7200, 240, 1395, 1875),
+              QStringLiteral("はじめての方へ：上の句モードを押すと上の句が出ます。下の句を"
+                             "ひらがなで打って Enter。くわしくはヘルプ＞使い方（Alt+H, U）。"));
+    m_firstStartLine->setAccessibleName(QStringLiteral("はじめての方へ"));
+    m_firstStartLine->setWordWrap(true);
+    m_firstStartLine->hide();
+
     buildSettingsPanel();
     layOut();
+}
+
+void StartPanel::hideEvent(QHideEvent *event)
+{
+    if (m_firstStart && !event->spontaneous())
+        showFirstStart(false);
+    QFrame::hideEvent(event);
+}
+
+void StartPanel::showFirstStart(bool first)
+{
+    m_firstStart = first;
+    m_firstStartLine->setVisible(first);
+    m_tomofudaHint->setVisible(!first && m_tomofudaHintWanted);
+    m_tomofudaHintButton->setVisible(!first && m_tomofudaHintWanted);
 }
 
 void StartPanel::buildSettingsPanel()
@@ -107,10 +134,15 @@ void StartPanel::buildSettingsPanel()
     m_settingsPanel->setAutoFillBackground(true);
     m_settingsPanel->hide();
 
+    // Every control has an access key, clear of the menu bar's and the start panel's. The
+    // captions stay as designed, since a 「(&Z)」 would not fit their places at the usual font:
+    // the key is in each control's tool tip and accessible description instead.
     m_settingsCloseButton = button(m_settingsPanel, QStringLiteral("Command4"),
                                    twips(2160, 0, 435, 375), QStringLiteral("X"));
+    m_settingsCloseButton->setAccessibleName(QStringLiteral("設定を閉じる"));
     m_resetButton = button(m_settingsPanel, QStringLiteral("Command3"), twips(120, 480, 2295, 375),
                            QStringLiteral("スコアの初期化"));
+    m_resetButton->setAccessibleName(QStringLiteral("スコアの初期化"));
 
     // Its edit field comes with the panel's first opening (`readySettingsPanel`): made here it
     // would lay its text out, and load the digits' glyphs, for a first frame that hides it.
@@ -120,18 +152,47 @@ void StartPanel::buildSettingsPanel()
         m_judgedLengthList->addItem(QString::number(length));
     m_judgedLengthList->setCurrentIndex(::judgedLengthIndex(5));
 
+    m_judgedLengthList->setAccessibleName(QStringLiteral("文字判定"));
     m_judgedLengthCaption = label(m_settingsPanel, QStringLiteral("Label4"),
                                   twips(1260, 1080, 975, 255), QStringLiteral("文字判定"));
     m_rankingButton = button(m_settingsPanel, QStringLiteral("Command5"),
                              twips(120, 1440, 1935, 315), QStringLiteral("得意札・苦手札チェック"));
+    m_rankingButton->setAccessibleName(QStringLiteral("得意札・苦手札チェック"));
     m_logCheck = place(new QCheckBox(QStringLiteral("ログをとる"), m_settingsPanel),
                        QStringLiteral("Check2"), twips(120, 1800, 1275, 375));
+    m_logCheck->setAccessibleName(QStringLiteral("ログをとる"));
 
-    connect(m_settingsButton, &QPushButton::clicked, this, [this] {
-        readySettingsPanel();
-        m_settingsPanel->show();
+    const struct
+    {
+        QWidget *control;
+        Qt::Key key;
+    } accessKeys[] = {{m_settingsCloseButton, Qt::Key_X},
+                      {m_resetButton, Qt::Key_Z},
+                      {m_judgedLengthList, Qt::Key_J},
+                      {m_rankingButton, Qt::Key_K},
+                      {m_logCheck, Qt::Key_G}};
+    for (const auto &[control, key] : accessKeys) {
+        const QKeySequence sequence(Qt::ALT | key);
+        const QString name = sequence.toString(QKeySequence::NativeText);
+        control->setToolTip(name);
+        control->setAccessibleDescription(QStringLiteral("アクセスキー ") + name);
+        if (auto *b = qobject_cast<QAbstractButton *>(control)) {
+            b->setShortcut(sequence);
+        } else {
+            // A list has no shortcut of its own: the key takes the focus to it.
+            // Held by the settings panel, so that it works only while the panel shows.
+            auto *shortcut = new QShortcut(sequence, m_settingsPanel);
+            shortcut->setObjectName(QStringLiteral("accessKey"));
+            connect(shortcut, &QShortcut::activated, control,
+                    [control] { control->setFocus(Qt::ShortcutFocusReason); });
+        }
+    }
+    connect(m_settingsButton, &QPushButton::clicked, this, &StartPanel::openSettings);
+    connect(m_settingsCloseButton, &QPushButton::clicked, this, [this] {
+        m_settingsPanel->hide();
+        // The keys go back to the button that opened it, no longer under the panel.
+        m_settingsButton->setFocus(Qt::OtherFocusReason);
     });
-    connect(m_settingsCloseButton, &QPushButton::clicked, m_settingsPanel, &QWidget::hide);
     connect(m_resetButton, &QPushButton::clicked, this, &StartPanel::resetRequested);
     connect(m_rankingButton, &QPushButton::clicked, this, &StartPanel::rankingRequested);
     connect(m_questionLengthList, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -158,7 +219,7 @@ void StartPanel::layOut()
     for (QWidget *control : std::initializer_list<QWidget *>{
              m_titlePicture, m_modePrompt, m_modeButtons[0], m_questionLengthCaption,
              m_questionLengthList, m_modeButtons[1], m_settingsButton, m_passButton, m_drillSetLine,
-             m_tomofudaHint, m_tomofudaHintButton, m_settingsPanel})
+             m_tomofudaHint, m_tomofudaHintButton, m_firstStartLine, m_settingsPanel})
         layout->addWidgetAt(control, control->geometry());
     m_titlePicture->setAlignment(Qt::AlignCenter);
     m_titlePicture->installEventFilter(this);
@@ -183,19 +244,19 @@ void StartPanel::readySettingsPanel()
 void StartPanel::orderKeys()
 {
     // The keys go from the top of the panel down, then into the settings panel when it is open.
-    const QList<QWidget *> order{m_modeButtons[0],
-                                 m_questionLengthList,
-                                 m_modeButtons[1],
-                                 m_settingsButton,
-                                 m_passButton,
-                                 m_tomofudaHintButton,
-                                 m_settingsCloseButton,
-                                 m_resetButton,
-                                 m_judgedLengthList,
-                                 m_rankingButton,
-                                 m_logCheck};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    m_tabOrder = {m_modeButtons[0],
+                  m_questionLengthList,
+                  m_modeButtons[1],
+                  m_settingsButton,
+                  m_passButton,
+                  m_tomofudaHintButton,
+                  m_settingsCloseButton,
+                  m_resetButton,
+                  m_judgedLengthList,
+                  m_rankingButton,
+                  m_logCheck};
+    for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
+        setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
 }
 
 bool StartPanel::eventFilter(QObject *watched, QEvent *event)
@@ -210,15 +271,44 @@ bool StartPanel::eventFilter(QObject *watched, QEvent *event)
 void StartPanel::showDrillSet(const QString &line, bool tomofudaHint)
 {
     m_drillSetLine->setText(line);
-    m_tomofudaHint->setVisible(tomofudaHint);
-    m_tomofudaHintButton->setVisible(tomofudaHint);
+    m_tomofudaHintWanted = tomofudaHint;
+    m_tomofudaHint->setVisible(tomofudaHint && !m_firstStart);
+    m_tomofudaHintButton->setVisible(tomofudaHint && !m_firstStart);
 }
 
 void StartPanel::openSettings()
 {
     readySettingsPanel();
     m_settingsPanel->show();
-    m_resetButton->setFocus(Qt::OtherFocusReason);
+    // The keys start on a control where no key does harm: never on スコアの初期化.
+    m_judgedLengthList->setFocus(Qt::OtherFocusReason);
+}
+
+bool StartPanel::focusNextPrevChild(bool next)
+{
+    // Tab goes round what shows: a control under the open settings panel is passed by.
+    QList<QWidget *> chain;
+    const bool settingsOpen = m_settingsPanel->isVisibleTo(this);
+    for (QWidget *w : std::as_const(m_tabOrder)) {
+        if (!w->isVisibleTo(this) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (settingsOpen && !m_settingsPanel->isAncestorOf(w) &&
+            w->geometry().intersects(m_settingsPanel->geometry()))
+            continue;
+        chain.append(w);
+    }
+    if (chain.isEmpty())
+        return false;
+    qsizetype at = -1;
+    QWidget *focused = focusWidget();
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        if (chain[i] == focused || chain[i]->isAncestorOf(focused))
+            at = i;
+    }
+    const qsizetype count = chain.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void StartPanel::showSettings(const ScoreSettings &settings)

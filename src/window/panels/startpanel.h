@@ -40,6 +40,9 @@ public:
     void showDrillSet(const QString &line, bool tomofudaHint);
     /// Opens the settings panel, its first control focused.
     void openSettings();
+    /// On the first start (no scores yet) a line for a beginner of what to do and where 使い方
+    /// is, in place of the 友札 hint, until a drill has been started.
+    void showFirstStart(bool first);
 
 signals:
     void modeChosen(Mode mode);
@@ -56,6 +59,11 @@ signals:
 protected:
     /// Draws the title picture anew at the size the font has given it.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Tab and Shift+Tab go round the panel's controls that show, and never on to one the
+    /// settings panel covers or one under the start panel.
+    bool focusNextPrevChild(bool next) override;
+    /// A drill starts: the first start's line has done its work.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void judgedLengthEdited();
@@ -82,4 +90,8 @@ private:
     QLabel *m_drillSetLine{nullptr};
     QLabel *m_tomofudaHint{nullptr};
     QPushButton *m_tomofudaHintButton{nullptr};
+    QLabel *m_firstStartLine{nullptr};
+    bool m_firstStart{false};
+    bool m_tomofudaHintWanted{false};
+    QList<QWidget *> m_tabOrder;
 };

@@ -27,9 +27,10 @@ PassDialog::PassDialog(const PassSettings &settings, Mode mode, const QString &s
     layout->addWidget(setLabel);
 
     auto *modes = new QHBoxLayout;
-    m_upperButton = new QRadioButton(QStringLiteral("上の句モード(&K)"), this);
+    // The same access keys as the start panel's mode buttons.
+    m_upperButton = new QRadioButton(QStringLiteral("上の句モード(&U)"), this);
     m_upperButton->setObjectName(QStringLiteral("passUpperMode"));
-    m_lowerButton = new QRadioButton(QStringLiteral("下の句モード(&S)"), this);
+    m_lowerButton = new QRadioButton(QStringLiteral("下の句モード(&L)"), this);
     m_lowerButton->setObjectName(QStringLiteral("passLowerMode"));
     (mode == Mode::LowerPhrase ? m_lowerButton : m_upperButton)->setChecked(true);
     modes->addWidget(m_upperButton);

@@ -14,7 +14,17 @@
 #include "window/results/resultspanel.h"
 #include "window/settings/preferencescontroller.h"
 
+#include <QEvent>
+#include <QLayout>
+#include <QScreen>
 #include <QWidget>
+
+namespace {
+
+// Room left on the screen for the window's frame, its title and its menu bar.
+constexpr int frameAllowance = 96;
+
+} // namespace
 
 PassScreens::PassScreens(DrillSession &session, PreferencesController &preferences, Window window,
                          QObject *parent)
@@ -92,6 +102,8 @@ void PassScreens::sessionEnded(const Session &session)
         connect(m_results, &ResultsPanel::againRequested, this, &PassScreens::again);
         connect(m_results, &ResultsPanel::mistakesRequested, this, &PassScreens::mistakesOnly);
         connect(m_results, &ResultsPanel::finishRequested, this, &PassScreens::finish);
+        // The screen covers the whole client area whatever size it takes.
+        m_window.clientArea->installEventFilter(this);
     }
     const SessionSummary summary = summarizeSession(session);
     m_missed.clear();
@@ -106,6 +118,35 @@ void PassScreens::sessionEnded(const Session &session)
             .arg(QString::fromUtf16(programTitle), texts.score, texts.totalTime));
     m_results->raise();
     m_results->show();
+    growForResults();
+}
+
+void PassScreens::growForResults()
+{
+    QWidget *area = m_window.clientArea;
+    QWidget *window = area->window();
+    if (m_results->layout())
+        m_results->layout()->activate();
+    QSize wanted = m_results->wantedSize().expandedTo(area->size());
+    if (const QScreen *screen = area->screen()) {
+        const QSize room = screen->availableGeometry().size() - QSize(0, frameAllowance);
+        wanted = wanted.boundedTo(room).expandedTo(area->size());
+    }
+    // The window grows by what its client area lacks, and goes back when the results go.
+    const QSize missing = (wanted - area->size()).expandedTo(QSize(0, 0));
+    if (!missing.isNull()) {
+        if (!m_ownWindowSize)
+            m_ownWindowSize = window->size();
+        window->resize(window->size() + missing);
+    }
+    m_results->setGeometry(area->rect());
+}
+
+bool PassScreens::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window.clientArea && event->type() == QEvent::Resize && m_results)
+        m_results->setGeometry(m_window.clientArea->rect());
+    return QObject::eventFilter(watched, event);
 }
 
 bool PassScreens::resultsShown() const
@@ -136,4 +177,8 @@ void PassScreens::hideResults()
 {
     if (m_results)
         m_results->hide();
+    if (m_ownWindowSize) {
+        m_window.clientArea->window()->resize(*m_ownWindowSize);
+        m_ownWindowSize.reset();
+    }
 }

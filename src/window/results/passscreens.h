@@ -5,6 +5,7 @@
 #include "drill/session/passplan.h"
 
 #include <QObject>
+#include <QSize>
 
 #include <functional>
 #include <optional>
@@ -55,6 +56,8 @@ private:
     void mistakesOnly();
     void finish();
     void hideResults();
+    void growForResults();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     DrillSession &m_session;
     PreferencesController &m_preferences;
@@ -65,4 +68,6 @@ private:
     PassSettings m_lastSettings;
     std::optional<QList<int>> m_lastOnly;
     QList<int> m_missed; ///< the cards that went wrong in the session shown
+    /// The window's size before the results made it grow, to go back to.
+    std::optional<QSize> m_ownWindowSize;
 };

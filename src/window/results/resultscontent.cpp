@@ -11,8 +11,12 @@ ResultsContent sessionResultsContent(const SessionResultTexts &texts)
 {
     ResultsContent c;
     c.heading = texts.heading;
-    c.figures = {texts.score,     texts.misses,   texts.otetsuki,
-                 texts.totalTime, texts.meanTime, texts.medianTime};
+    c.figures = {texts.score, texts.misses, texts.otetsuki};
+    if (!texts.neverAsked.isEmpty())
+        c.figures.append(texts.neverAsked);
+    c.figures += {texts.totalTime, texts.meanTime, texts.medianTime};
+    if (!texts.medianReaction.isEmpty())
+        c.figures.append(texts.medianReaction);
     if (!texts.slowest.isEmpty())
         c.sections.append({QStringLiteral("時間のかかった札"), texts.slowest});
     c.cardsCaption = QStringLiteral("間違えた札・パスした札");

@@ -158,5 +158,45 @@ void ResultsPanel::keyPressEvent(QKeyEvent *event)
             emit finishRequested();
         return;
     }
+    // PageUp and PageDown scroll the figures wherever the focus is in the panel.
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        m_figures->verticalScrollBar()->triggerAction(event->key() == Qt::Key_PageUp
+                                                          ? QAbstractSlider::SliderPageStepSub
+                                                          : QAbstractSlider::SliderPageStepAdd);
+        return;
+    }
     QFrame::keyPressEvent(event);
+}
+
+bool ResultsPanel::focusNextPrevChild(bool next)
+{
+    QList<QWidget *> chain;
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_figures), static_cast<QWidget *>(m_againButton),
+          static_cast<QWidget *>(m_mistakesButton), static_cast<QWidget *>(m_finishButton)}) {
+        if (w->isVisibleTo(this) && w->isEnabled())
+            chain.append(w);
+    }
+    if (chain.isEmpty())
+        return false;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        if (chain[i] == focusWidget() || chain[i]->isAncestorOf(focusWidget()))
+            at = i;
+    }
+    const qsizetype count = chain.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+QSize ResultsPanel::wantedSize() const
+{
+    QSize wanted = size();
+    if (const QWidget *page = m_figures->widget()) {
+        const QSize missing =
+            (page->sizeHint() - m_figures->viewport()->size()).expandedTo(QSize(0, 0));
+        wanted += missing;
+    }
+    return wanted.expandedTo(sizeHint());
 }

@@ -25,6 +25,8 @@ public:
     void showResults(const ResultsContent &content);
     /// Shows the results of a 札流し or a drill.
     void showSession(const SessionResultTexts &texts);
+    /// The size that shows the whole of what is shown without scrolling.
+    QSize wantedSize() const;
 
 signals:
     /// もう一度 was pressed.
@@ -37,6 +39,9 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    /// Tab and Shift+Tab go round the figures and the buttons, and never leave the panel for
+    /// what lies under it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QScrollArea *m_figures{nullptr};

@@ -25,7 +25,7 @@ void ReviewScreen::open()
         });
     }
     const DrillEngine &engine = m_session.engine();
-    const RunSummary summary = m_runReview.summary(engine.askedCount());
+    const RunSummary summary = m_runReview.summary();
     m_session.hold(HoldReason::Review);
     m_panel->showReview(reviewText(summary, engine.poems()), !summary.mistakes.isEmpty());
     m_window.showOverlay(m_panel);

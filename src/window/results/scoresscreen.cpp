@@ -43,8 +43,10 @@ ScoresScreen::ScoresScreen(DrillSession &session, Keeping keeping, Window window
 
 void ScoresScreen::load()
 {
-    const Scores scores = m_keeping.scores.load();
     StartPanel &panel = *m_window.startPanel;
+    // Before the first scores are saved, the start panel says what to do first.
+    panel.showFirstStart(m_keeping.scores.firstStart());
+    const Scores scores = m_keeping.scores.load();
     panel.showSettings(scores.settings);
     // The panel shows them without a signal, so all three are handed over here.
     DrillEngine &engine = m_session.engine();
@@ -70,8 +72,9 @@ void ScoresScreen::showRanking()
         return;
     // The rule of which poems rank and in what order is the drill's; the panel only holds them.
     const RankedLines ranked = rankedLines(engine.savedScore(), *poems);
-    if (m_ranking->holdLines(ranked.lines) < rankingMinimumPlayed) {
-        m_keeping.notifier.notify(QString::fromUtf16(rankingTooFewPlayed));
+    const int played = m_ranking->holdLines(ranked.lines);
+    if (played < rankingMinimumPlayed) {
+        m_keeping.notifier.notify(rankingTooFewPlayedText(played));
         return;
     }
 

@@ -66,7 +66,7 @@ void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *windo
     QMenu *practice = m_menuBar->addMenu(QStringLiteral("練習(&P)"));
     practice->setObjectName(QStringLiteral("practiceMenu"));
 
-    QAction *drillSet = practice->addAction(QStringLiteral("出題範囲(&R)..."));
+    QAction *drillSet = practice->addAction(QStringLiteral("出題範囲(&R)…"));
     drillSet->setObjectName(QStringLiteral("drillSetAction"));
     connect(drillSet, &QAction::triggered, this, &MainMenus::drillSetRequested);
     QAction *kimarijiChange = practice->addAction(QStringLiteral("決まり字変化(&K)..."));
@@ -77,6 +77,9 @@ void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *windo
     connect(pass, &QAction::triggered, this, &MainMenus::passRequested);
     // Esc does the same, from the window (see below); the entry says so.
     QAction *stop = practice->addAction(QStringLiteral("練習をやめる(&Q)\tEsc"));
+    m_stopAction = stop;
+    // The window opens on the start panel, where there is nothing to stop.
+    stop->setEnabled(false);
     stop->setObjectName(QStringLiteral("stopAction"));
     connect(stop, &QAction::triggered, this, &MainMenus::stopRequested);
     practice->addSeparator();
@@ -141,6 +144,8 @@ void MainMenus::showTomofudaJudging(bool on)
 void MainMenus::setStartPanelShown(bool shown)
 {
     m_startPanelSettingsAction->setEnabled(shown);
+    // On the start panel there is no practice to stop.
+    m_stopAction->setEnabled(!shown);
 }
 
 void MainMenus::buildPauseMenu(const Preferences &preferences, QMenu *settings)

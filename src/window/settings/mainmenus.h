@@ -72,4 +72,5 @@ private:
     QMenuBar *m_menuBar{nullptr};
     QAction *m_tomofudaAction{nullptr};
     QAction *m_startPanelSettingsAction{nullptr};
+    QAction *m_stopAction{nullptr};
 };
