@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/chikan.h"
+#include "drill/kana/chikan.h"
 
 #include "drill/notifier.h"
 
