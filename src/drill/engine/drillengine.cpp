@@ -6,13 +6,16 @@
 #include "drill/kana/answerfeedback.h"
 #include "drill/kana/chikan.h"
 #include "drill/kana/judgedform.h"
+#include "drill/kana/lowerreading.h"
 #include "drill/kana/tomofuda.h"
+#include "drill/kana/upperreading.h"
 #include "drill/kana/weightrules.h"
 #include "drill/match/matchreading.h"
 #include "drill/notifier.h"
 #include "drill/poems/writtenphrases.h"
 #include "drill/questionorder.h"
 #include "drill/randomsource.h"
+#include "drill/readaloud.h"
 #include "drill/sets/drillsets.h"
 #include "drill/sound.h"
 #include "drill/tickseconds.h"
@@ -73,6 +76,7 @@ void DrillEngine::endMode()
     m_mode.reset();
     m_nextQuestionDue = false;
     m_reading.reset();
+    stopVoice();
     m_out.log.closeLog();
     m_out.view.setResultLine(QString());
     m_out.view.clearAnswer();
@@ -132,6 +136,7 @@ void DrillEngine::Que()
     } else {
         m_out.view.showQuestion(question, m_mode.value_or(Mode::UpperPhrase));
     }
+    readAloud(matchKimarijiLength);
     ++m_askedCount;
     if (m_order)
         m_out.view.setCaption(progressCaption());
@@ -160,6 +165,31 @@ bool DrillEngine::decided() const
     return !m_reading || m_readingTicks >= m_reading->decidingTick();
 }
 
+void DrillEngine::readAloud(std::optional<int> matchKimarijiLength)
+{
+    m_timedByVoice = false;
+    if (!m_readingAloud || !m_voice || !m_voice->available() || !m_mode)
+        return;
+    const PoemRecord &poem = m_lists.poems.value(m_current);
+    if (m_mode == Mode::UpperPhrase) {
+        const QString &kimariji = poem.kimariji;
+        const int length =
+            matchKimarijiLength.value_or(int(kimariji.size() - kimariji.count(u' ')));
+        // The last card of a match is decided as its reading begins.
+        m_voice->read(spokenUpperPhrase(poem.kaminoku), std::max(length - 1, 0));
+        m_timedByVoice = true;
+    } else {
+        m_voice->read(spokenLowerPhrase(poem.shimonoku), -1);
+    }
+}
+
+void DrillEngine::stopVoice()
+{
+    m_timedByVoice = false;
+    if (m_voice && m_readingAloud)
+        m_voice->stop();
+}
+
 bool DrillEngine::firstKeystroke()
 {
     if (!started() || m_firstKeyTicks)
@@ -168,14 +198,33 @@ bool DrillEngine::firstKeystroke()
         otetsuki();
         return false;
     }
+    // Read aloud, the reaction runs from the moment the deciding sound is heard, to the
+    // millisecond of the voice's clock; a voice that fell silent decides nothing.
+    std::optional<qint64> heardReaction;
+    if (m_timedByVoice) {
+        const ReadAloud::Deciding deciding = m_voice->deciding();
+        const qint64 now = m_voice->now();
+        if (deciding.state == ReadAloud::Deciding::State::Pending ||
+            (deciding.state == ReadAloud::Deciding::State::Known && now < deciding.at)) {
+            otetsuki();
+            return false;
+        }
+        if (deciding.state == ReadAloud::Deciding::State::Known)
+            heardReaction = (now - deciding.at + 5) / 10;
+    }
     m_firstKeyTicks = m_ticks;
-    if (m_reading)
+    if (heardReaction)
+        m_reactionTicks = heardReaction;
+    else if (m_reading)
         m_reactionTicks = m_ticks;
     return true;
 }
 
 void DrillEngine::otetsuki()
 {
+    // The tone would wait for the phrase to end: the reading stops, and the card is no longer
+    // decided by ear.
+    stopVoice();
     m_out.view.setResultLine(QStringLiteral("お手つき！"));
     m_out.sound.Beep(350, wrongToneMilliseconds);
     const double before = m_weight[m_current];
@@ -308,6 +357,7 @@ void DrillEngine::endFeedback()
 
 AnswerResult DrillEngine::pass()
 {
+    stopVoice();
     endReading();
     const QString &expected = m_lists.answerText[m_current];
     m_out.view.setResultLine(QStringLiteral("パス！ - ") + otherPhraseText());
@@ -335,6 +385,7 @@ std::optional<AnswerResult> DrillEngine::judge(const QString &text)
         m_out.view.setResultLine(line);
         return std::nullopt;
     }
+    stopVoice();
     endReading();
     if (m_logEnabled) {
         m_out.log.writeAnswerRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], text,

@@ -23,6 +23,7 @@ class DrillView;
 class Notifier;
 class QuestionOrder;
 class RandomSource;
+class ReadAloud;
 class Sound;
 
 /// Everything outside the engine that it talks to.
@@ -113,6 +114,12 @@ public:
     /// and a new match follows the last card. Off, questions are drawn by weight again.
     bool matchOrder() const { return m_matchOrder; }
     void setMatchOrder(bool on) { m_matchOrder = on; }
+    /// 練習 > 音声で読み上げる: each question is read aloud by `voice` from the next one on, in
+    /// both modes; in upper-phrase mode the answer is timed from the deciding sound, and a key
+    /// before it is お手つき. Null or off: silent, as without a voice.
+    void setReadAloud(ReadAloud *voice) { m_voice = voice; }
+    bool readingAloud() const { return m_readingAloud; }
+    void setReadingAloud(bool on) { m_readingAloud = on; }
     /// The match being read in order; null while none is.
     const MatchReading *matchReading() const { return m_matchReading.get(); }
 
@@ -176,6 +183,8 @@ private:
     bool decided() const;
     void otetsuki();
     void endReading();
+    void readAloud(std::optional<int> matchKimarijiLength);
+    void stopVoice();
     QString correctLine() const;
 
     DrillSurroundings m_out;
@@ -190,6 +199,9 @@ private:
     int m_ticksPerKana{::readingPace(defaultReadingPaceIndex).ticksPerKana};
     bool m_matchOrder{false};
     std::unique_ptr<MatchReading> m_matchReading;
+    ReadAloud *m_voice{nullptr};
+    bool m_readingAloud{false};
+    bool m_timedByVoice{false}; ///< the question on screen is decided by the voice's sound
 
     std::optional<Mode> m_mode;
     QuestionLists m_lists;

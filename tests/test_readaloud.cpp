@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The questions read aloud: what the drill asks the voice to read, and the reaction timed from
+// the deciding sound, with a voice of the test's own.
+
+#include "drill/engine/drillengine.h"
+#include "drill/readaloud.h"
+
+#include "drillfakes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString poemFilePath = QStringLiteral(MIROKASA_SOURCE_DIR "/data/100all.dat");
+
+class FakeVoice : public ReadAloud
+{
+public:
+    explicit FakeVoice(Journal &journal) : m_journal(journal) {}
+    bool available() const override { return canRead; }
+    void read(const QString &spoken, int decidingMora) override
+    {
+        m_journal.add(QStringLiteral("read %1 %2").arg(spoken).arg(decidingMora));
+        decidingNow = {Deciding::State::Pending, 0};
+    }
+    void stop() override
+    {
+        m_journal.add(QStringLiteral("stop"));
+        decidingNow = {};
+    }
+    Deciding deciding() const override { return decidingNow; }
+    qint64 now() const override { return clock; }
+
+    bool canRead{true};
+    Deciding decidingNow;
+    qint64 clock{100'000};
+
+private:
+    Journal &m_journal;
+};
+
+class Answers : public AnswerListener
+{
+public:
+    void answered(const AnswerEvent &event) override { events.append(event); }
+    QList<AnswerEvent> events;
+};
+
+class ReadAloudTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine.setReadAloud(&voice);
+        engine.addAnswerListener(&answers);
+    }
+
+    // Starts `mode` with poem 1 (あきのたの…, kimariji あきの) asked first.
+    void start(Mode mode = Mode::UpperPhrase)
+    {
+        engine.startUp(QList<double>(poemCount, 500));
+        ASSERT_FALSE(engine.startMode(mode, poemFilePath).has_value());
+    }
+
+    bool journalHas(const QString &line) const { return journal.lines.contains(line); }
+
+    Journal journal;
+    FakeView view{journal};
+    FakeSound sound{journal};
+    ScriptedRandom random;
+    FakeNotifier notifier;
+    FakeLog log{journal};
+    FakeVoice voice{journal};
+    Answers answers;
+    DrillEngine engine{DrillSurroundings{view, sound, random, notifier, log}};
+};
+
+TEST_F(ReadAloudTest, OffByDefaultNothingIsRead)
+{
+    start();
+    EXPECT_FALSE(engine.readingAloud());
+    for (const QString &line : journal.lines)
+        EXPECT_FALSE(line.startsWith(u"read"_qs)) << line.toStdString();
+    EXPECT_TRUE(engine.firstKeystroke());
+}
+
+TEST_F(ReadAloudTest, EachQuestionIsReadInItsModeWithItsDecidingMora)
+{
+    engine.setReadingAloud(true);
+    start(Mode::UpperPhrase);
+    EXPECT_TRUE(journalHas(u"read あきのたのかりおのいおのとまおあらみ 2"_qs));
+    engine.endMode();
+    EXPECT_EQ(journal.lines.back().left(4), u"clea"_qs);
+    EXPECT_TRUE(journalHas(u"stop"_qs));
+
+    journal.lines.clear();
+    start(Mode::LowerPhrase);
+    // The lower phrase decides nothing by ear: the whole of it is on screen.
+    EXPECT_TRUE(journalHas(u"read わがころもでわつゆにぬれつつ -1"_qs));
+    voice.decidingNow = {};
+    EXPECT_TRUE(engine.firstKeystroke());
+}
+
+TEST_F(ReadAloudTest, AKeyBeforeTheDecidingSoundIsOtetsuki)
+{
+    struct Case
+    {
+        const char *name;
+        ReadAloud::Deciding deciding;
+        bool admitted;
+        std::optional<qint64> reactionTicks;
+    };
+    using State = ReadAloud::Deciding::State;
+    const Case cases[] = {
+        {"still being made", {State::Pending, 0}, false, std::nullopt},
+        {"a millisecond early", {State::Known, 100'001}, false, std::nullopt},
+        {"at the moment", {State::Known, 100'000}, true, 0},
+        {"1.234 s after", {State::Known, 100'000 - 1'234}, true, 123},
+        {"silent", {State::Silent, 0}, true, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.events.clear();
+        journal.lines.clear();
+        engine.setReadingAloud(true);
+        start();
+        voice.decidingNow = c.deciding;
+        EXPECT_EQ(engine.firstKeystroke(), c.admitted);
+        if (!c.admitted) {
+            ASSERT_EQ(answers.events.size(), 1);
+            EXPECT_EQ(answers.events[0].result, AnswerResult::Otetsuki);
+            // The reading stops before the tone, which would otherwise wait for its end.
+            const qsizetype stop = journal.lines.indexOf(u"stop"_qs);
+            const qsizetype beep = journal.lines.indexOf(u"beep 350 400"_qs);
+            ASSERT_GE(stop, 0);
+            EXPECT_LT(stop, beep);
+            // Stopped, the card is no longer decided by ear: the next key counts.
+            EXPECT_TRUE(engine.firstKeystroke());
+        } else {
+            engine.enterAnswer(u"わがころもで"_qs);
+            ASSERT_EQ(answers.events.size(), 1);
+            EXPECT_EQ(answers.events[0].result, AnswerResult::Correct);
+            EXPECT_EQ(answers.events[0].reactionTicks, c.reactionTicks);
+        }
+        engine.endMode();
+    }
+}
+
+TEST_F(ReadAloudTest, WithoutAVoiceTheDrillIsSilent)
+{
+    voice.canRead = false;
+    engine.setReadingAloud(true);
+    start();
+    for (const QString &line : journal.lines)
+        EXPECT_FALSE(line.startsWith(u"read"_qs)) << line.toStdString();
+    voice.decidingNow = {ReadAloud::Deciding::State::Pending, 0};
+    EXPECT_TRUE(engine.firstKeystroke());
+}
+
+} // namespace
