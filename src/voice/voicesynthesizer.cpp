@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voice/voicesynthesizer.h"
 
+#include "drill/engine/readingpace.h"
 #include "voice/readinglabels.h"
 
 #include <QFile>
@@ -24,14 +25,16 @@ bool isVowelOrHeld(const QString &phoneme)
 
 ReadingStyle ReadingStyle::atPace(int pace)
 {
-    // Pace 1 is the slowest and holds the last sound longest; pace 2 is the style as made.
+    // Pace 2 (ふつう) is the style as made; the others stretch or shrink the vowels as the paced
+    // display does its kana, the consonants never below the voice's own, and hold the last
+    // sound longer the slower they are.
     ReadingStyle style;
-    const double scale[] = {1.25, 1.0, 0.85, 0.7};
-    const int hold[] = {60, 40, 30, 20};
-    const int at = std::clamp(pace, 1, 4) - 1;
-    style.vowelStretch *= scale[at];
-    style.consonantStretch *= std::max(1.0, scale[at]);
-    style.holdFrames = hold[at];
+    const int at = std::clamp(pace, 1, readingPaceCount) - 1;
+    const double scale = double(readingPace(at).ticksPerKana) /
+                         double(readingPace(defaultReadingPaceIndex).ticksPerKana);
+    style.vowelStretch *= scale;
+    style.consonantStretch = std::max(1.0, style.consonantStretch * std::min(scale, 1.0));
+    style.holdFrames = int(std::lround(40 * scale));
     return style;
 }
 

@@ -41,6 +41,9 @@
 #include "window/system/historyaccess.h"
 #include "window/system/programfiles.h"
 #include "window/system/terminationwatcher.h"
+#ifdef MIROKASA_VOICE
+#include "voice/voicereader.h"
+#endif
 
 #include <QAction>
 #include <QApplication>
@@ -155,6 +158,12 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     m_kimarijiChange = new KimarijiChangeScreen(*m_clientArea, *m_random, this);
     m_preferences->attach(*m_engine, *m_answerBox, *m_menus);
     m_preferences->attachPause(*m_session, *m_menus);
+#ifdef MIROKASA_VOICE
+    if (m_ownSound) {
+        m_voice = std::make_unique<VoiceReader>(*m_ownSound);
+        m_preferences->attachVoice(*m_voice, VoiceReader::voicePathIn(programDirectory()));
+    }
+#endif
     m_passScreens = new PassScreens(
         *m_session, *m_preferences,
         PassScreens::Window{m_clientArea,
@@ -541,6 +550,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, [this] {
             if (m_ownSound)
                 m_ownSound->connect();
+            m_preferences->startVoice();
             // A turn later still: the history loads Qt Sql and SQLite and checks its file, and
             // the turn that follows the first frame stays as short as it was.
             QTimer::singleShot(0, this, [this] {

@@ -48,6 +48,11 @@ else()
 endif()
 target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets Qt6::Svg)
 target_compile_definitions(mirokasa_window PRIVATE MIROKASA_VERSION="${PROJECT_VERSION}")
+# The reading voice, where the HTS Engine was found (on Linux always).
+if(TARGET mirokasa_voice)
+    target_link_libraries(mirokasa_window PUBLIC mirokasa_voice)
+    target_compile_definitions(mirokasa_window PUBLIC MIROKASA_VOICE=1)
+endif()
 
 # The title picture, drawn at build time at one and two times its size as bare pixels, so that
 # the first frame shows them without rendering or decoding; other pixel ratios render the SVG.

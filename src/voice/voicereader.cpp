@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "voice/voicereader.h"
+
+#include "sound/pulsesound.h"
+#include "voice/voicesynthesizer.h"
+
+#include <QDir>
+#include <QHash>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+qint64 steadyMilliseconds(std::chrono::steady_clock::time_point at)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+}
+
+// Phrases kept once made: the last few, so a question asked again is not made again.
+constexpr qsizetype keptPhrases = 8;
+
+} // namespace
+
+struct VoiceReader::Shared
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stopping{false};
+    Status status{Status::Loading};
+    int pace{2};
+
+    // The phrase asked for last, by its serial; the worker makes it unless a newer one came.
+    quint64 serial{0};
+    QString spoken;
+    int decidingMora{-1};
+    bool wanted{false};
+    Deciding decidingNow;
+
+    QHash<QString, std::shared_ptr<const SpokenPhrase>> made;
+    QStringList madeOrder;
+};
+
+VoiceReader::VoiceReader(PulseSound &sound) : m_shared(std::make_shared<Shared>()), m_sound(sound)
+{
+}
+
+VoiceReader::~VoiceReader()
+{
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->stopping = true;
+        m_shared->changed.notify_all();
+    }
+    // The worker is at most inside one phrase, a few hundred milliseconds.
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+QString VoiceReader::voicePathIn(const QString &programDirectory)
+{
+    return QDir(programDirectory).filePath(u"voice/nitech_jp_atr503_m001.htsvoice"_qs);
+}
+
+void VoiceReader::start(const QString &voicePath, std::function<void(Status)> changed)
+{
+    if (m_worker.joinable())
+        return;
+    m_sound.connect();
+    m_worker = std::thread([shared = m_shared, &sound = m_sound, voicePath,
+                            changed = std::move(changed)] {
+        VoiceSynthesizer voice;
+        Status outcome = voice.load(voicePath) ? Status::Ready : Status::NoVoice;
+        if (outcome == Status::Ready) {
+            // The tones' connection is being made at the same time; a few seconds at most.
+            for (int i = 0; i < 500 && sound.connecting(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!sound.connected())
+                outcome = Status::NoSound;
+        }
+        {
+            const std::lock_guard lock(shared->mutex);
+            shared->status = outcome;
+        }
+        if (changed)
+            changed(outcome);
+        if (outcome != Status::Ready)
+            return;
+        std::unique_lock lock(shared->mutex);
+        while (true) {
+            shared->changed.wait(lock, [&] { return shared->stopping || shared->wanted; });
+            if (shared->stopping)
+                return;
+            shared->wanted = false;
+            const quint64 serial = shared->serial;
+            const QString spoken = shared->spoken;
+            const int mora = shared->decidingMora;
+            const ReadingStyle style = ReadingStyle::atPace(shared->pace);
+            std::shared_ptr<const SpokenPhrase> phrase =
+                shared->made.value(spoken + QString::number(shared->pace));
+            if (!phrase) {
+                lock.unlock();
+                std::optional<SpokenPhrase> madeNow = voice.speak(spoken, style);
+                lock.lock();
+                if (madeNow) {
+                    phrase = std::make_shared<const SpokenPhrase>(std::move(*madeNow));
+                    const QString key = spoken + QString::number(shared->pace);
+                    shared->made.insert(key, phrase);
+                    shared->madeOrder.append(key);
+                    if (shared->madeOrder.size() > keptPhrases)
+                        shared->made.remove(shared->madeOrder.takeFirst());
+                }
+            }
+            if (serial != shared->serial)
+                continue; // asked for another meanwhile
+            if (!phrase) {
+                shared->decidingNow = {};
+                continue;
+            }
+            const double offset = mora >= 0 ? phrase->moraMilliseconds(mora) : -1;
+            auto samples = std::shared_ptr<const std::vector<int16_t>>(phrase, &phrase->samples);
+            lock.unlock();
+            sound.play(samples, [shared, serial, offset](
+                                    std::optional<std::chrono::steady_clock::time_point> heard) {
+                const std::lock_guard inner(shared->mutex);
+                if (serial != shared->serial)
+                    return;
+                if (!heard || offset < 0)
+                    shared->decidingNow = {};
+                else
+                    shared->decidingNow = {Deciding::State::Known,
+                                           steadyMilliseconds(*heard) + qint64(offset + 0.5)};
+            });
+            lock.lock();
+        }
+    });
+}
+
+VoiceReader::Status VoiceReader::status() const
+{
+    const std::lock_guard lock(m_shared->mutex);
+    return m_shared->status;
+}
+
+void VoiceReader::setPace(int pace)
+{
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->pace = pace;
+}
+
+bool VoiceReader::available() const
+{
+    return status() == Status::Ready;
+}
+
+void VoiceReader::read(const QString &spoken, int decidingMora)
+{
+    m_sound.cutPhrases();
+    const std::lock_guard lock(m_shared->mutex);
+    ++m_shared->serial;
+    m_shared->spoken = spoken;
+    m_shared->decidingMora = decidingMora;
+    m_shared->wanted = true;
+    m_shared->decidingNow = decidingMora >= 0 ? Deciding{Deciding::State::Pending, 0} : Deciding{};
+    m_shared->changed.notify_all();
+}
+
+void VoiceReader::stop()
+{
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        ++m_shared->serial;
+        m_shared->wanted = false;
+        m_shared->decidingNow = {};
+    }
+    m_sound.cutPhrases();
+}
+
+ReadAloud::Deciding VoiceReader::deciding() const
+{
+    const std::lock_guard lock(m_shared->mutex);
+    return m_shared->decidingNow;
+}
+
+qint64 VoiceReader::now() const
+{
+    return steadyMilliseconds(std::chrono::steady_clock::now());
+}
