@@ -58,7 +58,11 @@ QString usageGuide(const QString &programDirectory, const QString &workingDirect
                "決まり字が出たときから数えます。\n"
                "練習＞試合の順に読むを入れると、試合のように百首が一度ずつ読まれ、"
                "それまでに読まれた札で短くなった今の決まり字で決まります（最後の一枚は"
-               "読み始めで決まります）。百首読み終えると次の試合が始まります。\n\n"
+               "読み始めで決まります）。百首読み終えると次の試合が始まります。\n"
+               "練習＞音声で読み上げるを入れると、どちらのモードでも問題が声で読まれます"
+               "（速さは練習＞読み上げの速さ）。上の句モードでは決まり字の最後の音が"
+               "聞こえる前に打ち始めるとお手つきで、その音が聞こえたときから最初のキーまでが"
+               "反応時間です。サウンドサーバーか声のファイルがないときは使えません。\n\n"
                "%3\n\n"
                "【設定】\n"
                "文字判定：答えの最初の何文字で正誤を決めるか（3〜14）。\n"
@@ -83,7 +87,10 @@ QString aboutText()
                           "競技かるたのための百人一首練習ソフト\n\n"
                           "ライセンス：GNU General Public License バージョン3以降"
                           "（GPL-3.0-or-later）\n"
-                          "Qt %3 を使用しています。")
+                          "Qt %3 を使用しています。\n\n"
+                          "読み上げの声：HTS Voice \"NIT ATR503 M001\"（名古屋工業大学 "
+                          "徳田・李研究室、CC BY 3.0）を HTS Engine API（修正BSDライセンス）で"
+                          "読み上げています。")
         .arg(QString::fromUtf16(programTitle), QStringLiteral(MIROKASA_VERSION),
              QString::fromLatin1(qVersion()));
 }
