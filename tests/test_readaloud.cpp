@@ -146,6 +146,46 @@ TEST_F(ReadAloudTest, AKeyBeforeTheDecidingSoundIsOtetsuki)
     }
 }
 
+TEST_F(ReadAloudTest, HiddenTheQuestionIsOnlyHeardUntilItIsAnswered)
+{
+    const QString hidden = DrillEngine::hiddenQuestionText();
+    struct Case
+    {
+        const char *name;
+        bool readingPace;
+        bool voice;
+        QString shownFirst;
+    };
+    const Case cases[] = {
+        {"read aloud", false, true, hidden},
+        {"read aloud at a pace", true, true, hidden},
+        // Without a voice the question could not be heard: its text shows.
+        {"no voice", false, false, u"あきのたの かりほのいほの とまをあらみ"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.lines.clear();
+        voice.canRead = c.voice;
+        engine.setReadingAloud(true);
+        engine.setHideText(true);
+        engine.setReadingPace(c.readingPace);
+        start();
+        EXPECT_EQ(view.shown, c.shownFirst);
+        // Nothing of the reveal shows while it is hidden.
+        for (int i = 0; i < 1000; ++i)
+            engine.tick();
+        if (c.voice) {
+            EXPECT_EQ(view.shown, hidden);
+        }
+        voice.decidingNow = {ReadAloud::Deciding::State::Known, 0};
+        EXPECT_TRUE(engine.firstKeystroke());
+        engine.enterAnswer(u"わがころもで"_qs);
+        // Answered, it shows what was heard.
+        EXPECT_TRUE(view.shown.startsWith(u"あきのたの"_qs)) << view.shown.toStdString();
+        engine.endMode();
+    }
+}
+
 TEST_F(ReadAloudTest, WithoutAVoiceTheDrillIsSilent)
 {
     voice.canRead = false;

@@ -76,6 +76,7 @@ void DrillEngine::endMode()
     m_mode.reset();
     m_nextQuestionDue = false;
     m_reading.reset();
+    m_hiding = false;
     stopVoice();
     m_out.log.closeLog();
     m_out.view.setResultLine(QString());
@@ -122,6 +123,8 @@ void DrillEngine::Que()
     m_firstKeyTicks.reset();
     m_reactionTicks.reset();
     m_reading.reset();
+    // Only heard: neither the text nor its reveal shows until the answer.
+    m_hiding = m_hideText && m_readingAloud && m_voice && m_voice->available();
     const QString &question = m_lists.questionText.value(m_current);
     if (paced) {
         // The kimariji is counted in kana; a space in it would be no kana the reader reads.
@@ -130,11 +133,13 @@ void DrillEngine::Que()
             matchKimarijiLength.value_or(int(kimariji.size() - kimariji.count(u' ')));
         m_reading = revealSchedule(question, kimarijiLength, m_ticksPerKana);
         m_readingTicks = 0;
-        m_out.view.showQuestion(m_reading->shownText(0), Mode::UpperPhrase);
+        m_out.view.showQuestion(m_hiding ? hiddenQuestionText() : m_reading->shownText(0),
+                                Mode::UpperPhrase);
         if (m_reading->decidingTick() == 0)
             m_ticks = 0;
     } else {
-        m_out.view.showQuestion(question, m_mode.value_or(Mode::UpperPhrase));
+        m_out.view.showQuestion(m_hiding ? hiddenQuestionText() : question,
+                                m_mode.value_or(Mode::UpperPhrase));
     }
     readAloud(matchKimarijiLength);
     ++m_askedCount;
@@ -148,7 +153,8 @@ void DrillEngine::tick()
     if (!m_reading || m_readingTicks >= m_reading->endTick())
         return;
     ++m_readingTicks;
-    if (m_reading->shownLength(m_readingTicks) != m_reading->shownLength(m_readingTicks - 1))
+    if (!m_hiding &&
+        m_reading->shownLength(m_readingTicks) != m_reading->shownLength(m_readingTicks - 1))
         m_out.view.showQuestion(m_reading->shownText(m_readingTicks), Mode::UpperPhrase);
     // The answer's time runs from the deciding kana, so a long kimariji costs no reading time.
     if (m_readingTicks == m_reading->decidingTick())
@@ -236,8 +242,20 @@ void DrillEngine::otetsuki()
                    before, m_weight[m_current]});
 }
 
+QString DrillEngine::hiddenQuestionText()
+{
+    return QStringLiteral("（音声のみ）");
+}
+
 void DrillEngine::endReading()
 {
+    if (m_hiding) {
+        // The answer shows what was heard.
+        m_hiding = false;
+        if (!m_reading)
+            m_out.view.showQuestion(m_lists.questionText.value(m_current),
+                                    m_mode.value_or(Mode::UpperPhrase));
+    }
     if (!m_reading)
         return;
     m_out.view.showDecidedQuestion(m_reading->question, m_reading->decidingIndex + 1);

@@ -120,6 +120,12 @@ public:
     void setReadAloud(ReadAloud *voice) { m_voice = voice; }
     bool readingAloud() const { return m_readingAloud; }
     void setReadingAloud(bool on) { m_readingAloud = on; }
+    /// 練習 > 文字を隠す: while the questions are read aloud, from the next one on, the question
+    /// is only heard: the screen shows `hiddenQuestionText()` instead of its text or its reveal
+    /// until it is answered, passed or answered wrong.
+    bool hideText() const { return m_hideText; }
+    void setHideText(bool on) { m_hideText = on; }
+    static QString hiddenQuestionText();
     /// The match being read in order; null while none is.
     const MatchReading *matchReading() const { return m_matchReading.get(); }
 
@@ -202,6 +208,8 @@ private:
     ReadAloud *m_voice{nullptr};
     bool m_readingAloud{false};
     bool m_timedByVoice{false}; ///< the question on screen is decided by the voice's sound
+    bool m_hideText{false};
+    bool m_hiding{false}; ///< the question on screen is only heard
 
     std::optional<Mode> m_mode;
     QuestionLists m_lists;

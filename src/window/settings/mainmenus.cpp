@@ -121,6 +121,9 @@ void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *windo
     m_readAloud = addCheckEntry(practice, QStringLiteral("音声で読み上げる(&O)"),
                                 QStringLiteral("readAloudAction"), preferences.readAloud);
     connect(m_readAloud, &QAction::toggled, this, &MainMenus::readAloudToggled);
+    connect(addCheckEntry(practice, QStringLiteral("文字を隠す(&H)"),
+                          QStringLiteral("hideTextAction"), preferences.hideText),
+            &QAction::toggled, this, &MainMenus::hideTextToggled);
     practice->addSeparator();
 
     // 終了 stands last in the first menu, as in every Japanese desktop program. Ctrl+Q on every

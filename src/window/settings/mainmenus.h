@@ -51,6 +51,7 @@ signals:
     void reviewToggleRequested();
     void readingToggled(bool on);
     void readAloudToggled(bool on);
+    void hideTextToggled(bool on);
     void readingPaceChosen(int index);
     /// 練習 > 試合の順に読む: the reading follows a match's order with the kimariji of the moment.
     void matchOrderToggled(bool on);

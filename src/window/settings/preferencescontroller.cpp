@@ -61,6 +61,11 @@ void PreferencesController::attach(DrillEngine &engine, AnswerBox &answerBox, Ma
         save();
         sayVoiceUnavailable();
     });
+    connect(&menus, &MainMenus::hideTextToggled, this, [this](bool on) {
+        m_preferences.hideText = on;
+        applyReading();
+        save();
+    });
     connect(&menus, &MainMenus::tomofudaJudgingToggled, this,
             &PreferencesController::setTomofudaJudging);
     connect(&menus, &MainMenus::romajiInputToggled, this, [this](bool on) {
@@ -178,6 +183,7 @@ void PreferencesController::applyReading()
     m_engine->setTicksPerKana(readingPace(m_preferences.readingPaceIndex).ticksPerKana);
     m_engine->setMatchOrder(m_preferences.matchOrderReading);
     m_engine->setReadingAloud(m_preferences.readAloud);
+    m_engine->setHideText(m_preferences.hideText);
     emit readingPaceChanged(m_preferences.readingPaceIndex + 1);
 }
 
