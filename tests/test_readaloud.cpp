@@ -21,7 +21,7 @@ public:
     void read(const QString &spoken, int decidingMora) override
     {
         m_journal.add(QStringLiteral("read %1 %2").arg(spoken).arg(decidingMora));
-        decidingNow = {Deciding::State::Pending, 0};
+        decidingNow = {Deciding::State::Pending, 0, {}};
     }
     void stop() override
     {
@@ -112,11 +112,11 @@ TEST_F(ReadAloudTest, AKeyBeforeTheDecidingSoundIsOtetsuki)
     };
     using State = ReadAloud::Deciding::State;
     const Case cases[] = {
-        {"still being made", {State::Pending, 0}, false, std::nullopt},
-        {"a millisecond early", {State::Known, 100'001}, false, std::nullopt},
-        {"at the moment", {State::Known, 100'000}, true, 0},
-        {"1.234 s after", {State::Known, 100'000 - 1'234}, true, 123},
-        {"silent", {State::Silent, 0}, true, std::nullopt},
+        {"still being made", {State::Pending, 0, {}}, false, std::nullopt},
+        {"a millisecond early", {State::Known, 100'001, {}}, false, std::nullopt},
+        {"at the moment", {State::Known, 100'000, {}}, true, 0},
+        {"1.234 s after", {State::Known, 100'000 - 1'234, {}}, true, 123},
+        {"silent", {State::Silent, 0, {}}, true, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,13 +177,70 @@ TEST_F(ReadAloudTest, HiddenTheQuestionIsOnlyHeardUntilItIsAnswered)
         if (c.voice) {
             EXPECT_EQ(view.shown, hidden);
         }
-        voice.decidingNow = {ReadAloud::Deciding::State::Known, 0};
+        voice.decidingNow = {ReadAloud::Deciding::State::Known, 0, {}};
         EXPECT_TRUE(engine.firstKeystroke());
         engine.enterAnswer(u"わがころもで"_qs);
         // Answered, it shows what was heard.
         EXPECT_TRUE(view.shown.startsWith(u"あきのたの"_qs)) << view.shown.toStdString();
         engine.endMode();
     }
+}
+
+TEST_F(ReadAloudTest, AtAPaceEachKanaShowsAsItsMoraBegins)
+{
+    engine.setReadingAloud(true);
+    engine.setReadingPace(true);
+    start();
+    const QString question = u"あきのたの かりほのいほの とまをあらみ"_qs;
+    // Still being made: the first kana waits, as the timer would not.
+    for (int i = 0; i < 500; ++i)
+        engine.tick();
+    EXPECT_EQ(view.shown, question.left(1));
+    EXPECT_FALSE(engine.firstKeystroke()); // お手つき
+    engine.endMode();
+
+    start();
+    ReadAloud::Deciding heard{ReadAloud::Deciding::State::Known, 100'700, {}};
+    for (int mora = 0; mora < 18; ++mora)
+        heard.moraAt.append(100'300 + 200 * mora); // one mora each 200 ms, あ at 100.3 s
+    heard.at = heard.moraAt[2];
+    voice.decidingNow = heard;
+    struct Step
+    {
+        qint64 clock;
+        QString shown;
+        bool revealing;
+    };
+    const Step steps[] = {
+        {100'299, question.left(1), true},
+        {100'500, u"あき"_qs, true},
+        {100'699, u"あき"_qs, true},
+        {100'700, u"あきの"_qs, false}, // the deciding kana with its sound
+        {101'100, u"あきのたの "_qs, false},
+        {101'300, u"あきのたの か"_qs, false},
+        {110'000, question, false},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.clock);
+        voice.clock = s.clock;
+        engine.tick();
+        EXPECT_EQ(view.shown, s.shown);
+        EXPECT_EQ(engine.revealing(), s.revealing);
+    }
+    // Timed from the sound, not from the tick that showed its kana.
+    voice.clock = 100'750;
+    EXPECT_TRUE(engine.firstKeystroke());
+    engine.enterAnswer(u"わがころもで"_qs);
+    ASSERT_FALSE(answers.events.isEmpty());
+    EXPECT_EQ(answers.events.back().reactionTicks, 5);
+
+    // A voice that falls silent leaves the reveal to its own pace.
+    engine.endMode();
+    start();
+    voice.decidingNow = {};
+    for (int i = 0; i < 2000; ++i)
+        engine.tick();
+    EXPECT_EQ(view.shown, question);
 }
 
 TEST_F(ReadAloudTest, WithoutAVoiceTheDrillIsSilent)
@@ -193,7 +250,7 @@ TEST_F(ReadAloudTest, WithoutAVoiceTheDrillIsSilent)
     start();
     for (const QString &line : journal.lines)
         EXPECT_FALSE(line.startsWith(u"read"_qs)) << line.toStdString();
-    voice.decidingNow = {ReadAloud::Deciding::State::Pending, 0};
+    voice.decidingNow = {ReadAloud::Deciding::State::Pending, 0, {}};
     EXPECT_TRUE(engine.firstKeystroke());
 }
 

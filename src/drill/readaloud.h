@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -19,7 +20,8 @@ public:
             Silent,  ///< it will not sound: nothing decides by ear
         };
         State state{State::Silent};
-        qint64 at{0}; ///< milliseconds on the clock of `now()`
+        qint64 at{0};         ///< milliseconds on the clock of `now()`
+        QList<qint64> moraAt; ///< when Known: when each mora of the phrase begins, on that clock
     };
 
     virtual ~ReadAloud() = default;

@@ -119,18 +119,25 @@ void VoiceReader::start(const QString &voicePath, std::function<void(Status)> ch
                 continue;
             }
             const double offset = mora >= 0 ? phrase->moraMilliseconds(mora) : -1;
+            QList<double> moraOffsets;
+            for (int m = 0; m < phrase->moraStart.size(); ++m)
+                moraOffsets.append(phrase->moraMilliseconds(m));
             auto samples = std::shared_ptr<const std::vector<int16_t>>(phrase, &phrase->samples);
             lock.unlock();
-            sound.play(samples, [shared, serial, offset](
+            sound.play(samples, [shared, serial, offset, moraOffsets](
                                     std::optional<std::chrono::steady_clock::time_point> heard) {
                 const std::lock_guard inner(shared->mutex);
                 if (serial != shared->serial)
                     return;
-                if (!heard || offset < 0)
+                if (!heard || offset < 0) {
                     shared->decidingNow = {};
-                else
-                    shared->decidingNow = {Deciding::State::Known,
-                                           steadyMilliseconds(*heard) + qint64(offset + 0.5)};
+                    return;
+                }
+                const qint64 start = steadyMilliseconds(*heard);
+                Deciding known{Deciding::State::Known, start + qint64(offset + 0.5), {}};
+                for (double at : moraOffsets)
+                    known.moraAt.append(start + qint64(at + 0.5));
+                shared->decidingNow = known;
             });
             lock.lock();
         }
@@ -162,7 +169,8 @@ void VoiceReader::read(const QString &spoken, int decidingMora)
     m_shared->spoken = spoken;
     m_shared->decidingMora = decidingMora;
     m_shared->wanted = true;
-    m_shared->decidingNow = decidingMora >= 0 ? Deciding{Deciding::State::Pending, 0} : Deciding{};
+    m_shared->decidingNow =
+        decidingMora >= 0 ? Deciding{Deciding::State::Pending, 0, {}} : Deciding{};
     m_shared->changed.notify_all();
 }
 

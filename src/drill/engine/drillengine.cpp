@@ -152,6 +152,8 @@ void DrillEngine::tick()
     ++m_ticks;
     if (!m_reading || m_readingTicks >= m_reading->endTick())
         return;
+    if (followVoice())
+        return;
     ++m_readingTicks;
     if (!m_hiding &&
         m_reading->shownLength(m_readingTicks) != m_reading->shownLength(m_readingTicks - 1))
@@ -159,6 +161,43 @@ void DrillEngine::tick()
     // The answer's time runs from the deciding kana, so a long kimariji costs no reading time.
     if (m_readingTicks == m_reading->decidingTick())
         m_ticks = 0;
+}
+
+bool DrillEngine::followVoice()
+{
+    if (!m_timedByVoice)
+        return false;
+    const ReadAloud::Deciding heard = m_voice->deciding();
+    if (heard.state == ReadAloud::Deciding::State::Silent)
+        return false; // the reveal goes on at its own pace
+    if (heard.state == ReadAloud::Deciding::State::Pending)
+        return true; // waits for the voice
+    // Each kana shows as its mora begins: the leading characters up to the last mora begun.
+    const qint64 now = m_voice->now();
+    qsizetype begun = 0;
+    while (begun < heard.moraAt.size() && heard.moraAt[begun] <= now)
+        ++begun;
+    const QString &question = m_reading->question;
+    qsizetype length = 0;
+    for (qsizetype kana = 0; length < question.size(); ++length) {
+        if (question[length] == u' ')
+            continue;
+        if (kana == begun)
+            break;
+        ++kana;
+    }
+    if (length == 0)
+        return true;
+    const qint64 readingTick = m_reading->appearsAt(int(length - 1));
+    if (readingTick <= m_readingTicks)
+        return true;
+    const bool wasDecided = decided();
+    m_readingTicks = readingTick;
+    if (!m_hiding)
+        m_out.view.showQuestion(m_reading->shownText(m_readingTicks), Mode::UpperPhrase);
+    if (!wasDecided && decided())
+        m_ticks = 0;
+    return true;
 }
 
 bool DrillEngine::revealing() const
@@ -200,7 +239,10 @@ bool DrillEngine::firstKeystroke()
 {
     if (!started() || m_firstKeyTicks)
         return true;
-    if (!decided()) {
+    // A reveal that follows the voice is decided by the voice's clock, not by the last tick.
+    const bool voiceLeads =
+        m_timedByVoice && m_voice->deciding().state != ReadAloud::Deciding::State::Silent;
+    if (!voiceLeads && !decided()) {
         otetsuki();
         return false;
     }

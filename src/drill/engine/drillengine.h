@@ -190,6 +190,7 @@ private:
     void otetsuki();
     void endReading();
     void readAloud(std::optional<int> matchKimarijiLength);
+    bool followVoice();
     void stopVoice();
     QString correctLine() const;
 
