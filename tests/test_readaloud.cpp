@@ -3,6 +3,8 @@
 // the deciding sound, with a voice of the test's own.
 
 #include "drill/engine/drillengine.h"
+#include "drill/kana/lowerreading.h"
+#include "drill/kana/upperreading.h"
 #include "drill/readaloud.h"
 
 #include "drillfakes.h"
@@ -28,7 +30,21 @@ public:
         m_journal.add(QStringLiteral("stop"));
         decidingNow = {};
     }
+    void readInMatch(const QStringList &before, int pause, const QString &spoken,
+                     int decidingMora) override
+    {
+        matchReads.append({before, pause, spoken});
+        read(spoken, decidingMora);
+    }
     Deciding deciding() const override { return decidingNow; }
+
+    struct MatchRead
+    {
+        QStringList before;
+        int pause;
+        QString spoken;
+    };
+    QList<MatchRead> matchReads;
     qint64 now() const override { return clock; }
 
     bool canRead{true};
@@ -241,6 +257,26 @@ TEST_F(ReadAloudTest, AtAPaceEachKanaShowsAsItsMoraBegins)
     for (int i = 0; i < 2000; ++i)
         engine.tick();
     EXPECT_EQ(view.shown, question);
+}
+
+TEST_F(ReadAloudTest, InAMatchsOrderTheCardBeforesLowerPhraseComesFirst)
+{
+    engine.setReadingAloud(true);
+    engine.setReadingPace(true);
+    engine.setMatchOrder(true);
+    start();
+    // The first card after the 序歌.
+    ASSERT_EQ(voice.matchReads.size(), 1);
+    EXPECT_EQ(voice.matchReads[0].before, DrillEngine::johka());
+    EXPECT_EQ(voice.matchReads[0].pause, 1000);
+    const int first = engine.current();
+    EXPECT_EQ(voice.matchReads[0].spoken, spokenUpperPhrase(engine.poems()[first].kaminoku));
+    engine.enterAnswer(QString()); // a pass reads the next card
+    engine.endFeedback();
+    ASSERT_EQ(voice.matchReads.size(), 2);
+    EXPECT_EQ(voice.matchReads[1].before,
+              QStringList{spokenLowerPhrase(engine.poems()[first].shimonoku)});
+    EXPECT_NE(engine.current(), first);
 }
 
 TEST_F(ReadAloudTest, WithoutAVoiceTheDrillIsSilent)

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 /// The voice that reads each question aloud. Asking never waits: the phrase is made and played
@@ -31,6 +32,16 @@ public:
     /// Stops what is being read and reads `spoken` (hiragana, long vowels as ー) after any tones
     /// queued; its mora `decidingMora` decides (none when negative).
     virtual void read(const QString &spoken, int decidingMora) = 0;
+    /// In a match's order: stops what is being read and reads `before` (the previous card's
+    /// lower phrase, or the 序歌), its last sound held, then after a pause of
+    /// `pauseMilliseconds` the card's upper phrase `spoken`, held, deciding at `decidingMora`.
+    virtual void readInMatch(const QStringList &before, int pauseMilliseconds,
+                             const QString &spoken, int decidingMora)
+    {
+        Q_UNUSED(before);
+        Q_UNUSED(pauseMilliseconds);
+        read(spoken, decidingMora);
+    }
     /// Stops what is being read, and drops what is queued.
     virtual void stop() = 0;
     /// Where the deciding sound of the last phrase read stands.

@@ -23,6 +23,15 @@ constexpr qsizetype keptPhrases = 8;
 
 } // namespace
 
+/// One phrase of a reading: after a pause, with its last sound held as long as given (negative:
+/// as the pace holds it).
+struct Part
+{
+    QString spoken;
+    int holdMilliseconds{-1};
+    int pauseBeforeMilliseconds{0};
+};
+
 struct VoiceReader::Shared
 {
     std::mutex mutex;
@@ -33,7 +42,7 @@ struct VoiceReader::Shared
 
     // The phrase asked for last, by its serial; the worker makes it unless a newer one came.
     quint64 serial{0};
-    QString spoken;
+    QList<Part> parts;
     int decidingMora{-1};
     bool wanted{false};
     Deciding decidingNow;
@@ -94,52 +103,71 @@ void VoiceReader::start(const QString &voicePath, std::function<void(Status)> ch
                 return;
             shared->wanted = false;
             const quint64 serial = shared->serial;
-            const QString spoken = shared->spoken;
+            const QList<Part> parts = shared->parts;
             const int mora = shared->decidingMora;
-            const ReadingStyle style = ReadingStyle::atPace(shared->pace);
-            std::shared_ptr<const SpokenPhrase> phrase =
-                shared->made.value(spoken + QString::number(shared->pace));
-            if (!phrase) {
-                lock.unlock();
-                std::optional<SpokenPhrase> madeNow = voice.speak(spoken, style);
-                lock.lock();
-                if (madeNow) {
-                    phrase = std::make_shared<const SpokenPhrase>(std::move(*madeNow));
-                    const QString key = spoken + QString::number(shared->pace);
-                    shared->made.insert(key, phrase);
-                    shared->madeOrder.append(key);
-                    if (shared->madeOrder.size() > keptPhrases)
-                        shared->made.remove(shared->madeOrder.takeFirst());
+            const int pace = shared->pace;
+            // Each part made and queued in turn, so the next is made while one plays.
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                const Part &part = parts[i];
+                const bool last = i == parts.size() - 1;
+                ReadingStyle style = ReadingStyle::atPace(pace);
+                if (part.holdMilliseconds >= 0)
+                    style.holdFrames = part.holdMilliseconds / 5;
+                const QString key = part.spoken + u'/' + QString::number(pace) + u'/' +
+                                    QString::number(style.holdFrames);
+                std::shared_ptr<const SpokenPhrase> phrase = shared->made.value(key);
+                if (!phrase) {
+                    lock.unlock();
+                    std::optional<SpokenPhrase> madeNow = voice.speak(part.spoken, style);
+                    lock.lock();
+                    if (madeNow) {
+                        phrase = std::make_shared<const SpokenPhrase>(std::move(*madeNow));
+                        shared->made.insert(key, phrase);
+                        shared->madeOrder.append(key);
+                        if (shared->madeOrder.size() > keptPhrases)
+                            shared->made.remove(shared->madeOrder.takeFirst());
+                    }
                 }
-            }
-            if (serial != shared->serial)
-                continue; // asked for another meanwhile
-            if (!phrase) {
-                shared->decidingNow = {};
-                continue;
-            }
-            const double offset = mora >= 0 ? phrase->moraMilliseconds(mora) : -1;
-            QList<double> moraOffsets;
-            for (int m = 0; m < phrase->moraStart.size(); ++m)
-                moraOffsets.append(phrase->moraMilliseconds(m));
-            auto samples = std::shared_ptr<const std::vector<int16_t>>(phrase, &phrase->samples);
-            lock.unlock();
-            sound.play(samples, [shared, serial, offset, moraOffsets](
-                                    std::optional<std::chrono::steady_clock::time_point> heard) {
-                const std::lock_guard inner(shared->mutex);
                 if (serial != shared->serial)
-                    return;
-                if (!heard || offset < 0) {
+                    break; // asked for another meanwhile
+                if (!phrase) {
                     shared->decidingNow = {};
-                    return;
+                    break;
                 }
-                const qint64 start = steadyMilliseconds(*heard);
-                Deciding known{Deciding::State::Known, start + qint64(offset + 0.5), {}};
-                for (double at : moraOffsets)
-                    known.moraAt.append(start + qint64(at + 0.5));
-                shared->decidingNow = known;
-            });
-            lock.lock();
+                lock.unlock();
+                if (part.pauseBeforeMilliseconds > 0)
+                    sound.play(std::make_shared<const std::vector<int16_t>>(
+                                   size_t(part.pauseBeforeMilliseconds) * 48, int16_t{0}),
+                               {});
+                auto samples =
+                    std::shared_ptr<const std::vector<int16_t>>(phrase, &phrase->samples);
+                if (!last) {
+                    sound.play(samples, {});
+                    lock.lock();
+                    continue;
+                }
+                const double offset = mora >= 0 ? phrase->moraMilliseconds(mora) : -1;
+                QList<double> moraOffsets;
+                for (int m = 0; m < phrase->moraStart.size(); ++m)
+                    moraOffsets.append(phrase->moraMilliseconds(m));
+                sound.play(
+                    samples, [shared, serial, offset, moraOffsets](
+                                 std::optional<std::chrono::steady_clock::time_point> heard) {
+                        const std::lock_guard inner(shared->mutex);
+                        if (serial != shared->serial)
+                            return;
+                        if (!heard || offset < 0) {
+                            shared->decidingNow = {};
+                            return;
+                        }
+                        const qint64 start = steadyMilliseconds(*heard);
+                        Deciding known{Deciding::State::Known, start + qint64(offset + 0.5), {}};
+                        for (double at : moraOffsets)
+                            known.moraAt.append(start + qint64(at + 0.5));
+                        shared->decidingNow = known;
+                    });
+                lock.lock();
+            }
         }
     });
 }
@@ -163,10 +191,25 @@ bool VoiceReader::available() const
 
 void VoiceReader::read(const QString &spoken, int decidingMora)
 {
+    readParts({{spoken, -1, 0}}, decidingMora);
+}
+
+void VoiceReader::readInMatch(const QStringList &before, int pauseMilliseconds,
+                              const QString &spoken, int decidingMora)
+{
+    QList<Part> parts;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        parts.append({before[i], i == before.size() - 1 ? beforeHoldMilliseconds : -1, 0});
+    parts.append({spoken, upperHoldMilliseconds, before.isEmpty() ? 0 : pauseMilliseconds});
+    readParts(parts, decidingMora);
+}
+
+void VoiceReader::readParts(const QList<Part> &parts, int decidingMora)
+{
     m_sound.cutPhrases();
     const std::lock_guard lock(m_shared->mutex);
     ++m_shared->serial;
-    m_shared->spoken = spoken;
+    m_shared->parts = parts;
     m_shared->decidingMora = decidingMora;
     m_shared->wanted = true;
     m_shared->decidingNow =

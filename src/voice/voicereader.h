@@ -3,7 +3,9 @@
 
 #include "drill/readaloud.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -40,6 +42,11 @@ public:
 
     bool available() const override;
     void read(const QString &spoken, int decidingMora) override;
+    void readInMatch(const QStringList &before, int pauseMilliseconds, const QString &spoken,
+                     int decidingMora) override;
+    /// In a match's order the phrase before is held 1.25 s, the card's upper phrase 0.6 s.
+    static constexpr int beforeHoldMilliseconds = 1250;
+    static constexpr int upperHoldMilliseconds = 600;
     void stop() override;
     Deciding deciding() const override;
     qint64 now() const override;
@@ -48,6 +55,8 @@ public:
     static QString voicePathIn(const QString &programDirectory);
 
 private:
+    void readParts(const QList<struct Part> &parts, int decidingMora);
+
     struct Shared;
     std::shared_ptr<Shared> m_shared;
     PulseSound &m_sound;

@@ -107,6 +107,7 @@ void DrillEngine::Que()
     const bool paced = m_readingPace && m_mode == Mode::UpperPhrase;
     // In a match's order the reading decides a card by its kimariji of the moment.
     std::optional<int> matchKimarijiLength;
+    const int previous = m_current;
     if (paced && m_matchOrder && m_lists.poems.size() == poemCount) {
         if (!m_matchReading)
             m_matchReading = std::make_unique<MatchReading>(m_lists.poems);
@@ -141,7 +142,7 @@ void DrillEngine::Que()
         m_out.view.showQuestion(m_hiding ? hiddenQuestionText() : question,
                                 m_mode.value_or(Mode::UpperPhrase));
     }
-    readAloud(matchKimarijiLength);
+    readAloud(matchKimarijiLength, previous);
     ++m_askedCount;
     if (m_order)
         m_out.view.setCaption(progressCaption());
@@ -210,7 +211,12 @@ bool DrillEngine::decided() const
     return !m_reading || m_readingTicks >= m_reading->decidingTick();
 }
 
-void DrillEngine::readAloud(std::optional<int> matchKimarijiLength)
+QStringList DrillEngine::johka()
+{
+    return {u"なにわずにさくやこのはなふゆごもり"_qs, u"いまおはるべとさくやこのはな"_qs};
+}
+
+void DrillEngine::readAloud(std::optional<int> matchKimarijiLength, int previous)
 {
     m_timedByVoice = false;
     if (!m_readingAloud || !m_voice || !m_voice->available() || !m_mode)
@@ -221,7 +227,19 @@ void DrillEngine::readAloud(std::optional<int> matchKimarijiLength)
         const int length =
             matchKimarijiLength.value_or(int(kimariji.size() - kimariji.count(u' ')));
         // The last card of a match is decided as its reading begins.
-        m_voice->read(spokenUpperPhrase(poem.kaminoku), std::max(length - 1, 0));
+        const QString spoken = spokenUpperPhrase(poem.kaminoku);
+        const int deciding = std::max(length - 1, 0);
+        if (matchKimarijiLength && m_matchReading) {
+            // As a match is read: the card before's lower phrase (the 序歌 before the first),
+            // a pause, then this card's upper phrase.
+            const QStringList before =
+                m_matchReading->readCount() <= 1
+                    ? johka()
+                    : QStringList{spokenLowerPhrase(m_lists.poems.value(previous).shimonoku)};
+            m_voice->readInMatch(before, matchPauseMilliseconds, spoken, deciding);
+        } else {
+            m_voice->read(spoken, deciding);
+        }
         m_timedByVoice = true;
     } else {
         m_voice->read(spokenLowerPhrase(poem.shimonoku), -1);

@@ -126,6 +126,11 @@ public:
     bool hideText() const { return m_hideText; }
     void setHideText(bool on) { m_hideText = on; }
     static QString hiddenQuestionText();
+    /// The 序歌 as read aloud before a match's first card: a practice reading that decides no
+    /// card.
+    static QStringList johka();
+    /// In a match's order, the pause between the card before's lower phrase and the next upper.
+    static constexpr int matchPauseMilliseconds = 1000;
     /// The match being read in order; null while none is.
     const MatchReading *matchReading() const { return m_matchReading.get(); }
 
@@ -189,7 +194,7 @@ private:
     bool decided() const;
     void otetsuki();
     void endReading();
-    void readAloud(std::optional<int> matchKimarijiLength);
+    void readAloud(std::optional<int> matchKimarijiLength, int previous);
     bool followVoice();
     void stopVoice();
     QString correctLine() const;
