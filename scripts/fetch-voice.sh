@@ -19,8 +19,15 @@ work=$out/voice-fetch
 apt=$work/apt
 mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$work/deb" "$voice_dir"
 
+# A failed attempt is not repeated on every build: only once the day, or when the stamp is gone.
+stamp=$work/failed
+if [ -n "$(find "$stamp" -mmin -1440 2>/dev/null)" ]; then
+    echo "fetch-voice: not fetched ($(cat "$stamp")); remove $stamp to try again" >&2
+    exit 0
+fi
 skip() {
     echo "fetch-voice: $1; the program will read nothing aloud" >&2
+    echo "$1" >"$stamp"
     exit 0
 }
 
@@ -40,7 +47,7 @@ SOURCES
 
 options=(-q -o "Dir::Etc::SourceParts=$apt/sources.list.d" -o Dir::Etc::SourceList=/dev/null
     -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$work/cache" -o Debug::NoLocking=1
-    -o APT::Sandbox::User="$(id -un)")
+    -o APT::Sandbox::User="$(id -un)" -o Acquire::http::Timeout=15 -o Acquire::Retries=0)
 apt-get "${options[@]}" update >"$work/update.log" 2>&1 ||
     skip "the package lists could not be fetched from $uri (see $work/update.log)"
 (cd "$work/deb" && rm -f ./*.deb &&
@@ -55,4 +62,5 @@ found=$(find "$work/root" -name '*.htsvoice' | head -n 1)
 cp "$found" "$voice.part" && mv "$voice.part" "$voice" || skip "$voice could not be written"
 copyright=$(find "$work/root" -name copyright | head -n 1)
 [ -n "$copyright" ] && cp "$copyright" "$voice_dir/COPYRIGHT-nitech_jp_atr503_m001"
+rm -f "$stamp"
 echo "fetch-voice: $voice"
