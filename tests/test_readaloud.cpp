@@ -6,6 +6,7 @@
 #include "drill/kana/lowerreading.h"
 #include "drill/kana/upperreading.h"
 #include "drill/readaloud.h"
+#include "drill/sets/drillsetchoice.h"
 
 #include "drillfakes.h"
 
@@ -35,6 +36,10 @@ public:
     {
         matchReads.append({before, pause, spoken});
         read(spoken, decidingMora);
+    }
+    void prepare(const QString &spoken) override
+    {
+        m_journal.add(QStringLiteral("prepare %1").arg(spoken));
     }
     Deciding deciding() const override { return decidingNow; }
 
@@ -277,6 +282,57 @@ TEST_F(ReadAloudTest, InAMatchsOrderTheCardBeforesLowerPhraseComesFirst)
     EXPECT_EQ(voice.matchReads[1].before,
               QStringList{spokenLowerPhrase(engine.poems()[first].shimonoku)});
     EXPECT_NE(engine.current(), first);
+}
+
+TEST_F(ReadAloudTest, TheNextCardIsDrawnAsTheFeedbackBeginsAndItsPhraseMadeMeanwhile)
+{
+    // The same draws as a drill that reads nothing aloud, from the same fractions.
+    const QList<double> fractions = {0.0, 0.31, 0.77, 0.52, 0.05, 0.93};
+    QList<int> silentOrder;
+    {
+        Journal otherJournal;
+        FakeView otherView{otherJournal};
+        FakeSound otherSound{otherJournal};
+        ScriptedRandom otherRandom;
+        otherRandom.fractions = fractions;
+        FakeNotifier otherNotifier;
+        FakeLog otherLog{otherJournal};
+        DrillEngine silent{
+            DrillSurroundings{otherView, otherSound, otherRandom, otherNotifier, otherLog}};
+        silent.startUp(QList<double>(poemCount, 500));
+        ASSERT_FALSE(silent.startMode(Mode::UpperPhrase, poemFilePath).has_value());
+        for (int i = 0; i < 5; ++i) {
+            silentOrder.append(silent.current());
+            silent.enterAnswer(QString());
+            silent.endFeedback();
+        }
+    }
+    random.fractions = fractions;
+    engine.setReadingAloud(true);
+    start();
+    QList<int> order;
+    for (int i = 0; i < 5; ++i) {
+        order.append(engine.current());
+        journal.lines.clear();
+        engine.enterAnswer(QString());
+        // Made during the feedback: the phrase of the card the next question asks.
+        QString prepared;
+        for (const QString &line : journal.lines) {
+            if (line.startsWith(u"prepare "_qs))
+                prepared = line.mid(8);
+        }
+        engine.endFeedback();
+        EXPECT_EQ(prepared, spokenUpperPhrase(engine.poems()[engine.current()].kaminoku));
+    }
+    EXPECT_EQ(order, silentOrder);
+
+    // A drill set chosen during the feedback draws anew from it.
+    engine.enterAnswer(QString());
+    DrillSetChoice odd;
+    odd.sets = {DrillSet::numberRange(2, 2)};
+    engine.setDrillSet(odd, 10);
+    engine.endFeedback();
+    EXPECT_EQ(engine.current(), 1);
 }
 
 TEST_F(ReadAloudTest, WithoutAVoiceTheDrillIsSilent)

@@ -42,6 +42,8 @@ public:
         Q_UNUSED(pauseMilliseconds);
         read(spoken, decidingMora);
     }
+    /// Makes `spoken` ahead of its reading, while something else plays; reads nothing.
+    virtual void prepare(const QString &spoken) { Q_UNUSED(spoken); }
     /// Stops what is being read, and drops what is queued.
     virtual void stop() = 0;
     /// Where the deciding sound of the last phrase read stands.

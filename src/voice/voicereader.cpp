@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -44,12 +45,33 @@ struct VoiceReader::Shared
     quint64 serial{0};
     QList<Part> parts;
     int decidingMora{-1};
+    QString toPrepare; ///< a phrase to make ahead while nothing is wanted
     bool wanted{false};
     Deciding decidingNow;
 
     QHash<QString, std::shared_ptr<const SpokenPhrase>> made;
     QStringList madeOrder;
 };
+
+namespace {
+
+QString phraseKey(const QString &spoken, int pace, int holdFrames)
+{
+    return spoken + u'/' + QString::number(pace) + u'/' + QString::number(holdFrames);
+}
+
+void keep(VoiceReader::Shared &shared, const QString &key,
+          std::shared_ptr<const SpokenPhrase> phrase)
+{
+    if (shared.made.contains(key))
+        return;
+    shared.made.insert(key, std::move(phrase));
+    shared.madeOrder.append(key);
+    if (shared.madeOrder.size() > keptPhrases)
+        shared.made.remove(shared.madeOrder.takeFirst());
+}
+
+} // namespace
 
 VoiceReader::VoiceReader(PulseSound &sound) : m_shared(std::make_shared<Shared>()), m_sound(sound)
 {
@@ -98,9 +120,25 @@ void VoiceReader::start(const QString &voicePath, std::function<void(Status)> ch
             return;
         std::unique_lock lock(shared->mutex);
         while (true) {
-            shared->changed.wait(lock, [&] { return shared->stopping || shared->wanted; });
+            shared->changed.wait(lock, [&] {
+                return shared->stopping || shared->wanted || !shared->toPrepare.isEmpty();
+            });
             if (shared->stopping)
                 return;
+            if (!shared->wanted) {
+                const QString spoken = std::exchange(shared->toPrepare, QString());
+                const int pace = shared->pace;
+                const ReadingStyle style = ReadingStyle::atPace(pace);
+                const QString key = phraseKey(spoken, pace, style.holdFrames);
+                if (shared->made.contains(key))
+                    continue;
+                lock.unlock();
+                std::optional<SpokenPhrase> madeNow = voice.speak(spoken, style);
+                lock.lock();
+                if (madeNow)
+                    keep(*shared, key, std::make_shared<const SpokenPhrase>(std::move(*madeNow)));
+                continue;
+            }
             shared->wanted = false;
             const quint64 serial = shared->serial;
             const QList<Part> parts = shared->parts;
@@ -113,8 +151,7 @@ void VoiceReader::start(const QString &voicePath, std::function<void(Status)> ch
                 ReadingStyle style = ReadingStyle::atPace(pace);
                 if (part.holdMilliseconds >= 0)
                     style.holdFrames = part.holdMilliseconds / 5;
-                const QString key = part.spoken + u'/' + QString::number(pace) + u'/' +
-                                    QString::number(style.holdFrames);
+                const QString key = phraseKey(part.spoken, pace, style.holdFrames);
                 std::shared_ptr<const SpokenPhrase> phrase = shared->made.value(key);
                 if (!phrase) {
                     lock.unlock();
@@ -122,10 +159,7 @@ void VoiceReader::start(const QString &voicePath, std::function<void(Status)> ch
                     lock.lock();
                     if (madeNow) {
                         phrase = std::make_shared<const SpokenPhrase>(std::move(*madeNow));
-                        shared->made.insert(key, phrase);
-                        shared->madeOrder.append(key);
-                        if (shared->madeOrder.size() > keptPhrases)
-                            shared->made.remove(shared->madeOrder.takeFirst());
+                        keep(*shared, key, phrase);
                     }
                 }
                 if (serial != shared->serial)
@@ -214,6 +248,13 @@ void VoiceReader::readParts(const QList<Part> &parts, int decidingMora)
     m_shared->wanted = true;
     m_shared->decidingNow =
         decidingMora >= 0 ? Deciding{Deciding::State::Pending, 0, {}} : Deciding{};
+    m_shared->changed.notify_all();
+}
+
+void VoiceReader::prepare(const QString &spoken)
+{
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->toPrepare = spoken;
     m_shared->changed.notify_all();
 }
 

@@ -47,6 +47,7 @@ public:
     /// In a match's order the phrase before is held 1.25 s, the card's upper phrase 0.6 s.
     static constexpr int beforeHoldMilliseconds = 1250;
     static constexpr int upperHoldMilliseconds = 600;
+    void prepare(const QString &spoken) override;
     void stop() override;
     Deciding deciding() const override;
     qint64 now() const override;
@@ -57,7 +58,10 @@ public:
 private:
     void readParts(const QList<struct Part> &parts, int decidingMora);
 
-    struct Shared;
+public:
+    struct Shared; ///< what the worker and the callers share, under its lock
+
+private:
     std::shared_ptr<Shared> m_shared;
     PulseSound &m_sound;
     std::thread m_worker;

@@ -77,6 +77,7 @@ void DrillEngine::endMode()
     m_nextQuestionDue = false;
     m_reading.reset();
     m_hiding = false;
+    m_drawnAhead.reset();
     stopVoice();
     m_out.log.closeLog();
     m_out.view.setResultLine(QString());
@@ -88,18 +89,41 @@ void DrillEngine::drawByWeight()
     const int ordered = m_order ? m_order->nextPoem() : -1;
     if (ordered >= 0 && ordered < poemCount) {
         m_current = ordered;
+    } else if (m_drawnAhead) {
+        m_current = *m_drawnAhead;
     } else {
-        const double r = std::floor(m_totalWeight * m_out.random.fraction());
-        // Poems outside the set add nothing to the sums, so the scan lands on one inside; only
-        // r = 0 with nothing weighed before it falls through, to the set's first poem.
-        m_current = static_cast<int>(std::max<qsizetype>(m_eligible.indexOf(true), 0));
-        for (int i = poemCount - 1; i >= 0; --i) {
-            if (r > m_cumWeight[i]) {
-                m_current = i + 1;
-                break;
-            }
+        m_current = weightedDraw();
+    }
+    m_drawnAhead.reset();
+}
+
+int DrillEngine::weightedDraw()
+{
+    const double r = std::floor(m_totalWeight * m_out.random.fraction());
+    // Poems outside the set add nothing to the sums, so the scan lands on one inside; only
+    // r = 0 with nothing weighed before it falls through, to the set's first poem.
+    int drawn = static_cast<int>(std::max<qsizetype>(m_eligible.indexOf(true), 0));
+    for (int i = poemCount - 1; i >= 0; --i) {
+        if (r > m_cumWeight[i]) {
+            drawn = i + 1;
+            break;
         }
     }
+    return drawn;
+}
+
+void DrillEngine::drawAhead()
+{
+    // Read aloud, the next card is drawn as the feedback begins, from the same weights and the
+    // same draw the next question would make, so that its phrase is made during the pause.
+    m_drawnAhead.reset();
+    const bool matchRead = m_readingPace && m_mode == Mode::UpperPhrase && m_matchOrder;
+    if (!m_readingAloud || !m_voice || !m_voice->available() || m_order || matchRead)
+        return;
+    m_drawnAhead = weightedDraw();
+    const PoemRecord &poem = m_lists.poems.value(*m_drawnAhead);
+    m_voice->prepare(m_mode == Mode::UpperPhrase ? spokenUpperPhrase(poem.kaminoku)
+                                                 : spokenLowerPhrase(poem.shimonoku));
 }
 
 void DrillEngine::Que()
@@ -111,6 +135,7 @@ void DrillEngine::Que()
     if (paced && m_matchOrder && m_lists.poems.size() == poemCount) {
         if (!m_matchReading)
             m_matchReading = std::make_unique<MatchReading>(m_lists.poems);
+        m_drawnAhead.reset();
         const MatchReading::Read read = m_matchReading->next(m_out.random);
         m_current = read.card;
         matchKimarijiLength = read.kimarijiLength;
@@ -346,6 +371,7 @@ QString DrillEngine::progressCaption() const
 
 void DrillEngine::setDrillSet(const DrillSetChoice &choice, int weakCount)
 {
+    m_drawnAhead.reset();
     m_drillSet = choice;
     m_weakCount = weakCount;
     if (!started())
@@ -447,6 +473,7 @@ AnswerResult DrillEngine::pass()
     tellListeners({m_current, AnswerResult::Pass, QString(), m_ticks, m_firstKeyTicks,
                    m_reactionTicks, weight, weight});
     m_nextQuestionDue = true;
+    drawAhead();
     return AnswerResult::Pass;
 }
 
@@ -484,6 +511,7 @@ std::optional<AnswerResult> DrillEngine::judge(const QString &text)
         tellListeners({m_current, AnswerResult::Correct, text, m_ticks, m_firstKeyTicks,
                        m_reactionTicks, before, m_weight[m_current]});
         m_nextQuestionDue = true;
+        drawAhead();
         return AnswerResult::Correct;
     }
     {
@@ -538,6 +566,7 @@ void DrillEngine::rebuildSums()
 
 void DrillEngine::resetScores()
 {
+    m_drawnAhead.reset();
     m_weight.fill(unplayedWeight);
     m_savedScore.fill(unplayedWeight);
     rebuildSums();

@@ -67,7 +67,11 @@ public:
     void Que();
     /// Hands the choice of questions to `order` from the next question on (null: the weighted
     /// draw, as always).
-    void setQuestionOrder(QuestionOrder *order) { m_order = order; }
+    void setQuestionOrder(QuestionOrder *order)
+    {
+        m_order = order;
+        m_drawnAhead.reset();
+    }
     /// Ends the drill: the log is closed, and a mode may start again; the weights stay.
     void endMode();
 
@@ -183,6 +187,8 @@ public:
 private:
     void rebuildSums();
     void drawByWeight();
+    int weightedDraw();
+    void drawAhead();
     void chooseEligible();
     void noteMistake();
     QString wrongAnswerLine(const QString &text, const QString &typed, int judged,
@@ -215,7 +221,8 @@ private:
     bool m_readingAloud{false};
     bool m_timedByVoice{false}; ///< the question on screen is decided by the voice's sound
     bool m_hideText{false};
-    bool m_hiding{false}; ///< the question on screen is only heard
+    bool m_hiding{false};            ///< the question on screen is only heard
+    std::optional<int> m_drawnAhead; ///< the next question, drawn as the feedback began
 
     std::optional<Mode> m_mode;
     QuestionLists m_lists;
