@@ -162,6 +162,8 @@ TEST_F(ReadAloudTest, AKeyBeforeTheDecidingSoundIsOtetsuki)
             ASSERT_EQ(answers.events.size(), 1);
             EXPECT_EQ(answers.events[0].result, AnswerResult::Correct);
             EXPECT_EQ(answers.events[0].reactionTicks, c.reactionTicks);
+            // The answer's time, too, runs from the deciding sound.
+            EXPECT_EQ(answers.events[0].ticks, c.reactionTicks.value_or(0));
         }
         engine.endMode();
     }
@@ -249,11 +251,16 @@ TEST_F(ReadAloudTest, AtAPaceEachKanaShowsAsItsMoraBegins)
         EXPECT_EQ(engine.revealing(), s.revealing);
     }
     // Timed from the sound, not from the tick that showed its kana.
+    // The answer's time counts the drill's ticks from the one that met the sound: the three
+    // steps after it and these seven; the reaction is the voice's clock's.
+    for (int i = 0; i < 7; ++i)
+        engine.tick();
     voice.clock = 100'750;
     EXPECT_TRUE(engine.firstKeystroke());
     engine.enterAnswer(u"わがころもで"_qs);
     ASSERT_FALSE(answers.events.isEmpty());
     EXPECT_EQ(answers.events.back().reactionTicks, 5);
+    EXPECT_EQ(answers.events.back().ticks, 10);
 
     // A voice that falls silent leaves the reveal to its own pace.
     engine.endMode();

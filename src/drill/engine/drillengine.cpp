@@ -176,6 +176,15 @@ void DrillEngine::Que()
 void DrillEngine::tick()
 {
     ++m_ticks;
+    // Read aloud, the answer's time runs from the deciding sound, as from the deciding kana.
+    if (m_timedByVoice && !m_heardDecided) {
+        const ReadAloud::Deciding deciding = m_voice->deciding();
+        const qint64 now = m_voice->now();
+        if (deciding.state == ReadAloud::Deciding::State::Known && now >= deciding.at) {
+            m_heardDecided = true;
+            m_ticks = (now - deciding.at) / 10;
+        }
+    }
     if (!m_reading || m_readingTicks >= m_reading->endTick())
         return;
     if (followVoice())
@@ -217,12 +226,9 @@ bool DrillEngine::followVoice()
     const qint64 readingTick = m_reading->appearsAt(int(length - 1));
     if (readingTick <= m_readingTicks)
         return true;
-    const bool wasDecided = decided();
     m_readingTicks = readingTick;
     if (!m_hiding)
         m_out.view.showQuestion(m_reading->shownText(m_readingTicks), Mode::UpperPhrase);
-    if (!wasDecided && decided())
-        m_ticks = 0;
     return true;
 }
 
@@ -244,6 +250,7 @@ QStringList DrillEngine::johka()
 void DrillEngine::readAloud(std::optional<int> matchKimarijiLength, int previous)
 {
     m_timedByVoice = false;
+    m_heardDecided = false;
     if (!m_readingAloud || !m_voice || !m_voice->available() || !m_mode)
         return;
     const PoemRecord &poem = m_lists.poems.value(m_current);
@@ -302,6 +309,11 @@ bool DrillEngine::firstKeystroke()
         }
         if (deciding.state == ReadAloud::Deciding::State::Known)
             heardReaction = (now - deciding.at + 5) / 10;
+    }
+    if (heardReaction && !m_heardDecided) {
+        // Heard since the last tick.
+        m_heardDecided = true;
+        m_ticks = *heardReaction;
     }
     m_firstKeyTicks = m_ticks;
     if (heardReaction)

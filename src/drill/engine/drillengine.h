@@ -220,6 +220,7 @@ private:
     ReadAloud *m_voice{nullptr};
     bool m_readingAloud{false};
     bool m_timedByVoice{false}; ///< the question on screen is decided by the voice's sound
+    bool m_heardDecided{false}; ///< the deciding sound of the question on screen was heard
     bool m_hideText{false};
     bool m_hiding{false};            ///< the question on screen is only heard
     std::optional<int> m_drawnAhead; ///< the next question, drawn as the feedback began
