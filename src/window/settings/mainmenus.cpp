@@ -121,6 +121,9 @@ void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *windo
     m_readAloud = addCheckEntry(practice, QStringLiteral("音声で読み上げる(&O)"),
                                 QStringLiteral("readAloudAction"), preferences.readAloud);
     connect(m_readAloud, &QAction::toggled, this, &MainMenus::readAloudToggled);
+#ifndef MIROKASA_VOICE
+    showReadAloudAvailable(false, QStringLiteral("この版には読み上げの声がありません。"));
+#endif
     connect(addCheckEntry(practice, QStringLiteral("文字を隠す(&H)"),
                           QStringLiteral("hideTextAction"), preferences.hideText),
             &QAction::toggled, this, &MainMenus::hideTextToggled);
