@@ -124,5 +124,34 @@ int main()
     }
     printFigures("the window's thread held by one call", held);
     printFigures("asking for a phrase to its first sample at the server", toFirstSample);
+
+    // A phrase already made: from play() to its first sample handed to the server, and from
+    // there to its being heard (the server's latency then).
+    reader.stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto phrase = std::make_shared<const std::vector<int16_t>>(4800, int16_t{0});
+    std::vector<double> toHanded;
+    std::vector<double> toHeard;
+    for (int i = 0; i < 30; ++i) {
+        std::mutex playedMutex;
+        std::condition_variable played;
+        bool done = false;
+        const auto asked = std::chrono::steady_clock::now();
+        sound.play(phrase, [&](std::optional<std::chrono::steady_clock::time_point> heard) {
+            const auto handed = std::chrono::steady_clock::now();
+            const std::lock_guard lock(playedMutex);
+            toHanded.push_back(milliseconds(handed - asked));
+            if (heard)
+                toHeard.push_back(milliseconds(*heard - handed));
+            done = true;
+            played.notify_all();
+        });
+        std::unique_lock lock(playedMutex);
+        played.wait(lock, [&] { return done; });
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    printFigures("play to the first sample handed to the server", toHanded);
+    printFigures("handed to heard (the server's latency)", toHeard);
     return 0;
 }
