@@ -61,6 +61,7 @@ bench: deps
 	@build-bench/bench/bench_romaji
 	@build-bench/bench/bench_misuse
 	@QT_QPA_PLATFORM=offscreen build-bench/bench/bench_states
+	@build-bench/bench/bench_voice
 
 # Each fuzz target runs FUZZ_SECONDS on a working copy of its corpus; what it finds lands in
 # build-fuzz/crashes/, to be mended and added to tests/fuzz/corpus/ as a regression input.

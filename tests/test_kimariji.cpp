@@ -55,6 +55,10 @@ TEST(UpperReading, SoundsAsReadAloud)
         {u"いまこむと いひしばかりに ながつきの"_qs, u"いまこんといいしばかりにながつきの"_qs},
         {u"あらざらむ このよのほかの おもひでに"_qs, u"あらざらんこのよのほかのおもいでに"_qs},
         {u"ゆふされば かどたのいなば おとづれて"_qs, u"ゆうさればかどたのいなばおとずれて"_qs},
+        // はやみ is a word of its own; 住む and 摘む are verbs, not the auxiliary む.
+        {u"せをはやみ いはにせかるる たきがはの"_qs, u"せおはやみいわにせかるるたきがわの"_qs},
+        {u"わがいほは みやこのたつみ しかぞすむ"_qs, u"わがいおわみやこのたつみしかぞすむ"_qs},
+        {u"きみがため はるののにいでて わかなつむ"_qs, u"きみがためはるののにいでてわかなつむ"_qs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kaminoku.toStdString());

@@ -28,6 +28,7 @@ const std::vector<std::vector<std::string>> layers = {
     {"drill/session"},
     {"drill/results"},
     {"store", "sound", "activation"},
+    {"voice"},
     {"history"},
     {"stats"},
     {"window/controls", "window/boxes"},

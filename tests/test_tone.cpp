@@ -22,11 +22,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -350,13 +354,90 @@ TEST_F(ToneTest, EachToneSoundsAtItsFrequencyForItsLength)
     }
 }
 
+// A phrase of the voice as samples: here a sine, so that the recording tells it by its pitch.
+std::shared_ptr<const std::vector<std::int16_t>> sinePhrase(int frequency, int milliseconds)
+{
+    auto samples = std::make_shared<std::vector<std::int16_t>>(
+        static_cast<std::size_t>(sampleRate) * static_cast<std::size_t>(milliseconds) / 1000);
+    for (std::size_t i = 0; i < samples->size(); ++i)
+        (*samples)[i] = static_cast<std::int16_t>(std::lround(
+            9000 * std::sin(2 * std::numbers::pi * frequency * double(i) / sampleRate)));
+    return samples;
+}
+
+TEST_F(ToneTest, PhrasesAndTonesShareOneQueueAndNeverOverlap)
+{
+    ASSERT_TRUE(startServer());
+    PulseSound sound;
+    ASSERT_TRUE(programConnected());
+    ASSERT_TRUE(startRecording());
+    std::atomic<int> startedCount{0};
+    std::atomic<bool> startedWithMoment{false};
+    const auto asked = std::chrono::steady_clock::now();
+    sound.Beep(1600, 250);
+    sound.play(sinePhrase(500, 600),
+               [&](std::optional<std::chrono::steady_clock::time_point> heard) {
+                   ++startedCount;
+                   // Not before the tone ahead of it has been handed over.
+                   startedWithMoment = heard && *heard - asked >= std::chrono::milliseconds(200);
+               });
+    sound.Beep(700, 300);
+    ASSERT_TRUE(waitUntilPlayed(sound));
+    const std::vector<HeardTone> heard = findTones(stopRecording(300));
+    ASSERT_EQ(heard.size(), 3U);
+    const double frequencies[] = {1600, 500, 700};
+    const double lengths[] = {250, 600, 300};
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(heard[i].frequency, frequencies[i], 0.02 * frequencies[i]);
+        EXPECT_NEAR(heard[i].lengthMs, lengths[i], 25.0);
+        if (i > 0) {
+            EXPECT_GE(heard[i].startMs, heard[i - 1].startMs + heard[i - 1].lengthMs - 5);
+        }
+    }
+    EXPECT_EQ(startedCount, 1);
+    EXPECT_TRUE(startedWithMoment);
+}
+
+TEST_F(ToneTest, ACutEndsThePhrasesButNotTheTones)
+{
+    ASSERT_TRUE(startServer());
+    PulseSound sound;
+    ASSERT_TRUE(programConnected());
+    ASSERT_TRUE(startRecording());
+    std::atomic<int> dropped{0};
+    sound.play(sinePhrase(500, 3000), {});
+    sound.play(sinePhrase(600, 3000), [&](auto heard) { dropped += heard ? 0 : 1; });
+    sound.Beep(1000, 300);
+    QThread::msleep(400);
+    sound.cutPhrases();
+    ASSERT_TRUE(waitUntilPlayed(sound));
+    const std::vector<std::int16_t> samples = stopRecording(300);
+    const std::vector<HeardTone> heard = findTones(samples);
+    // The phrase cut after about 400 ms, the tone right after it, the phrase queued never.
+    ASSERT_EQ(heard.size(), 1U);
+    EXPECT_NEAR(heard[0].lengthMs, 400 + 300, 150);
+    const auto frequencyAt = [&](double fromMs, double toMs) {
+        const auto first = static_cast<std::size_t>(fromMs * sampleRate / 1000);
+        const auto last = static_cast<std::size_t>(toMs * sampleRate / 1000);
+        int crossings = 0;
+        for (std::size_t k = first + 1; k < last && k < samples.size(); ++k)
+            crossings += samples[k - 1] < 0 && samples[k] >= 0 ? 1 : 0;
+        return crossings * 1000.0 / (toMs - fromMs);
+    };
+    EXPECT_NEAR(frequencyAt(heard[0].startMs + 20, heard[0].startMs + 220), 500, 15);
+    const double end = heard[0].startMs + heard[0].lengthMs;
+    EXPECT_NEAR(frequencyAt(end - 220, end - 20), 1000, 20);
+    EXPECT_EQ(dropped, 1); // told that it will not sound
+}
+
 TEST_F(ToneTest, WithoutServerEachToneReturnsAtOnceInSilence)
 {
     PulseSound sound;
     expectEachToneReturnsAtOnce(sound);
 }
 
-// The program's end is not held by the tones still queued, nor by the one being played.
+// The program's end is not held by the tones and phrases still queued, nor by the one being played.
 TEST_F(ToneTest, TheEndStopsTheToneBeingPlayedAndDropsTheQueue)
 {
     ASSERT_TRUE(startServer());
@@ -365,7 +446,7 @@ TEST_F(ToneTest, TheEndStopsTheToneBeingPlayedAndDropsTheQueue)
         PulseSound sound;
         ASSERT_TRUE(programConnected());
         sound.Beep(440, 3000);
-        sound.Beep(880, 3000);
+        sound.play(sinePhrase(880, 3000), {});
         QThread::msleep(200);
         EXPECT_TRUE(sound.busy());
         timer.start();

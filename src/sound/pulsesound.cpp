@@ -12,8 +12,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -107,15 +109,52 @@ pa_simple *openStream()
     int error = 0;
     pa_simple *stream = pulse.open(nullptr, "ミロカサ", PA_STREAM_PLAYBACK, nullptr, "ビープ音",
                                    &format, nullptr, &buffer, &error);
-    if (!stream)
-        return nullptr;
-    // 10 ms of silence wakes the server's side of the stream.
-    const std::vector<std::int16_t> silence(wakingSilenceSamples, 0);
-    if (pulse.write(stream, silence.data(), silence.size() * sizeof(std::int16_t), &error) < 0) {
-        pulse.free(stream);
-        return nullptr;
+    // A first write takes up to a second or so on some servers; 10 ms of silence now takes that
+    // wait here, so the first tone or phrase starts on time.
+    if (stream) {
+        const std::vector<std::int16_t> silence(wakingSilenceSamples, 0);
+        if (pulse.write(stream, silence.data(), silence.size() * sizeof(std::int16_t), &error) <
+            0) {
+            pulse.free(stream);
+            return nullptr;
+        }
     }
     return stream;
+}
+
+// Plays `samples` like a tone, piece by piece until `stopping` or `cut`; `started` learns when
+// the first sample will be heard: the moment it is handed to the server plus the server's
+// latency then.
+bool playSamples(
+    pa_simple *stream, const std::vector<std::int16_t> &samples,
+    const std::function<void(std::optional<std::chrono::steady_clock::time_point>)> &started,
+    const std::atomic<bool> &stopping, const std::atomic<bool> &cut,
+    std::chrono::microseconds &tail)
+{
+    tail = std::chrono::microseconds(0);
+    const PulseSimple &pulse = PulseSimple::get();
+    int error = 0;
+    const auto count = static_cast<std::int64_t>(samples.size());
+    for (std::int64_t first = 0; first < count; first += pieceLength) {
+        if (stopping || cut)
+            return true;
+        const std::int64_t length = std::min(pieceLength, count - first);
+        if (first == 0 && started) {
+            const pa_usec_t latency = pulse.latency(stream, &error);
+            const auto now = std::chrono::steady_clock::now();
+            started(now +
+                    std::chrono::microseconds(latency == static_cast<pa_usec_t>(-1) ? 0 : latency));
+        }
+        if (pulse.write(stream, samples.data() + first,
+                        static_cast<std::size_t>(length) * sizeof(std::int16_t), &error) < 0)
+            return false;
+    }
+    if (pulse.drain(stream, &error) < 0)
+        return false;
+    const pa_usec_t latency = pulse.latency(stream, &error);
+    if (latency != static_cast<pa_usec_t>(-1))
+        tail = std::chrono::microseconds(std::min(latency, maxTailMicroseconds));
+    return true;
 }
 
 // Plays a tone into the stream up to the server's buffer, piece by piece until `stopping`; the
@@ -162,6 +201,9 @@ struct PulseSound::Channel
     {
         int frequency;
         int milliseconds;
+        // A phrase instead of a tone, when set.
+        std::shared_ptr<const std::vector<std::int16_t>> samples;
+        std::function<void(std::optional<std::chrono::steady_clock::time_point>)> started;
     };
 
     std::mutex mutex;
@@ -169,6 +211,8 @@ struct PulseSound::Channel
     State state{State::Connecting};
     // Read between the pieces of a tone without the lock.
     std::atomic<bool> stopping{false};
+    // Set to cut the phrase being played short; cleared when the next item begins.
+    std::atomic<bool> cut{false};
     bool finished{false};
     // Tones posted and not yet begun, in their order.
     std::deque<Tone> queue;
@@ -192,13 +236,20 @@ void PulseSound::Channel::run()
         const Tone tone = queue.front();
         queue.pop_front();
         playing = true;
+        cut = false;
         lock.unlock();
         std::chrono::microseconds tail{0};
-        const bool sounded = playTone(stream, tone.frequency, tone.milliseconds, stopping, tail);
+        const bool sounded =
+            tone.samples ? playSamples(stream, *tone.samples, tone.started, stopping, cut, tail)
+                         : playTone(stream, tone.frequency, tone.milliseconds, stopping, tail);
         lock.lock();
         if (!sounded) {
             playing = false;
             state = State::Gone;
+            for (const Tone &left : queue) {
+                if (left.started)
+                    left.started(std::nullopt);
+            }
             queue.clear();
             break;
         }
@@ -257,8 +308,60 @@ void PulseSound::Beep(int frequency, int milliseconds)
     // Without a server the tone is silent; while connecting it waits for the connection.
     if (channel.state == Channel::State::Gone || channel.queue.size() >= maxQueuedTones)
         return;
-    channel.queue.push_back({frequency, milliseconds});
+    channel.queue.push_back({frequency, milliseconds, {}, {}});
     channel.changed.notify_all();
+}
+
+void PulseSound::play(
+    std::shared_ptr<const std::vector<std::int16_t>> samples,
+    std::function<void(std::optional<std::chrono::steady_clock::time_point>)> started)
+{
+    connect();
+    Channel &channel = *m_channel;
+    std::unique_lock lock(channel.mutex);
+    if (!samples || samples->empty() || channel.state == Channel::State::Gone ||
+        channel.queue.size() >= maxQueuedTones) {
+        lock.unlock();
+        if (started)
+            started(std::nullopt);
+        return;
+    }
+    channel.queue.push_back({0, 0, std::move(samples), std::move(started)});
+    channel.changed.notify_all();
+}
+
+void PulseSound::cutPhrases()
+{
+    Channel &channel = *m_channel;
+    std::vector<Channel::Tone> dropped;
+    {
+        const std::lock_guard lock(channel.mutex);
+        for (auto it = channel.queue.begin(); it != channel.queue.end();) {
+            if (it->samples) {
+                dropped.push_back(std::move(*it));
+                it = channel.queue.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        channel.cut = true;
+    }
+    for (const Channel::Tone &tone : dropped) {
+        if (tone.started)
+            tone.started(std::nullopt);
+    }
+}
+
+bool PulseSound::connected() const
+{
+    const std::lock_guard lock(m_channel->mutex);
+    return m_channel->state == Channel::State::Ready;
+}
+
+bool PulseSound::connecting() const
+{
+    const std::lock_guard lock(m_channel->mutex);
+    return m_channel->state == Channel::State::Connecting;
 }
 
 bool PulseSound::busy() const

@@ -3,9 +3,14 @@
 
 #include "drill/sound.h"
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 /// Tones through the PulseAudio sound server, queued and played back to back.
 ///
@@ -37,6 +42,17 @@ public:
     /// Queues a sine of `frequency` hertz for `milliseconds` after the tones still queued and
     /// returns at once; it is silent when no server can play it.
     void Beep(int frequency, int milliseconds) override;
+    /// Queues a phrase, 48 kHz 16-bit mono, after whatever is queued, tones and phrases sharing
+    /// the one queue so that they never overlap; returns at once. `started` is called once, on
+    /// the worker, with the moment the first sample will be heard (the moment it is handed to
+    /// the server plus the server's latency), or with nothing when the phrase will not sound.
+    void play(std::shared_ptr<const std::vector<std::int16_t>> samples,
+              std::function<void(std::optional<std::chrono::steady_clock::time_point>)> started);
+    /// Drops the phrases queued and cuts the one playing short (within 20 ms); tones stay.
+    void cutPhrases();
+    /// Whether the connection to the server is made, and whether it is still being made.
+    bool connected() const;
+    bool connecting() const;
     /// Whether the worker is playing a tone or has one queued.
     bool busy() const;
 

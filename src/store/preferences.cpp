@@ -79,6 +79,8 @@ Preferences loadPreferences(const QString &path)
         readInt(settings, QStringLiteral("reading/pace"), defaults.readingPaceIndex, 0, 9);
     p.matchOrderReading =
         readBool(settings, QStringLiteral("reading/matchOrder"), defaults.matchOrderReading);
+    p.readAloud = readBool(settings, QStringLiteral("reading/aloud"), defaults.readAloud);
+    p.hideText = readBool(settings, QStringLiteral("reading/hideText"), defaults.hideText);
     p.nextQuestionPause = readChoice(settings, QStringLiteral("drill/nextQuestionPause"),
                                      defaults.nextQuestionPause, nextQuestionPauses);
     p.enterForNext =
@@ -102,6 +104,8 @@ bool savePreferences(const QString &path, const Preferences &p)
     settings.setValue(QStringLiteral("reading/enabled"), p.readingPace);
     settings.setValue(QStringLiteral("reading/pace"), p.readingPaceIndex);
     settings.setValue(QStringLiteral("reading/matchOrder"), p.matchOrderReading);
+    settings.setValue(QStringLiteral("reading/aloud"), p.readAloud);
+    settings.setValue(QStringLiteral("reading/hideText"), p.hideText);
     settings.setValue(QStringLiteral("drill/nextQuestionPause"), p.nextQuestionPause);
     settings.setValue(QStringLiteral("drill/enterForNext"), p.enterForNext);
     settings.setValue(QStringLiteral("pass/count"), p.passCount);

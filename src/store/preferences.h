@@ -21,6 +21,8 @@ struct Preferences
     bool readingPace{false};     ///< 練習 > 読み上げ表示
     int readingPaceIndex{1};     ///< 練習 > 読み上げの速さ, an index into the paces
     bool matchOrderReading{false}; ///< 練習 > 試合の順に読む
+    bool readAloud{false};         ///< 練習 > 音声で読み上げる
+    bool hideText{false};          ///< 練習 > 文字を隠す
     /// 設定 > 次の問題までの間, in milliseconds: one of `nextQuestionPauses`
     int nextQuestionPause{defaultNextQuestionPause};
     bool enterForNext{false}; ///< 設定 > Enterで次へ: the next question waits for a key

@@ -32,6 +32,9 @@
 #include "window/system/starttrace.h"
 #include "window/system/terminationwatcher.h"
 #include "window/system/windowholds.h"
+#ifdef MIROKASA_VOICE
+#include "voice/voicereader.h"
+#endif
 
 #include <QAction>
 #include <QApplication>
@@ -168,6 +171,12 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
         this);
     m_preferences->attach(*m_engine, *m_answerBox, *m_menus);
     m_preferences->attachPause(*m_session, *m_menus);
+#ifdef MIROKASA_VOICE
+    if (m_ownSound) {
+        m_voice = std::make_unique<VoiceReader>(*m_ownSound);
+        m_preferences->attachVoice(*m_voice, VoiceReader::voicePathIn(programDirectory()));
+    }
+#endif
     m_passScreens = new PassScreens(
         *m_session, *m_preferences,
         PassScreens::Window{m_clientArea, [this] { return m_poemFile->path(); },
@@ -374,6 +383,7 @@ void Form1::startAfterFirstFrame()
     const auto connectSound = [this] {
         if (m_ownSound)
             m_ownSound->connect();
+        m_preferences->startVoice();
     };
     // The history loads Qt Sql and SQLite and checks its file.
     const auto startHistory = [this] {

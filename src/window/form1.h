@@ -32,6 +32,8 @@ class MainMenus;
 class MessageBoxNotifier;
 class PassScreens;
 class PoemFileAccess;
+class PulseSound;
+class VoiceReader;
 class Questioner;
 class ScoresScreen;
 class ReviewScreen;
@@ -124,6 +126,7 @@ private:
     QString m_programDirectory;
     QString m_workingDirectory;
     std::unique_ptr<SystemSound> m_ownSound;
+    std::unique_ptr<VoiceReader> m_voice; ///< reads the questions aloud, through m_ownSound
     std::unique_ptr<MessageBoxNotifier> m_ownNotifier;
     std::unique_ptr<RandomSource> m_ownRandom;
     Sound *m_sound{nullptr};

@@ -34,6 +34,8 @@ install(TARGETS mirokasa RUNTIME DESTINATION ${MIROKASA_PROGRAM_FOLDER})
 install(TARGETS mirokasa_history_module mirokasa_stats_module mirokasa_activation_module
     LIBRARY DESTINATION ${MIROKASA_PROGRAM_FOLDER})
 install(FILES ${MIROKASA_POEM_SOURCE} DESTINATION ${MIROKASA_PROGRAM_FOLDER})
+# The reading voice beside the program, when the build could fetch it.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/voice DESTINATION ${MIROKASA_PROGRAM_FOLDER} OPTIONAL)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/${MIROKASA_APP_ID}.metainfo.xml
     DESTINATION share/metainfo)
 

@@ -61,6 +61,11 @@ endif()
 # through Qt's SVG image plugin, loaded then.
 target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets)
 target_compile_definitions(mirokasa_window PRIVATE MIROKASA_VERSION="${PROJECT_VERSION}")
+# The reading voice, where the HTS Engine was found (on Linux always).
+if(TARGET mirokasa_voice)
+    target_link_libraries(mirokasa_window PUBLIC mirokasa_voice)
+    target_compile_definitions(mirokasa_window PUBLIC MIROKASA_VOICE=1)
+endif()
 
 # The title picture, drawn at build time at one and two times its size as bare pixels, and the
 # icon at the sides a desktop asks for, so that the first frame shows them without rendering or

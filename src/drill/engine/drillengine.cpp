@@ -6,13 +6,16 @@
 #include "drill/kana/answerfeedback.h"
 #include "drill/kana/chikan.h"
 #include "drill/kana/judgedform.h"
+#include "drill/kana/lowerreading.h"
 #include "drill/kana/tomofuda.h"
+#include "drill/kana/upperreading.h"
 #include "drill/kana/weightrules.h"
 #include "drill/match/matchreading.h"
 #include "drill/notifier.h"
 #include "drill/poems/writtenphrases.h"
 #include "drill/questionorder.h"
 #include "drill/randomsource.h"
+#include "drill/readaloud.h"
 #include "drill/sets/drillsets.h"
 #include "drill/sound.h"
 #include "drill/tickseconds.h"
@@ -74,6 +77,9 @@ void DrillEngine::endMode()
     m_mode.reset();
     m_nextQuestionDue = false;
     m_reading.reset();
+    m_hiding = false;
+    m_drawnAhead.reset();
+    stopVoice();
     m_out.log.closeLog();
     m_out.view.setResultLine(QString());
     m_out.view.clearAnswer();
@@ -84,18 +90,41 @@ void DrillEngine::drawByWeight()
     const int ordered = m_order ? m_order->nextPoem() : -1;
     if (ordered >= 0 && ordered < poemCount) {
         m_current = ordered;
+    } else if (m_drawnAhead) {
+        m_current = *m_drawnAhead;
     } else {
-        const double r = std::floor(m_totalWeight * m_out.random.fraction());
-        // Poems outside the set add nothing to the sums, so the scan lands on one inside; only
-        // r = 0 with nothing weighed before it falls through, to the set's first poem.
-        m_current = static_cast<int>(std::max<qsizetype>(m_eligible.indexOf(true), 0));
-        for (int i = poemCount - 1; i >= 0; --i) {
-            if (r > m_cumWeight[i]) {
-                m_current = i + 1;
-                break;
-            }
+        m_current = weightedDraw();
+    }
+    m_drawnAhead.reset();
+}
+
+int DrillEngine::weightedDraw()
+{
+    const double r = std::floor(m_totalWeight * m_out.random.fraction());
+    // Poems outside the set add nothing to the sums, so the scan lands on one inside; only
+    // r = 0 with nothing weighed before it falls through, to the set's first poem.
+    int drawn = static_cast<int>(std::max<qsizetype>(m_eligible.indexOf(true), 0));
+    for (int i = poemCount - 1; i >= 0; --i) {
+        if (r > m_cumWeight[i]) {
+            drawn = i + 1;
+            break;
         }
     }
+    return drawn;
+}
+
+void DrillEngine::drawAhead()
+{
+    // Read aloud, the next card is drawn as the feedback begins, from the same weights and the
+    // same draw the next question would make, so that its phrase is made during the pause.
+    m_drawnAhead.reset();
+    const bool matchRead = m_readingPace && m_mode == Mode::UpperPhrase && m_matchOrder;
+    if (!m_readingAloud || !m_voice || !m_voice->available() || m_order || matchRead)
+        return;
+    m_drawnAhead = weightedDraw();
+    const PoemRecord &poem = m_lists.poems.value(*m_drawnAhead);
+    m_voice->prepare(m_mode == Mode::UpperPhrase ? spokenUpperPhrase(poem.kaminoku)
+                                                 : spokenLowerPhrase(poem.shimonoku));
 }
 
 void DrillEngine::Que()
@@ -103,9 +132,11 @@ void DrillEngine::Que()
     const bool paced = m_readingPace && m_mode == Mode::UpperPhrase;
     // In a match's order the reading decides a card by its kimariji of the moment.
     std::optional<int> matchKimarijiLength;
+    const int previous = m_current;
     if (paced && m_matchOrder && m_lists.poems.size() == poemCount) {
         if (!m_matchReading)
             m_matchReading = std::make_unique<MatchReading>(m_lists.poems);
+        m_drawnAhead.reset();
         const MatchReading::Read read = m_matchReading->next(m_out.random);
         m_current = read.card;
         matchKimarijiLength = read.kimarijiLength;
@@ -119,6 +150,8 @@ void DrillEngine::Que()
     m_firstKeyTicks.reset();
     m_reactionTicks.reset();
     m_reading.reset();
+    // Only heard: neither the text nor its reveal shows until the answer.
+    m_hiding = m_hideText && m_readingAloud && m_voice && m_voice->available();
     const QString &question = m_lists.questionText.value(m_current);
     if (paced) {
         // The kimariji is counted in kana; a space in it would be no kana the reader reads.
@@ -133,12 +166,15 @@ void DrillEngine::Que()
                                   ? QString()
                                   : question.left(m_reading->decidingIndex + 1).remove(u' ');
         }
-        m_out.view.showQuestion(m_reading->shownText(0), Mode::UpperPhrase);
+        m_out.view.showQuestion(m_hiding ? hiddenQuestionText() : m_reading->shownText(0),
+                                Mode::UpperPhrase);
         if (m_reading->decidingTick() == 0)
             m_ticks = 0;
     } else {
-        m_out.view.showQuestion(question, m_mode.value_or(Mode::UpperPhrase));
+        m_out.view.showQuestion(m_hiding ? hiddenQuestionText() : question,
+                                m_mode.value_or(Mode::UpperPhrase));
     }
+    readAloud(matchKimarijiLength, previous);
     ++m_askedCount;
     if (m_order || m_matchReading)
         m_out.view.setCaption(progressCaption());
@@ -147,14 +183,60 @@ void DrillEngine::Que()
 void DrillEngine::tick()
 {
     ++m_ticks;
+    // Read aloud, the answer's time runs from the deciding sound, as from the deciding kana.
+    if (m_timedByVoice && !m_heardDecided) {
+        const ReadAloud::Deciding deciding = m_voice->deciding();
+        const qint64 now = m_voice->now();
+        if (deciding.state == ReadAloud::Deciding::State::Known && now >= deciding.at) {
+            m_heardDecided = true;
+            m_ticks = (now - deciding.at) / 10;
+        }
+    }
     if (!m_reading || m_readingTicks >= m_reading->endTick())
         return;
+    if (followVoice())
+        return;
     ++m_readingTicks;
-    if (m_reading->shownLength(m_readingTicks) != m_reading->shownLength(m_readingTicks - 1))
+    if (!m_hiding &&
+        m_reading->shownLength(m_readingTicks) != m_reading->shownLength(m_readingTicks - 1))
         m_out.view.showQuestion(m_reading->shownText(m_readingTicks), Mode::UpperPhrase);
     // The answer's time runs from the deciding kana, so a long kimariji costs no reading time.
     if (m_readingTicks == m_reading->decidingTick())
         m_ticks = 0;
+}
+
+bool DrillEngine::followVoice()
+{
+    if (!m_timedByVoice)
+        return false;
+    const ReadAloud::Deciding heard = m_voice->deciding();
+    if (heard.state == ReadAloud::Deciding::State::Silent)
+        return false; // the reveal goes on at its own pace
+    if (heard.state == ReadAloud::Deciding::State::Pending)
+        return true; // waits for the voice
+    // Each kana shows as its mora begins: the leading characters up to the last mora begun.
+    const qint64 now = m_voice->now();
+    qsizetype begun = 0;
+    while (begun < heard.moraAt.size() && heard.moraAt[begun] <= now)
+        ++begun;
+    const QString &question = m_reading->question;
+    qsizetype length = 0;
+    for (qsizetype kana = 0; length < question.size(); ++length) {
+        if (question[length] == u' ')
+            continue;
+        if (kana == begun)
+            break;
+        ++kana;
+    }
+    if (length == 0)
+        return true;
+    const qint64 readingTick = m_reading->appearsAt(int(length - 1));
+    if (readingTick <= m_readingTicks)
+        return true;
+    m_readingTicks = readingTick;
+    if (!m_hiding)
+        m_out.view.showQuestion(m_reading->shownText(m_readingTicks), Mode::UpperPhrase);
+    return true;
 }
 
 bool DrillEngine::revealing() const
@@ -167,22 +249,92 @@ bool DrillEngine::decided() const
     return !m_reading || m_readingTicks >= m_reading->decidingTick();
 }
 
+QStringList DrillEngine::johka()
+{
+    return {u"なにわずにさくやこのはなふゆごもり"_qs, u"いまおはるべとさくやこのはな"_qs};
+}
+
+void DrillEngine::readAloud(std::optional<int> matchKimarijiLength, int previous)
+{
+    m_timedByVoice = false;
+    m_heardDecided = false;
+    if (!m_readingAloud || !m_voice || !m_voice->available() || !m_mode)
+        return;
+    const PoemRecord &poem = m_lists.poems.value(m_current);
+    if (m_mode == Mode::UpperPhrase) {
+        const QString &kimariji = poem.kimariji;
+        const int length =
+            matchKimarijiLength.value_or(int(kimariji.size() - kimariji.count(u' ')));
+        // The last card of a match is decided as its reading begins.
+        const QString spoken = spokenUpperPhrase(poem.kaminoku);
+        const int deciding = std::max(length - 1, 0);
+        if (matchKimarijiLength && m_matchReading) {
+            // As a match is read: the card before's lower phrase (the 序歌 before the first),
+            // a pause, then this card's upper phrase.
+            const QStringList before =
+                m_matchReading->readCount() <= 1
+                    ? johka()
+                    : QStringList{spokenLowerPhrase(m_lists.poems.value(previous).shimonoku)};
+            m_voice->readInMatch(before, matchPauseMilliseconds, spoken, deciding);
+        } else {
+            m_voice->read(spoken, deciding);
+        }
+        m_timedByVoice = true;
+    } else {
+        m_voice->read(spokenLowerPhrase(poem.shimonoku), -1);
+    }
+}
+
+void DrillEngine::stopVoice()
+{
+    m_timedByVoice = false;
+    if (m_voice && m_readingAloud)
+        m_voice->stop();
+}
+
 bool DrillEngine::firstKeystroke()
 {
     if (!started() || m_firstKeyTicks)
         return true;
-    if (!decided()) {
+    // A reveal that follows the voice is decided by the voice's clock, not by the last tick.
+    const bool voiceLeads =
+        m_timedByVoice && m_voice->deciding().state != ReadAloud::Deciding::State::Silent;
+    if (!voiceLeads && !decided()) {
         otetsuki();
         return false;
     }
+    // Read aloud, the reaction runs from the moment the deciding sound is heard, to the
+    // millisecond of the voice's clock; a voice that fell silent decides nothing.
+    std::optional<qint64> heardReaction;
+    if (m_timedByVoice) {
+        const ReadAloud::Deciding deciding = m_voice->deciding();
+        const qint64 now = m_voice->now();
+        if (deciding.state == ReadAloud::Deciding::State::Pending ||
+            (deciding.state == ReadAloud::Deciding::State::Known && now < deciding.at)) {
+            otetsuki();
+            return false;
+        }
+        if (deciding.state == ReadAloud::Deciding::State::Known)
+            heardReaction = (now - deciding.at + 5) / 10;
+    }
+    if (heardReaction && !m_heardDecided) {
+        // Heard since the last tick.
+        m_heardDecided = true;
+        m_ticks = *heardReaction;
+    }
     m_firstKeyTicks = m_ticks;
-    if (m_reading)
+    if (heardReaction)
+        m_reactionTicks = heardReaction;
+    else if (m_reading)
         m_reactionTicks = m_ticks;
     return true;
 }
 
 void DrillEngine::otetsuki()
 {
+    // The tone would wait for the phrase to end: the reading stops, and the card is no longer
+    // decided by ear.
+    stopVoice();
     m_out.view.setResultLine(QStringLiteral("お手つき！"));
     m_out.sound.Beep(350, wrongToneMilliseconds);
     const double before = m_weight[m_current];
@@ -195,8 +347,20 @@ void DrillEngine::otetsuki()
                    before, m_weight[m_current]});
 }
 
+QString DrillEngine::hiddenQuestionText()
+{
+    return QStringLiteral("（音声のみ）");
+}
+
 void DrillEngine::endReading()
 {
+    if (m_hiding) {
+        // The answer shows what was heard.
+        m_hiding = false;
+        if (!m_reading)
+            m_out.view.showQuestion(m_lists.questionText.value(m_current),
+                                    m_mode.value_or(Mode::UpperPhrase));
+    }
     if (!m_reading)
         return;
     m_out.view.showDecidedQuestion(m_reading->question, m_reading->decidingIndex + 1);
@@ -270,6 +434,7 @@ QString DrillEngine::progressCaption() const
 
 void DrillEngine::setDrillSet(const DrillSetChoice &choice, int weakCount)
 {
+    m_drawnAhead.reset();
     m_drillSet = choice;
     m_weakCount = weakCount;
     if (!started())
@@ -359,6 +524,7 @@ void DrillEngine::endFeedback()
 
 AnswerResult DrillEngine::pass()
 {
+    stopVoice();
     endReading();
     const QString &expected = m_lists.answerText[m_current];
     m_out.view.setResultLine(QStringLiteral("パス！ - ") + otherPhraseText() + matchNote());
@@ -370,6 +536,7 @@ AnswerResult DrillEngine::pass()
     tellListeners({m_current, AnswerResult::Pass, QString(), m_ticks, m_firstKeyTicks,
                    m_reactionTicks, weight, weight});
     m_nextQuestionDue = true;
+    drawAhead();
     return AnswerResult::Pass;
 }
 
@@ -386,6 +553,7 @@ std::optional<AnswerResult> DrillEngine::judge(const QString &text)
         m_out.view.setResultLine(line);
         return std::nullopt;
     }
+    stopVoice();
     endReading();
     if (m_logEnabled) {
         m_out.log.writeAnswerRow(m_lists.poems[m_current].id, m_lists.questionText[m_current], text,
@@ -406,6 +574,7 @@ std::optional<AnswerResult> DrillEngine::judge(const QString &text)
         tellListeners({m_current, AnswerResult::Correct, text, m_ticks, m_firstKeyTicks,
                        m_reactionTicks, before, m_weight[m_current]});
         m_nextQuestionDue = true;
+        drawAhead();
         return AnswerResult::Correct;
     }
     {
@@ -475,6 +644,7 @@ void DrillEngine::rebuildSums()
 
 void DrillEngine::resetScores()
 {
+    m_drawnAhead.reset();
     m_weight.fill(unplayedWeight);
     m_savedScore.fill(unplayedWeight);
     rebuildSums();

@@ -25,6 +25,7 @@ class DrillView;
 class Notifier;
 class QuestionOrder;
 class RandomSource;
+class ReadAloud;
 class Sound;
 
 /// Everything outside the engine that it talks to.
@@ -72,7 +73,11 @@ public:
     void Que();
     /// Hands the choice of questions to `order` from the next question on (null: the weighted
     /// draw, as always).
-    void setQuestionOrder(QuestionOrder *order) { m_order = order; }
+    void setQuestionOrder(QuestionOrder *order)
+    {
+        m_order = order;
+        m_drawnAhead.reset();
+    }
     /// Ends the drill: the log is closed, and a mode may start again; the weights stay.
     void endMode();
 
@@ -119,6 +124,23 @@ public:
     /// and a new match follows the last card. Off, questions are drawn by weight again.
     bool matchOrder() const { return m_matchOrder; }
     void setMatchOrder(bool on) { m_matchOrder = on; }
+    /// 練習 > 音声で読み上げる: each question is read aloud by `voice` from the next one on, in
+    /// both modes; in upper-phrase mode the answer is timed from the deciding sound, and a key
+    /// before it is お手つき. Null or off: silent, as without a voice.
+    void setReadAloud(ReadAloud *voice) { m_voice = voice; }
+    bool readingAloud() const { return m_readingAloud; }
+    void setReadingAloud(bool on) { m_readingAloud = on; }
+    /// 練習 > 文字を隠す: while the questions are read aloud, from the next one on, the question
+    /// is only heard: the screen shows `hiddenQuestionText()` instead of its text or its reveal
+    /// until it is answered, passed or answered wrong.
+    bool hideText() const { return m_hideText; }
+    void setHideText(bool on) { m_hideText = on; }
+    static QString hiddenQuestionText();
+    /// The 序歌 as read aloud before a match's first card: a practice reading that decides no
+    /// card.
+    static QStringList johka();
+    /// In a match's order, the pause between the card before's lower phrase and the next upper.
+    static constexpr int matchPauseMilliseconds = 1000;
     /// The match being read in order; null while none is.
     const MatchReading *matchReading() const { return m_matchReading.get(); }
 
@@ -174,6 +196,8 @@ public:
 private:
     void rebuildSums();
     void drawByWeight();
+    int weightedDraw();
+    void drawAhead();
     void chooseEligible();
     void noteMistake();
     QString wrongAnswerLine(const QString &text, const QString &typed, int judged,
@@ -186,6 +210,9 @@ private:
     bool decided() const;
     void otetsuki();
     void endReading();
+    void readAloud(std::optional<int> matchKimarijiLength, int previous);
+    bool followVoice();
+    void stopVoice();
     QString correctLine() const;
     /// On the result line of a correct answer: the other poems whose answers begin with the same
     /// judged characters, as 友札判定 off does not tell them apart; empty when there are none.
@@ -207,6 +234,13 @@ private:
     bool m_matchOrder{false};
     std::unique_ptr<MatchReading> m_matchReading;
     QString m_matchKimariji; ///< the card's kimariji of the moment in a match; empty for the last
+    ReadAloud *m_voice{nullptr};
+    bool m_readingAloud{false};
+    bool m_timedByVoice{false}; ///< the question on screen is decided by the voice's sound
+    bool m_heardDecided{false}; ///< the deciding sound of the question on screen was heard
+    bool m_hideText{false};
+    bool m_hiding{false};            ///< the question on screen is only heard
+    std::optional<int> m_drawnAhead; ///< the next question, drawn as the feedback began
 
     std::optional<Mode> m_mode;
     QuestionLists m_lists;

@@ -13,6 +13,11 @@ QString printedUpperPhrase(const QString &kaminoku);
 /// One sound for each kana of `printedUpperPhrase(kaminoku)`, as read aloud: を, ゐ, ゑ as お, い,
 /// え; ぢ, づ as じ, ず; は ひ ふ へ ほ inside a word as わ い う え お; あふ opening a phrase and
 /// おほ as the long お the kimariji are counted by (おお), てふ as ちょう, む ending a phrase as
-/// ん. Words that begin inside a phrase keep their written sound (あまの|はら, さよ|ふけて), from a
-/// table of the hundred poems' such words.
+/// ん (but not the む of the verbs 住む, 摘む). Words that begin inside a phrase keep their
+/// written sound (あまの|はら, さよ|ふけて, せを|はやみ), from a table of the hundred poems' such
+/// words.
 QStringList upperPhraseSounds(const QString &kaminoku);
+
+/// The upper phrase as the voice says it: the same sounds, with the second half of each long
+/// vowel written ー (おーえやま, こいすちょー, ゆーされば).
+QString spokenUpperPhrase(const QString &kaminoku);

@@ -121,6 +121,15 @@ void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *windo
     connect(addCheckEntry(practice, QStringLiteral("試合の順に読む(&M)"),
                           QStringLiteral("matchOrderAction"), preferences.matchOrderReading),
             &QAction::toggled, this, &MainMenus::matchOrderToggled);
+    m_readAloud = addCheckEntry(practice, QStringLiteral("音声で読み上げる(&O)"),
+                                QStringLiteral("readAloudAction"), preferences.readAloud);
+    connect(m_readAloud, &QAction::toggled, this, &MainMenus::readAloudToggled);
+#ifndef MIROKASA_VOICE
+    showReadAloudAvailable(false, QStringLiteral("この版には読み上げの声がありません。"));
+#endif
+    connect(addCheckEntry(practice, QStringLiteral("文字を隠す(&H)"),
+                          QStringLiteral("hideTextAction"), preferences.hideText),
+            &QAction::toggled, this, &MainMenus::hideTextToggled);
     practice->addSeparator();
 
     // 終了 stands last in the first menu, as in every Japanese desktop program. Ctrl+Q on every
@@ -133,6 +142,15 @@ void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *windo
     quit->setShortcuts(quitKeys);
     quit->setShortcutContext(Qt::WindowShortcut);
     connect(quit, &QAction::triggered, this, &MainMenus::quitRequested);
+}
+
+void MainMenus::showReadAloudAvailable(bool available, const QString &why)
+{
+    m_readAloud->setEnabled(available);
+    const QString text = QStringLiteral("音声で読み上げる(&O)");
+    m_readAloud->setText(available ? text : text + QStringLiteral("（使用できません）"));
+    m_readAloud->setToolTip(why);
+    m_readAloud->setStatusTip(why);
 }
 
 void MainMenus::showTomofudaJudging(bool on)

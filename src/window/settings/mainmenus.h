@@ -26,6 +26,8 @@ public:
     QMenuBar *menuBar() const { return m_menuBar; }
     /// Checks 友札は決まるまで判定 as `on`, without a signal.
     void showTomofudaJudging(bool on);
+    /// Shows 音声で読み上げる as usable or not, and why not.
+    void showReadAloudAvailable(bool available, const QString &why = {});
     /// Whether the start panel is up, where 文字判定・ログ・スコア opens its settings panel.
     void setStartPanelShown(bool shown);
 
@@ -48,6 +50,8 @@ signals:
     /// Esc anywhere in the window: the review closes when it is open, else the drill ends.
     void reviewToggleRequested();
     void readingToggled(bool on);
+    void readAloudToggled(bool on);
+    void hideTextToggled(bool on);
     void readingPaceChosen(int index);
     /// 練習 > 試合の順に読む: the reading follows a match's order with the kimariji of the moment.
     void matchOrderToggled(bool on);
@@ -70,6 +74,7 @@ private:
     void buildPauseMenu(const Preferences &preferences, QMenu *settings);
 
     QMenuBar *m_menuBar{nullptr};
+    QAction *m_readAloud{nullptr};
     QAction *m_tomofudaAction{nullptr};
     QAction *m_startPanelSettingsAction{nullptr};
     QAction *m_stopAction{nullptr};

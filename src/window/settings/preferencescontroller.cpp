@@ -11,6 +11,9 @@
 #include "drill/sets/startpaneltext.h"
 #include "window/panels/answerbox.h"
 #include "window/settings/mainmenus.h"
+#ifdef MIROKASA_VOICE
+#include "voice/voicereader.h"
+#endif
 
 #include <QDir>
 
@@ -49,6 +52,17 @@ void PreferencesController::attach(DrillEngine &engine, AnswerBox &answerBox, Ma
     });
     connect(&menus, &MainMenus::matchOrderToggled, this, [this](bool on) {
         m_preferences.matchOrderReading = on;
+        applyReading();
+        save();
+    });
+    connect(&menus, &MainMenus::readAloudToggled, this, [this](bool on) {
+        m_preferences.readAloud = on;
+        applyReading();
+        save();
+        sayVoiceUnavailable();
+    });
+    connect(&menus, &MainMenus::hideTextToggled, this, [this](bool on) {
+        m_preferences.hideText = on;
         applyReading();
         save();
     });
@@ -112,12 +126,65 @@ void PreferencesController::applyPause()
     m_session->setWaitForEnter(m_preferences.enterForNext);
 }
 
+void PreferencesController::attachVoice(VoiceReader &voice, const QString &voicePath)
+{
+#ifdef MIROKASA_VOICE
+    m_voice = &voice;
+    m_voicePath = voicePath;
+    m_engine->setReadAloud(&voice);
+    voice.setPace(m_preferences.readingPaceIndex + 1);
+    connect(this, &PreferencesController::readingPaceChanged, this,
+            [this](int pace) { m_voice->setPace(pace); });
+#else
+    Q_UNUSED(voice);
+    Q_UNUSED(voicePath);
+#endif
+}
+
+void PreferencesController::startVoice()
+{
+#ifdef MIROKASA_VOICE
+    if (!m_voice)
+        return;
+    m_voice->start(m_voicePath, [this](VoiceReader::Status status) {
+        // Told on the voice's thread; shown on the window's.
+        QMetaObject::invokeMethod(
+            this,
+            [this, status] {
+                const bool ready = status == VoiceReader::Status::Ready;
+                m_voiceUnavailable =
+                    ready ? QString()
+                    : status == VoiceReader::Status::NoSound
+                        ? QStringLiteral(
+                              "音声で読み上げられません（サウンドサーバーに接続できません）。")
+                        : QStringLiteral(
+                              "音声で読み上げられません（音声ファイル「%1」を読めません）。")
+                              .arg(QDir::toNativeSeparators(m_voicePath));
+                m_menus->showReadAloudAvailable(ready, m_voiceUnavailable);
+                sayVoiceUnavailable();
+            },
+            Qt::QueuedConnection);
+    });
+#endif
+}
+
+void PreferencesController::sayVoiceUnavailable()
+{
+    if (m_voiceUnavailable.isEmpty() || !m_preferences.readAloud || m_voiceUnavailableShown)
+        return;
+    m_voiceUnavailableShown = true;
+    m_notifier.notifyInPassing(m_voiceUnavailable);
+}
+
 void PreferencesController::applyReading()
 {
     // From the engine's next question on.
     m_engine->setReadingPace(m_preferences.readingPace);
     m_engine->setTicksPerKana(readingPace(m_preferences.readingPaceIndex).ticksPerKana);
     m_engine->setMatchOrder(m_preferences.matchOrderReading);
+    m_engine->setReadingAloud(m_preferences.readAloud);
+    m_engine->setHideText(m_preferences.hideText);
+    emit readingPaceChanged(m_preferences.readingPaceIndex + 1);
 }
 
 void PreferencesController::save()

@@ -7,6 +7,7 @@
 #include <QString>
 
 class AnswerBox;
+class VoiceReader;
 class DrillEngine;
 class DrillSession;
 struct PassSettings;
@@ -42,13 +43,22 @@ public:
     /// Hands 次の問題までの間 and Enterで次へ to `session` and applies every later choice of
     /// `menus`.
     void attachPause(DrillSession &session, const MainMenus &menus);
+    /// Hands `voice` to the engine attached and keeps it at 読み上げの速さ. Once it has loaded,
+    /// 音声で読み上げる shows whether it can read, and while the entry is on a voice that cannot
+    /// is said once, in passing, with the reason. Call after `attach`.
+    void attachVoice(VoiceReader &voice, const QString &voicePath);
+    /// Starts loading the voice (after the window's first frame).
+    void startVoice();
 
 signals:
     /// 友札判定 was turned on or off, from the menu or through `setTomofudaJudging`.
     void tomofudaJudgingChanged(bool on);
+    /// 読み上げの速さ in use, 1 (slowest) to 4, for the voice.
+    void readingPaceChanged(int pace);
 
 private:
     void applyReading();
+    void sayVoiceUnavailable();
     void applyPause();
     void save();
 
@@ -60,4 +70,8 @@ private:
     AnswerBox *m_answerBox{nullptr};
     MainMenus *m_menus{nullptr};
     DrillSession *m_session{nullptr};
+    VoiceReader *m_voice{nullptr};
+    QString m_voicePath;
+    QString m_voiceUnavailable; ///< why the voice cannot read, once it is known
+    bool m_voiceUnavailableShown{false};
 };

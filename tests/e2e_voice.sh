@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The questions read aloud by the real program, into a PulseAudio server of the test's own whose
+# null sink's monitor the test records. With 音声で読み上げる on, 上の句モード's first question is
+# heard within half a second of showing, and the reaction the history keeps for an answer typed at
+# a known moment is the time from the deciding sound, as found in the recording, to that moment.
+# With it off, nothing sounds until an answer is judged.
+#
+# Usage: e2e_voice.sh MIROKASA X11_CLOSE_WINDOW VOICE_FOLDER
+set -euo pipefail
+
+if [ "${1:-}" != --inside ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inside "$@"
+fi
+shift
+exe=$1
+closer=$2
+voice=$3
+
+source "$(dirname "$0")/scripttest.sh"
+source "$(dirname "$0")/x11drill.sh"
+
+[ -s "$voice/nitech_jp_atr503_m001.htsvoice" ] || { echo "e2e_voice: no voice file, skipped"; exit 77; }
+command -v pulseaudio >/dev/null && command -v parec >/dev/null || {
+    echo "e2e_voice: no pulseaudio or parec, skipped"
+    exit 77
+}
+
+rate=48000
+mkdir -p "$work/program" "$work/run" "$work/pulse/home" "$work/pulse/runtime" "$work/pulse/state"
+copy_program "$exe" "$work/program"
+cp -r "$voice" "$work/program/voice"
+
+# Every poem reads むらさめの…, decided by its first sound: the deciding moment is the phrase's
+# first mora. Its lower phrase is the typed answer.
+for i in $(seq 1 100); do
+    printf '%d,"歌%d","むらさめの つゆもまだひぬ まきのはに","あいうえお かきくけこ","詠み人%d","よみびと","む"\r\n' \
+        "$i" "$i" "$i"
+done | iconv -f UTF-8 -t CP932 >"$work/run/100all.dat"
+map_kana_keys
+
+# ---- The server of the test's own, and its recording -------------------------------------------
+socket=$work/pulse/native
+export PULSE_SERVER=unix:$socket HOME=$work/pulse/home XDG_RUNTIME_DIR=$work/pulse/runtime
+export PULSE_RUNTIME_PATH=$work/pulse/runtime PULSE_STATE_PATH=$work/pulse/state
+printf 'autospawn = no\n' >"$work/pulse/client.conf"
+export PULSE_CLIENTCONFIG=$work/pulse/client.conf
+cat >"$work/pulse/test.pa" <<PA
+load-module module-null-sink sink_name=reader rate=$rate channels=1 format=s16le norewinds=1
+load-module module-native-protocol-unix socket=$socket auth-anonymous=1
+set-default-sink reader
+PA
+pulseaudio -n -F "$work/pulse/test.pa" --daemonize=no --system=no --use-pid-file=no \
+    --exit-idle-time=-1 --disable-shm=yes --realtime=no --high-priority=no \
+    --log-target=stderr >"$work/pulseaudio.out" 2>&1 &
+server=$!
+recorder=
+poller=
+on_failure() { true; }
+stop_all() {
+    for p in $poller $recorder $server; do kill "$p" 2>/dev/null || true; done
+    cleanup
+}
+trap stop_all EXIT
+wait_for "the sound server" sh -c "pactl info >/dev/null 2>&1"
+
+# record NAME: records the sink's monitor into $work/NAME.raw, and keeps, every few milliseconds,
+# the moment and the recording's length, from which the moment of each sample is found.
+record() {
+    parec --device=reader.monitor --format=s16le --rate=$rate --channels=1 --latency-msec=5 \
+        --raw >"$work/$1.raw" 2>"$work/parec.out" &
+    recorder=$!
+    python3 - "$work/$1.raw" >"$work/$1.clock" <<'PY' &
+import os, sys, time
+path = sys.argv[1]
+while True:
+    try:
+        size = os.path.getsize(path)
+    except OSError:
+        size = 0
+    print(f"{time.time():.6f} {size}", flush=True)
+    time.sleep(0.002)
+PY
+    poller=$!
+    wait_for "the first samples" test -s "$work/$1.raw"
+}
+stop_recording() {
+    sleep 0.3
+    kill "$poller" "$recorder" 2>/dev/null || true
+    wait "$poller" "$recorder" 2>/dev/null || true
+    poller= recorder=
+}
+
+# analyse NAME SINCE: the moment (seconds since the epoch) of the first sample after SINCE louder
+# than a whisper, or "none".
+analyse() {
+    python3 - "$work/$1.raw" "$work/$1.clock" "$2" <<'PY'
+import array, sys
+raw, clock, since = sys.argv[1], sys.argv[2], float(sys.argv[3])
+samples = array.array('h')
+with open(raw, 'rb') as f:
+    samples.frombytes(f.read()[: (len(open(raw, 'rb').read()) // 2) * 2])
+# Sample 0 was recorded no later than the earliest moment minus the samples then in the file.
+pairs = [tuple(map(float, line.split())) for line in open(clock) if line.strip()]
+start = min(t - size / 2 / 48000 for t, size in pairs if size > 0)
+first = max(0, int((since - start) * 48000))
+for i in range(first, len(samples)):
+    if abs(samples[i]) > 100:
+        print(f"{start + i / 48000:.6f}")
+        break
+else:
+    print("none")
+PY
+}
+
+start_drill() {
+    (cd "$work/run" && exec "$work/program/mirokasa") >"$work/program.out" 2>&1 &
+    pid=$!
+    wid=$(window_of "$pid") || fail "the window did not appear"
+    wait_for "the score file" test -f "$work/program/score.dat"
+    # The voice loads after the first frame.
+    sleep 1
+}
+
+# ---- Read aloud ----------------------------------------------------------------------------------
+printf '[reading]\naloud=true\n' >"$work/program/mirokasa.ini"
+record aloud
+start_drill
+shown=$(date +%s.%N)
+click_client "$wid" 334 60
+wait_for "the log header" sh -c "[ \$(iconv -f CP932 '$work/run/log_KA.csv' | wc -l) -ge 2 ]"
+timeout 5 xdotool windowfocus --sync "$wid" || true
+sleep 2
+keyed=$(date +%s.%N)
+xdotool key "${kana[0]}"
+xdotool key --delay 50 "${kana[@]:1}"
+xdotool key Return
+wait_for_answer() {
+    wait_for "the answer in the history" sh -c \
+        "[ \"\$(sqlite3 '$work/program/history.sqlite' 'SELECT count(*) FROM answer')\" = 1 ]"
+}
+wait_for_answer
+close_program
+stop_recording
+
+onset=$(analyse aloud "$shown")
+[ "$onset" != none ] || fail "nothing was heard after the question showed"
+heardAfter=$(python3 -c "print(round(($onset - $shown) * 1000))")
+[ "$heardAfter" -le 500 ] || fail "the reading was heard $heardAfter ms after the question showed"
+reaction=$(sqlite3 "$work/program/history.sqlite" 'SELECT reaction_ticks FROM answer')
+[ -n "$reaction" ] || fail "the history keeps no reaction"
+# The deciding mora む begins 30 ms into the phrase; its m rises above a whisper 20 ms later (the
+# phrase's own samples show it, and they are always the same), so the sound found in the
+# recording comes 20 ms after the moment the reaction runs from.
+expected=$(python3 -c "print(round(($keyed - $onset) * 1000) + 20)")
+off=$(python3 -c "print(abs($reaction * 10 - $expected))")
+[ "$off" -le 30 ] ||
+    fail "the reaction kept is ${reaction}0 ms; the recording gives $expected ms ($off ms apart)"
+echo "e2e_voice: heard $heardAfter ms after the question showed; reaction ${reaction}0 ms, recording $expected ms"
+
+# ---- Not read aloud --------------------------------------------------------------------------------
+rm -f "$work/program/score.dat" "$work/program/history.sqlite"* "$work/run/log_KA.csv"
+printf '[reading]\naloud=false\n' >"$work/program/mirokasa.ini"
+record silent
+start_drill
+shown=$(date +%s.%N)
+click_client "$wid" 334 60
+wait_for "the log header" sh -c "[ \$(iconv -f CP932 '$work/run/log_KA.csv' | wc -l) -ge 2 ]"
+timeout 5 xdotool windowfocus --sync "$wid" || true
+sleep 2
+judged=$(date +%s.%N)
+xdotool key --delay 50 "${kana[@]}"
+xdotool key Return
+wait_for_answer
+sleep 1
+close_program
+stop_recording
+onset=$(analyse silent "$shown")
+[ "$onset" != none ] || fail "not even the tones of the answer were heard"
+python3 -c "import sys; sys.exit(0 if $onset >= $judged else 1)" ||
+    fail "a sound $(python3 -c "print(round(($judged - $onset) * 1000))") ms before the answer was judged"
+echo "e2e_voice: silent until the answer; its tones $(python3 -c "print(round(($onset - $judged) * 1000))") ms after the keys began"
