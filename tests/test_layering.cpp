@@ -162,12 +162,15 @@ TEST(LayeringTest, IncludesUpOrAcrossTheLayersAreNamedWithFileAndLine)
          "// the kana\n#include \"drill/kana/chikan.h\"\n#include \"window/form1.h\"\n",
          {"drill/kana/chikan.cpp:3: #include \"window/form1.h\": it runs up from drill/kana "
           "to window"}},
-        {"drill/match/matchdeal.cpp", "  #  include \"drill/sets/drillset.h\"\n",
+        {"drill/match/matchdeal.cpp",
+         "  #  include \"drill/sets/drillset.h\"\n",
          {"drill/match/matchdeal.cpp:1: #include \"drill/sets/drillset.h\": it runs across "
           "from drill/match to its peer drill/sets"}},
-        {"base/facts.h", "#include \"drill/mode.h\"\n#include <QString>\n#include \"moc_x.cpp\"\n",
+        {"base/facts.h",
+         "#include \"drill/mode.h\"\n#include <QString>\n#include \"moc_x.cpp\"\n",
          {"base/facts.h:1: #include \"drill/mode.h\": it runs up from base to drill"}},
-        {"drill/newfolder/x.cpp", "#include \"base/facts.h\"\n",
+        {"drill/newfolder/x.cpp",
+         "#include \"base/facts.h\"\n",
          {"drill/newfolder/x.cpp:1: #include \"base/facts.h\": the folder drill/newfolder has "
           "no place in the layers"}},
     };
