@@ -5,7 +5,7 @@
 
 QString historyErrorText(const QSqlError &error)
 {
-    const QString original = error.text().trimmed();
+    QString original = error.text().trimmed();
     bool ok = false;
     // The low byte of an extended result code is its primary code.
     const int code = error.nativeErrorCode().toInt(&ok) & 0xff;

@@ -204,11 +204,11 @@ std::optional<QList<WaitingItem>> parseJournal(const QByteArray &bytes, QString 
         return std::nullopt;
     }
     QList<std::shared_ptr<WaitingDrill>> drills;
-    for (const QJsonValue &d : whole.value("drills").toArray())
+    for (const auto &d : whole.value("drills").toArray())
         drills.append(
             std::make_shared<WaitingDrill>(WaitingDrill{drillOf(d.toObject()), {}, true}));
     QList<std::shared_ptr<WaitingSession>> sessions;
-    for (const QJsonValue &s : whole.value("sessions").toArray()) {
+    for (const auto &s : whole.value("sessions").toArray()) {
         const std::optional<Session> session = sessionOf(s.toObject());
         sessions.append(session
                             ? std::make_shared<WaitingSession>(WaitingSession{*session, {}, true})
@@ -220,7 +220,7 @@ std::optional<QList<WaitingItem>> parseJournal(const QByteArray &bytes, QString 
     };
 
     QList<WaitingItem> items;
-    for (const QJsonValue &value : whole.value("items").toArray()) {
+    for (const auto &value : whole.value("items").toArray()) {
         const QJsonObject o = value.toObject();
         if (o.contains("answer")) {
             const auto drill = indexed(drills, o.value("answer"));
@@ -245,7 +245,7 @@ std::optional<QList<WaitingItem>> parseJournal(const QByteArray &bytes, QString 
         } else if (o.contains("reset")) {
             ScoreReset reset;
             reset.at = timeOf(o.value("reset"));
-            for (const QJsonValue &w : o.value("weightsBefore").toArray())
+            for (const auto &w : o.value("weightsBefore").toArray())
                 reset.weightsBefore.append(w.toDouble());
             reset.weightAfter = o.value("weightAfter").toDouble(unplayedWeight);
             if (reset.at.isValid() && reset.weightsBefore.size() == poemCount)

@@ -31,7 +31,7 @@ QString quoted(const QString &field)
 
 QString seconds(const QVariant &ticks)
 {
-    return ticks.isNull() ? QString() : QString::number(ticks.toLongLong() / 100.0, 'f', 2);
+    return ticks.isNull() ? QString() : QString::number(ticks.toDouble() / 100.0, 'f', 2);
 }
 
 // A stored result in the learner's words; a key the program does not know stays as it is.
@@ -51,12 +51,11 @@ QString sameFileKey(const QString &path)
 {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
-    const QString key = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    QString key = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 #ifdef Q_OS_WIN
-    return key.toCaseFolded();
-#else
-    return key;
+    key = key.toCaseFolded();
 #endif
+    return key;
 }
 
 // The file's own errors in the learner's words, with the system's text after them.

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <utility>
@@ -61,11 +62,11 @@ QString phraseKey(const QString &spoken, int pace, int holdFrames)
 }
 
 void keep(VoiceReader::Shared &shared, const QString &key,
-          std::shared_ptr<const SpokenPhrase> phrase)
+          const std::shared_ptr<const SpokenPhrase> &phrase)
 {
     if (shared.made.contains(key))
         return;
-    shared.made.insert(key, std::move(phrase));
+    shared.made.insert(key, phrase);
     shared.madeOrder.append(key);
     if (shared.madeOrder.size() > keptPhrases)
         shared.made.remove(shared.madeOrder.takeFirst());
@@ -195,9 +196,9 @@ void VoiceReader::start(const QString &voicePath, std::function<void(Status)> ch
                             return;
                         }
                         const qint64 start = steadyMilliseconds(*heard);
-                        Deciding known{Deciding::State::Known, start + qint64(offset + 0.5), {}};
+                        Deciding known{Deciding::State::Known, start + std::llround(offset), {}};
                         for (double at : moraOffsets)
-                            known.moraAt.append(start + qint64(at + 0.5));
+                            known.moraAt.append(start + std::llround(at));
                         shared->decidingNow = known;
                     });
                 lock.lock();

@@ -135,7 +135,7 @@ std::optional<SpokenPhrase> VoiceSynthesizer::speak(const QString &spoken,
                           (isVowelOrHeld(phoneme) ? style.vowelStretch : style.consonantStretch);
         for (size_t s = 0; s < perPhoneme; ++s) {
             size_t &d = states.duration[p * perPhoneme + s];
-            const double share = total > 0 ? double(d) / double(total) : 1.0 / perPhoneme;
+            const double share = total > 0 ? double(d) / double(total) : 1.0 / double(perPhoneme);
             d = std::max<size_t>(1, size_t(std::lround(target * share)));
         }
         if (p == lastVowel)

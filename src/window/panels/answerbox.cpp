@@ -65,7 +65,8 @@ void AnswerBox::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange && !m_used) {
         m_fontWaiting = true;
-        QWidget::changeEvent(event);
+        // Past QLineEdit on purpose: its handling lays the text out in the new face now.
+        QWidget::changeEvent(event); // NOLINT(bugprone-parent-virtual-call)
         return;
     }
     QLineEdit::changeEvent(event);

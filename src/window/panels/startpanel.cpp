@@ -183,8 +183,9 @@ void StartPanel::buildSettingsPanel()
             // Held by the settings panel, so that it works only while the panel shows.
             auto *shortcut = new QShortcut(sequence, m_settingsPanel);
             shortcut->setObjectName(QStringLiteral("accessKey"));
-            connect(shortcut, &QShortcut::activated, control,
-                    [control] { control->setFocus(Qt::ShortcutFocusReason); });
+            QWidget *focused = control;
+            connect(shortcut, &QShortcut::activated, focused,
+                    [focused] { focused->setFocus(Qt::ShortcutFocusReason); });
         }
     }
     connect(m_settingsButton, &QPushButton::clicked, this, &StartPanel::openSettings);
