@@ -122,6 +122,20 @@ pa_simple *openStream()
     return stream;
 }
 
+// Waits until the server has taken the last samples; the time the sound card still takes for
+// what it holds is stored in `tail`.
+bool drainKeepingTail(pa_simple *stream, std::chrono::microseconds &tail)
+{
+    const PulseSimple &pulse = PulseSimple::get();
+    int error = 0;
+    if (pulse.drain(stream, &error) < 0)
+        return false;
+    const pa_usec_t latency = pulse.latency(stream, &error);
+    if (latency != static_cast<pa_usec_t>(-1))
+        tail = std::chrono::microseconds(std::min(latency, maxTailMicroseconds));
+    return true;
+}
+
 // Plays `samples` like a tone, piece by piece until `stopping` or `cut`; `started` learns when
 // the first sample will be heard: the moment it is handed to the server plus the server's
 // latency then.
@@ -149,12 +163,7 @@ bool playSamples(
                         static_cast<std::size_t>(length) * sizeof(std::int16_t), &error) < 0)
             return false;
     }
-    if (pulse.drain(stream, &error) < 0)
-        return false;
-    const pa_usec_t latency = pulse.latency(stream, &error);
-    if (latency != static_cast<pa_usec_t>(-1))
-        tail = std::chrono::microseconds(std::min(latency, maxTailMicroseconds));
-    return true;
+    return drainKeepingTail(stream, tail);
 }
 
 // Plays a tone into the stream up to the server's buffer, piece by piece until `stopping`; the
@@ -177,13 +186,7 @@ bool playTone(pa_simple *stream, int frequency, int milliseconds, const std::ato
         if (pulse.write(stream, piece.data(), piece.size() * sizeof(std::int16_t), &error) < 0)
             return false;
     }
-    if (pulse.drain(stream, &error) < 0)
-        return false;
-    // The drain ends when the server has taken the last samples; the sound card still holds some.
-    const pa_usec_t latency = pulse.latency(stream, &error);
-    if (latency != static_cast<pa_usec_t>(-1))
-        tail = std::chrono::microseconds(std::min(latency, maxTailMicroseconds));
-    return true;
+    return drainKeepingTail(stream, tail);
 }
 
 } // namespace
