@@ -51,9 +51,15 @@ protected:
         preferences->startVoice();
         QElapsedTimer waited;
         waited.start();
-        while (reader.status() == VoiceReader::Status::Loading && waited.elapsed() < 10000)
+        // The outcome reaches the window's thread some turns later (many, in a slow build): none
+        // of these voices can read, so the entry ends unavailable.
+        const auto settled = [this] {
+            const QAction *action = entry();
+            return reader.status() != VoiceReader::Status::Loading && action &&
+                   !action->isEnabled();
+        };
+        while (!settled() && waited.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        // The outcome reaches the window's thread a turn later.
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
