@@ -223,6 +223,11 @@ void StartPanel::layOut()
         layout->addWidgetAt(control, control->geometry());
     m_titlePicture->setAlignment(Qt::AlignCenter);
     m_titlePicture->installEventFilter(this);
+    // At a font too large for a small screen the panel keeps to the screen's width, and the lines
+    // wrap in the room their places have; at the usual font each fits on one line.
+    for (QLabel *line :
+         {m_modePrompt, m_questionLengthCaption, m_drillSetLine, m_judgedLengthCaption})
+        line->setWordWrap(true);
 
     orderKeys();
 }
