@@ -2,7 +2,7 @@
 // The main window at the largest font it is made for and beyond: a font dots-per-inch of 144 (set
 // for this program by its test) together with a 16 pt system font. The window's least size is the
 // one it opens at and fits a 1280 × 800 screen; every control of the start panel, the settings
-// panel and the drill panel lies inside the window; at the usual font nothing moves.
+// panel and the drill panel lies inside the window, with its text whole.
 
 #include "window/form1.h"
 
@@ -105,6 +105,9 @@ TEST_F(WindowLargeFontTest, TheWindowOpensAtItsLeastSizeWithinASmallScreenAndEve
     QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
     ASSERT_TRUE(control("Frame2")->isVisible());
     EXPECT_EQ(outside(*control("Frame1"), *area), QStringList()) << "settings panel";
+    // Kept narrower than their texts would make it, the lines wrap and the buttons take the
+    // room beside them.
+    EXPECT_EQ(cutTexts(*form), QStringList());
     EXPECT_EQ(form->minimumSize(), opened);
     QTest::mouseClick(control<QPushButton>("Command4"), Qt::LeftButton);
 

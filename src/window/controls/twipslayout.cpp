@@ -188,13 +188,37 @@ void TwipsLayout::setGeometry(const QRect &rect)
         origin += QPoint(std::max(0, (rect.width() - needed.width()) / 2),
                          std::max(0, (rect.height() - needed.height()) / 2));
     }
+    const auto placeOf = [&](const QRect &d) {
+        return QRect(origin.x() + int(std::floor(d.x() * across + 0.001)),
+                     origin.y() + int(std::floor(d.y() * down + 0.001)), scaled(d.width(), across),
+                     scaled(d.height(), down));
+    };
+    const int right = origin.x() + (m_room == Room::Fill ? parentWidget()->width()
+                                                         : scaled(size.width(), across));
     for (const Placed &placed : std::as_const(m_items)) {
-        const QRect &d = placed.design;
-        const QRect place(origin.x() + int(std::floor(d.x() * across + 0.001)),
-                          origin.y() + int(std::floor(d.y() * down + 0.001)),
-                          scaled(d.width(), across), scaled(d.height(), down));
+        QRect place = placeOf(placed.design);
+        QWidget *widget = placed.item->widget();
+        // Where the panel is kept narrower than a text needs, a button or a list takes the room
+        // free to its right, up to the next control on its row or the panel's edge.
+        if (widget && !placed.item->isEmpty() && !wraps(widget) &&
+            !qobject_cast<QLabel *>(widget) && !widget->layout()) {
+            const auto *box = qobject_cast<QComboBox *>(widget);
+            const int wanted = box ? comboBoxHint(box).width() : placed.item->sizeHint().width();
+            if (wanted > place.width()) {
+                // Inside a framed panel the margin on the right is that on the left.
+                int limit = right - (m_room == Room::Fill ? place.left() - origin.x() : 0);
+                for (const Placed &other : std::as_const(m_items)) {
+                    const QRect at = placeOf(other.design);
+                    if (other.item != placed.item && !other.item->isEmpty() &&
+                        at.left() >= place.right() && at.top() < place.bottom() &&
+                        at.bottom() > place.top())
+                        limit = std::min(limit, at.left());
+                }
+                place.setRight(std::max(place.right(), std::min(place.left() + wanted, limit) - 1));
+            }
+        }
         // A control takes its whole place, as designed, whatever its own size policy says.
-        if (QWidget *widget = placed.item->widget())
+        if (widget)
             widget->setGeometry(place);
         else
             placed.item->setGeometry(place);
