@@ -75,6 +75,7 @@ void DrillEngine::endMode()
     if (!started())
         return;
     m_mode.reset();
+    takeNextJudgedLength();
     m_nextQuestionDue = false;
     m_reading.reset();
     m_hiding = false;
@@ -127,8 +128,30 @@ void DrillEngine::drawAhead()
                                                  : spokenLowerPhrase(poem.shimonoku));
 }
 
+void DrillEngine::setJudgedLengthIndex(int index)
+{
+    if (started() && index != m_judgedLengthIndex) {
+        m_nextJudgedLengthIndex = index;
+        return;
+    }
+    m_nextJudgedLengthIndex.reset();
+    m_judgedLengthIndex = index;
+}
+
+void DrillEngine::takeNextJudgedLength()
+{
+    if (!m_nextJudgedLengthIndex)
+        return;
+    m_judgedLengthIndex = *m_nextJudgedLengthIndex;
+    m_nextJudgedLengthIndex.reset();
+    // The sets drawn from may go by the judged length (the groups it cannot tell apart).
+    if (started())
+        chooseEligible();
+}
+
 void DrillEngine::Que()
 {
+    takeNextJudgedLength();
     const bool paced = m_readingPace && m_mode == Mode::UpperPhrase;
     // In a match's order the reading decides a card by its kimariji of the moment.
     std::optional<int> matchKimarijiLength;
