@@ -342,6 +342,11 @@ bool StartPanel::logEnabled() const
     return m_logCheck->isChecked();
 }
 
+void StartPanel::chooseJudgedLengthIndex(int index)
+{
+    m_judgedLengthList->setCurrentIndex(index);
+}
+
 void StartPanel::confirmTypedJudgedLength()
 {
     if (m_judgedLengthList->currentText() !=
