@@ -188,6 +188,10 @@ void DrillEngine::Que()
             m_matchKimariji = *matchKimarijiLength == 0
                                   ? QString()
                                   : question.left(m_reading->decidingIndex + 1).remove(u' ');
+            // The match's reads so far, each by what decided it when it was read.
+            if (m_matchReading->readCount() == 1)
+                m_matchReads.clear();
+            m_matchReads.append(m_matchKimariji);
         }
         m_out.view.showQuestion(m_hiding ? hiddenQuestionText() : m_reading->shownText(0),
                                 Mode::UpperPhrase);
@@ -407,10 +411,21 @@ QString DrillEngine::matchNote() const
     const QString decided = m_matchKimariji.isEmpty()
                                 ? QStringLiteral("最後の一枚、読む前に決まり")
                                 : QStringLiteral("今の決まり字 ") + m_matchKimariji;
-    return QStringLiteral("（試合 %1 / %2：%3）")
-        .arg(m_matchReading->readCount())
-        .arg(m_lists.poems.size())
-        .arg(decided);
+    // The cards read before this one, the latest last; the earliest left out past a few, so that
+    // the line stays a line or two.
+    constexpr qsizetype shownReads = 10;
+    const QStringList before = m_matchReads.mid(0, std::max<qsizetype>(0, m_matchReads.size() - 1));
+    QString reads;
+    if (!before.isEmpty()) {
+        const qsizetype left = std::max<qsizetype>(0, before.size() - shownReads);
+        reads = QStringLiteral("（読んだ札：") +
+                (left > 0 ? QStringLiteral("ほか %1 枚・").arg(left) : QString()) +
+                before.mid(left).join(u'・') + QStringLiteral("）");
+    }
+    return reads + QStringLiteral("（試合 %1 / %2：%3）")
+                       .arg(m_matchReading->readCount())
+                       .arg(m_lists.poems.size())
+                       .arg(decided);
 }
 
 QString DrillEngine::sharedJudgedNote() const

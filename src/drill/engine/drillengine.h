@@ -240,7 +240,8 @@ private:
     int m_ticksPerKana{::readingPace(defaultReadingPaceIndex).ticksPerKana};
     bool m_matchOrder{false};
     std::unique_ptr<MatchReading> m_matchReading;
-    QString m_matchKimariji; ///< the card's kimariji of the moment in a match; empty for the last
+    QString m_matchKimariji;  ///< the card's kimariji of the moment in a match; empty for the last
+    QStringList m_matchReads; ///< the match's cards read so far, by their kimariji at the read
     ReadAloud *m_voice{nullptr};
     bool m_readingAloud{false};
     bool m_timedByVoice{false}; ///< the question on screen is decided by the voice's sound
