@@ -261,7 +261,7 @@ TEST_F(DrillEngineTest, AJudgedLengthChosenDuringADrillJudgesFromTheNextQuestion
     engine.setJudgedLengthIndex(2); // 5
     engine.setLogEnabled(false);
     start();
-    engine.setJudgedLengthIndex(0); // 3
+    engine.chooseJudgedLengthIndex(0); // 3
     EXPECT_EQ(engine.judgedLengthIndex(), 0) << "kept as chosen";
     EXPECT_EQ(engine.judgedLength(), 5) << "the question on screen";
     journal.lines.clear();
@@ -272,12 +272,12 @@ TEST_F(DrillEngineTest, AJudgedLengthChosenDuringADrillJudgesFromTheNextQuestion
     EXPECT_EQ(journal.lines.value(1).left(10), u"result 正解！"_qs);
     EXPECT_EQ(engine.judgedLength(), 3);
     // Chosen back before the next question, nothing changes.
-    engine.setJudgedLengthIndex(1);
-    engine.setJudgedLengthIndex(0);
+    engine.chooseJudgedLengthIndex(1);
+    engine.chooseJudgedLengthIndex(0);
     engine.Que();
     EXPECT_EQ(engine.judgedLength(), 3);
     // Chosen at the drill's last question, it holds for the next drill.
-    engine.setJudgedLengthIndex(4);
+    engine.chooseJudgedLengthIndex(4);
     engine.endMode();
     EXPECT_EQ(engine.judgedLength(), judgedLengthAt(4));
     EXPECT_EQ(engine.judgedLengthIndex(), 4);

@@ -130,12 +130,16 @@ void DrillEngine::drawAhead()
 
 void DrillEngine::setJudgedLengthIndex(int index)
 {
-    if (started() && index != m_judgedLengthIndex) {
-        m_nextJudgedLengthIndex = index;
-        return;
-    }
     m_nextJudgedLengthIndex.reset();
     m_judgedLengthIndex = index;
+}
+
+void DrillEngine::chooseJudgedLengthIndex(int index)
+{
+    if (started() && index != m_judgedLengthIndex)
+        m_nextJudgedLengthIndex = index;
+    else
+        setJudgedLengthIndex(index);
 }
 
 void DrillEngine::takeNextJudgedLength()

@@ -110,9 +110,11 @@ public:
     void setQuestionLength(QuestionLength length) { m_questionLength = length; }
     /// The judged length chosen, which during a drill may wait for the next question.
     int judgedLengthIndex() const { return m_nextJudgedLengthIndex.value_or(m_judgedLengthIndex); }
-    /// Before a drill at once; during one, from the next question on, the one on screen judged
-    /// by the length it opened with.
+    /// The judged length from now on, the question on screen included.
     void setJudgedLengthIndex(int index);
+    /// The learner's choice: before a drill at once; during one from the next question on, the
+    /// one on screen judged by the length it opened with.
+    void chooseJudgedLengthIndex(int index);
     /// The judged length the question on screen is judged by.
     int judgedLength() const { return judgedLengthAt(m_judgedLengthIndex); }
     bool logEnabled() const { return m_logEnabled; }

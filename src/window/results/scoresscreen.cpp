@@ -33,7 +33,7 @@ ScoresScreen::ScoresScreen(DrillSession &session, Keeping keeping, Window window
     });
     // The judged length may change during a drill too, from its next question on.
     connect(panel, &StartPanel::judgedLengthIndexChosen, this, [this, &engine](int index) {
-        engine.setJudgedLengthIndex(index);
+        engine.chooseJudgedLengthIndex(index);
         m_window.judgedLengthChosen();
     });
     connect(panel, &StartPanel::logToggled, this, [&engine](bool on) {
