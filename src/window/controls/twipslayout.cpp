@@ -195,26 +195,36 @@ void TwipsLayout::setGeometry(const QRect &rect)
     };
     const int right = origin.x() + (m_room == Room::Fill ? parentWidget()->width()
                                                          : scaled(size.width(), across));
+    int leftMargin = right;
+    for (const Placed &placed : std::as_const(m_items))
+        leftMargin = std::min(leftMargin, placeOf(placed.design).left() - origin.x());
     for (const Placed &placed : std::as_const(m_items)) {
         QRect place = placeOf(placed.design);
         QWidget *widget = placed.item->widget();
-        // Where the panel is kept narrower than a text needs, a button or a list takes the room
-        // free to its right, up to the next control on its row or the panel's edge.
-        if (widget && !placed.item->isEmpty() && !wraps(widget) &&
-            !qobject_cast<QLabel *>(widget) && !widget->layout()) {
+        // Where the panel is kept narrower than a text needs, a control of one line takes the
+        // room free to its right, up to the next control on its row or the panel's edge, and
+        // then what it still needs from the room free to its left.
+        if (widget && !placed.item->isEmpty() && !wraps(widget) && !widget->layout()) {
             const auto *box = qobject_cast<QComboBox *>(widget);
             const int wanted = box ? comboBoxHint(box).width() : placed.item->sizeHint().width();
             if (wanted > place.width()) {
                 // Inside a framed panel the margin on the right is that on the left.
-                int limit = right - (m_room == Room::Fill ? place.left() - origin.x() : 0);
+                int limit = right - (m_room == Room::Fill ? leftMargin : 0);
+                int leftLimit = origin.x();
                 for (const Placed &other : std::as_const(m_items)) {
                     const QRect at = placeOf(other.design);
-                    if (other.item != placed.item && !other.item->isEmpty() &&
-                        at.left() >= place.right() && at.top() < place.bottom() &&
-                        at.bottom() > place.top())
+                    if (other.item == placed.item || other.item->isEmpty() ||
+                        at.top() >= place.bottom() || at.bottom() <= place.top())
+                        continue;
+                    if (at.left() >= place.right())
                         limit = std::min(limit, at.left());
+                    else if (at.right() <= place.left())
+                        leftLimit = std::max(leftLimit, at.right() + 1);
                 }
                 place.setRight(std::max(place.right(), std::min(place.left() + wanted, limit) - 1));
+                if (wanted > place.width())
+                    place.setLeft(
+                        std::min(place.left(), std::max(leftLimit, place.right() + 1 - wanted)));
             }
         }
         // A control takes its whole place, as designed, whatever its own size policy says.

@@ -224,9 +224,9 @@ void StartPanel::layOut()
     m_titlePicture->setAlignment(Qt::AlignCenter);
     m_titlePicture->installEventFilter(this);
     // At a font too large for a small screen the panel keeps to the screen's width, and the lines
-    // wrap in the room their places have; at the usual font each fits on one line.
-    for (QLabel *line :
-         {m_modePrompt, m_questionLengthCaption, m_drillSetLine, m_judgedLengthCaption})
+    // wrap in the room their places have; at the usual font each fits on one line. 出題：, too
+    // short to wrap, takes the room free beside it.
+    for (QLabel *line : {m_modePrompt, m_drillSetLine, m_judgedLengthCaption})
         line->setWordWrap(true);
 
     orderKeys();
