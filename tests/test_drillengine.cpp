@@ -256,6 +256,33 @@ TEST_F(DrillEngineTest, JudgesTheFirstNCharacters)
     }
 }
 
+TEST_F(DrillEngineTest, AJudgedLengthChosenDuringADrillJudgesFromTheNextQuestionOn)
+{
+    engine.setJudgedLengthIndex(2); // 5
+    engine.setLogEnabled(false);
+    start();
+    engine.chooseJudgedLengthIndex(0); // 3
+    EXPECT_EQ(engine.judgedLengthIndex(), 0) << "kept as chosen";
+    EXPECT_EQ(engine.judgedLength(), 5) << "the question on screen";
+    journal.lines.clear();
+    answerThrough(engine, u"わがこ"_qs);
+    EXPECT_EQ(journal.lines.value(0), u"result あと 2 文字"_qs);
+    // Answered, the next question opens, judged by the new length.
+    answerThrough(engine, u"わがころも"_qs);
+    EXPECT_EQ(journal.lines.value(1).left(10), u"result 正解！"_qs);
+    EXPECT_EQ(engine.judgedLength(), 3);
+    // Chosen back before the next question, nothing changes.
+    engine.chooseJudgedLengthIndex(1);
+    engine.chooseJudgedLengthIndex(0);
+    engine.Que();
+    EXPECT_EQ(engine.judgedLength(), 3);
+    // Chosen at the drill's last question, it holds for the next drill.
+    engine.chooseJudgedLengthIndex(4);
+    engine.endMode();
+    EXPECT_EQ(engine.judgedLength(), judgedLengthAt(4));
+    EXPECT_EQ(engine.judgedLengthIndex(), 4);
+}
+
 TEST_F(DrillEngineTest, WeightsFollowAnswerTimesAndMistakes)
 {
     struct Case

@@ -160,6 +160,49 @@ TEST_F(MatchOrderReadingTest, TheAnswerIsTimedFromTheDecidingKanaOfTheMomentAndA
                     .endsWith(QStringLiteral(" 試合 %1 / 100").arg(reads + 2)));
 }
 
+TEST_F(MatchOrderReadingTest, AfterAnAnswerTheLineListsTheCardsReadBeforeByTheirKimarijiThen)
+{
+    // What decided each of the first cards when it was read.
+    const CurrentKimariji rule(poems);
+    QList<bool> read(poemCount, false);
+    std::unique_ptr<DrillEngine> drill = readTo(0);
+    QStringList decided;
+    for (int i = 0; i < 13; ++i) {
+        const int card = deal.order[i];
+        const QString question = drill->questionText()[card];
+        decided.append(
+            question
+                .left(
+                    revealSchedule(question, rule.lengths(read)[card], ticksPerKana).decidingIndex +
+                    1)
+                .remove(u' '));
+        read[card] = true;
+    }
+    struct Case
+    {
+        int reads;
+        QString line; // what the line says of the cards read before
+    };
+    const Case cases[] = {
+        {0, QString()},
+        {1, u"（読んだ札："_qs + decided[0] + u"）"_qs},
+        {10, u"（読んだ札："_qs + decided.mid(0, 10).join(u'・') + u"）"_qs},
+        {12, u"（読んだ札：ほか 2 枚・"_qs + decided.mid(2, 10).join(u'・') + u"）"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reads);
+        drill = readTo(c.reads);
+        answerThrough(*drill, QString());
+        const QStringList lines = journal.lines.filter(u"result パス！"_qs);
+        ASSERT_EQ(lines.size(), 1);
+        const QString note = QStringLiteral("（試合 %1 / 100：今の決まり字 %2）")
+                                 .arg(c.reads + 1)
+                                 .arg(decided[c.reads]);
+        EXPECT_TRUE(lines[0].endsWith(c.line + note)) << lines[0].toStdString();
+        EXPECT_EQ(lines[0].count(u"読んだ札"_qs), c.line.isEmpty() ? 0 : 1);
+    }
+}
+
 TEST_F(MatchOrderReadingTest, TheLastCardIsDecidedAtOnceAndANewMatchFollowsIt)
 {
     std::unique_ptr<DrillEngine> drill = readTo(poemCount - 1);
@@ -177,6 +220,10 @@ TEST_F(MatchOrderReadingTest, TheLastCardIsDecidedAtOnceAndANewMatchFollowsIt)
     EXPECT_EQ(drill->matchReading()->seed(), 0u);
     EXPECT_EQ(drill->matchReading()->readCount(), 1);
     EXPECT_EQ(drill->current(), dealMatch(0, poemCount).order.first());
+    // The new match has read nothing before its first card.
+    journal.lines.clear();
+    answerThrough(*drill, QString());
+    EXPECT_FALSE(journal.lines.filter(u"result パス！"_qs).value(0).contains(u"読んだ札"_qs));
 
     // Off again, questions are drawn by weight and the match is left.
     drill->setMatchOrder(false);

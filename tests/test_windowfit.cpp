@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -409,6 +410,37 @@ TEST_F(WindowFitTest, TabGoesDownThePanelThenThroughTheOpenSettings)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !control("Frame2")->isVisible(); }, 2000));
     EXPECT_EQ(QApplication::focusWidget(), control("Command1"));
+}
+
+TEST_F(WindowFitTest, DuringADrillTheSettingsEntryChangesTheJudgedLengthFromTheNextQuestion)
+{
+    setPreferences({}, false);
+    open();
+    QTest::mouseClick(modeButtonOf(*form, 0), Qt::LeftButton);
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    form->session().setPauseMilliseconds(0);
+    const int before = form->engine().judgedLength();
+    auto *entry = control<QAction>("startPanelSettingsAction");
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+    auto *dialog = control<QDialog>("judgedLengthDialog");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_FALSE(control("Frame2")->isVisible());
+    auto *list = dialog->findChild<QComboBox *>("judgedLengthList");
+    EXPECT_EQ(list->currentText(), QString::number(before));
+    list->setCurrentIndex(list->findText(u"3"_qs));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !control("judgedLengthDialog"); }, 2000));
+    // The question on screen keeps its length; the settings panel and score.dat's setting follow.
+    EXPECT_EQ(form->engine().judgedLength(), before);
+    EXPECT_EQ(control<QComboBox>("Combo2")->currentText(), u"3"_qs);
+    // The offscreen platform gives the window back no activation of its own.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
+    QTest::keyClick(control("Text1"), Qt::Key_Return); // a pass
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->engine().judgedLength() == 3; }, 2000));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "window/results/reviewscreen.h"
 #include "window/results/scoresscreen.h"
 #include "window/settings/drillsetscreen.h"
+#include "window/settings/judgedlengthdialog.h"
 #include "window/settings/mainmenus.h"
 #include "window/settings/preferencescontroller.h"
 #include "window/system/eventloopclock.h"
@@ -250,8 +251,18 @@ void Form1::connectMenus()
     });
     connect(m_menus, &MainMenus::statisticsRequested, this, &Form1::showStatistics);
     connect(m_menus, &MainMenus::startPanelSettingsRequested, this, [this] {
-        if (!m_engine->started() && m_session->state() != DrillState::Ranking)
-            m_startPanel->openSettings();
+        if (!m_engine->started()) {
+            if (m_session->state() != DrillState::Ranking)
+                m_startPanel->openSettings();
+            return;
+        }
+        // During a drill the judged length alone, taken from the next question on.
+        auto *dialog = new JudgedLengthDialog(m_engine->judgedLengthIndex(), this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &JudgedLengthDialog::chosen, m_startPanel,
+                &StartPanel::chooseJudgedLengthIndex);
+        m_holds->boxes().watch(dialog);
+        dialog->show();
     });
     connect(m_menus, &MainMenus::guideRequested, this, &Form1::showGuide);
     connect(m_menus, &MainMenus::aboutRequested, this, &Form1::showAbout);

@@ -34,6 +34,7 @@ add_library(mirokasa_window STATIC
     results/scoresscreen.cpp results/scoresscreen.h
     settings/mainmenus.cpp settings/mainmenus.h
     settings/drillsetscreen.cpp settings/drillsetscreen.h
+    settings/judgedlengthdialog.cpp settings/judgedlengthdialog.h
     settings/preferencescontroller.cpp settings/preferencescontroller.h
     system/eventloopclock.cpp system/eventloopclock.h
     system/historyaccess.cpp system/historyaccess.h

@@ -75,6 +75,7 @@ void DrillEngine::endMode()
     if (!started())
         return;
     m_mode.reset();
+    takeNextJudgedLength();
     m_nextQuestionDue = false;
     m_reading.reset();
     m_hiding = false;
@@ -127,8 +128,34 @@ void DrillEngine::drawAhead()
                                                  : spokenLowerPhrase(poem.shimonoku));
 }
 
+void DrillEngine::setJudgedLengthIndex(int index)
+{
+    m_nextJudgedLengthIndex.reset();
+    m_judgedLengthIndex = index;
+}
+
+void DrillEngine::chooseJudgedLengthIndex(int index)
+{
+    if (started() && index != m_judgedLengthIndex)
+        m_nextJudgedLengthIndex = index;
+    else
+        setJudgedLengthIndex(index);
+}
+
+void DrillEngine::takeNextJudgedLength()
+{
+    if (!m_nextJudgedLengthIndex)
+        return;
+    m_judgedLengthIndex = *m_nextJudgedLengthIndex;
+    m_nextJudgedLengthIndex.reset();
+    // The sets drawn from may go by the judged length (the groups it cannot tell apart).
+    if (started())
+        chooseEligible();
+}
+
 void DrillEngine::Que()
 {
+    takeNextJudgedLength();
     const bool paced = m_readingPace && m_mode == Mode::UpperPhrase;
     // In a match's order the reading decides a card by its kimariji of the moment.
     std::optional<int> matchKimarijiLength;
@@ -165,6 +192,10 @@ void DrillEngine::Que()
             m_matchKimariji = *matchKimarijiLength == 0
                                   ? QString()
                                   : question.left(m_reading->decidingIndex + 1).remove(u' ');
+            // The match's reads so far, each by what decided it when it was read.
+            if (m_matchReading->readCount() == 1)
+                m_matchReads.clear();
+            m_matchReads.append(m_matchKimariji);
         }
         m_out.view.showQuestion(m_hiding ? hiddenQuestionText() : m_reading->shownText(0),
                                 Mode::UpperPhrase);
@@ -384,10 +415,21 @@ QString DrillEngine::matchNote() const
     const QString decided = m_matchKimariji.isEmpty()
                                 ? QStringLiteral("最後の一枚、読む前に決まり")
                                 : QStringLiteral("今の決まり字 ") + m_matchKimariji;
-    return QStringLiteral("（試合 %1 / %2：%3）")
-        .arg(m_matchReading->readCount())
-        .arg(m_lists.poems.size())
-        .arg(decided);
+    // The cards read before this one, the latest last; the earliest left out past a few, so that
+    // the line stays a line or two.
+    constexpr qsizetype shownReads = 10;
+    const QStringList before = m_matchReads.mid(0, std::max<qsizetype>(0, m_matchReads.size() - 1));
+    QString reads;
+    if (!before.isEmpty()) {
+        const qsizetype left = std::max<qsizetype>(0, before.size() - shownReads);
+        reads = QStringLiteral("（読んだ札：") +
+                (left > 0 ? QStringLiteral("ほか %1 枚・").arg(left) : QString()) +
+                before.mid(left).join(u'・') + QStringLiteral("）");
+    }
+    return reads + QStringLiteral("（試合 %1 / %2：%3）")
+                       .arg(m_matchReading->readCount())
+                       .arg(m_lists.poems.size())
+                       .arg(decided);
 }
 
 QString DrillEngine::sharedJudgedNote() const

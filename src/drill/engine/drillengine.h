@@ -108,8 +108,14 @@ public:
     // Settings of the start panel.
     QuestionLength questionLength() const { return m_questionLength; }
     void setQuestionLength(QuestionLength length) { m_questionLength = length; }
-    int judgedLengthIndex() const { return m_judgedLengthIndex; }
-    void setJudgedLengthIndex(int index) { m_judgedLengthIndex = index; }
+    /// The judged length chosen, which during a drill may wait for the next question.
+    int judgedLengthIndex() const { return m_nextJudgedLengthIndex.value_or(m_judgedLengthIndex); }
+    /// The judged length from now on, the question on screen included.
+    void setJudgedLengthIndex(int index);
+    /// The learner's choice: before a drill at once; during one from the next question on, the
+    /// one on screen judged by the length it opened with.
+    void chooseJudgedLengthIndex(int index);
+    /// The judged length the question on screen is judged by.
     int judgedLength() const { return judgedLengthAt(m_judgedLengthIndex); }
     bool logEnabled() const { return m_logEnabled; }
     void setLogEnabled(bool on) { m_logEnabled = on; }
@@ -199,6 +205,8 @@ private:
     int weightedDraw();
     void drawAhead();
     void chooseEligible();
+    /// The judged length chosen during the drill, from the question about to open on.
+    void takeNextJudgedLength();
     void noteMistake();
     QString wrongAnswerLine(const QString &text, const QString &typed, int judged,
                             qsizetype firstWrong) const;
@@ -228,12 +236,14 @@ private:
 
     QuestionLength m_questionLength{QuestionLength::Full};
     int m_judgedLengthIndex{2};
+    std::optional<int> m_nextJudgedLengthIndex;
     bool m_logEnabled{true};
     bool m_readingPace{false};
     int m_ticksPerKana{::readingPace(defaultReadingPaceIndex).ticksPerKana};
     bool m_matchOrder{false};
     std::unique_ptr<MatchReading> m_matchReading;
-    QString m_matchKimariji; ///< the card's kimariji of the moment in a match; empty for the last
+    QString m_matchKimariji;  ///< the card's kimariji of the moment in a match; empty for the last
+    QStringList m_matchReads; ///< the match's cards read so far, by their kimariji at the read
     ReadAloud *m_voice{nullptr};
     bool m_readingAloud{false};
     bool m_timedByVoice{false}; ///< the question on screen is decided by the voice's sound

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QStringList>
+#include <QWidget>
 
 namespace {
 
@@ -45,6 +46,14 @@ qreal fontScale()
     constexpr qreal designPoints = 9;
     const qreal points = QApplication::font().pointSizeF();
     return points > designPoints ? points / designPoints : 1.0;
+}
+
+int widestPanel(const QWidget *widget)
+{
+    constexpr int smallScreenWidth = 1280;
+    constexpr int frameRoom = 16;
+    const qreal ratio = widget ? widget->devicePixelRatioF() : qApp->devicePixelRatio();
+    return int(smallScreenWidth / ratio) - frameRoom;
 }
 
 QRect twips(int left, int top, int width, int height)

@@ -19,6 +19,11 @@ constexpr int twipsPerPixel = 15;
 /// the window follows a large system font as its layout follows the faces.
 qreal fontScale();
 
+/// The widest a panel of the client area may be: that of a window on the smallest screen it is made
+/// for, 1280 device pixels wide, less the window's frame. In the window's pixels, which a font
+/// dots-per-inch of 144 makes 1.5 device pixels each.
+int widestPanel(const QWidget *widget);
+
 /// A rectangle given in twips, in pixels.
 QRect twips(int left, int top, int width, int height);
 

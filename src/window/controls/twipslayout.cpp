@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/controls/twipslayout.h"
 
+#include "window/controls/formcontrols.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QStyle>
@@ -31,28 +33,46 @@ QSize comboBoxHint(const QComboBox *box)
     return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box);
 }
 
-// How much `item` needs its designed `design` to grow for its text.
-qreal neededScale(QLayoutItem *item, const QRect &design)
+bool wraps(const QWidget *widget)
+{
+    const auto *label = qobject_cast<const QLabel *>(widget);
+    return label && label->wordWrap();
+}
+
+// How much wider than its design `item` needs to be for its text; a label that wraps needs no
+// width of its own.
+qreal neededWidthScale(QLayoutItem *item, const QRect &design)
 {
     QWidget *widget = item->widget();
     if (const auto *inner = widget ? dynamic_cast<TwipsLayout *>(widget->layout()) : nullptr)
-        return inner->fontScale();
-    if (design.width() <= 0 || design.height() <= 0)
+        return inner->widthScale();
+    if (design.width() <= 0 || wraps(widget))
         return 1;
-    if (const auto *label = qobject_cast<QLabel *>(widget); label && label->wordWrap()) {
-        // Wider, it needs fewer lines: the height at the design's width is enough at any scale.
-        return qreal(label->heightForWidth(design.width())) / design.height();
-    }
     // A list's room for the entry it shows, as it is drawn: measuring every entry would load
     // the faces of characters the first frame does not show.
     const auto *box = qobject_cast<QComboBox *>(widget);
     const QSize hint = box ? comboBoxHint(box) : item->sizeHint();
+    return qreal(hint.width()) / design.width();
+}
+
+// How much taller than its design `item` needs to be for its text, once `widthScale` wider.
+qreal neededHeightScale(QLayoutItem *item, const QRect &design, qreal widthScale)
+{
+    QWidget *widget = item->widget();
+    if (const auto *inner = widget ? dynamic_cast<TwipsLayout *>(widget->layout()) : nullptr)
+        return inner->heightScale(widthScale);
+    if (design.width() <= 0 || design.height() <= 0)
+        return 1;
+    if (wraps(widget)) {
+        const auto *label = static_cast<const QLabel *>(widget);
+        return qreal(label->heightForWidth(scaled(design.width(), widthScale))) / design.height();
+    }
     // A box's or a button's frame may be a little taller than the design's, as the style draws
     // it; what must fit is its line of text.
     const int height = qobject_cast<QLabel *>(widget) || !widget
-                           ? hint.height()
+                           ? item->sizeHint().height()
                            : widget->fontMetrics().height() + 2 * frameRoom;
-    return std::max(qreal(hint.width()) / design.width(), qreal(height) / design.height());
+    return qreal(height) / design.height();
 }
 
 } // namespace
@@ -76,12 +96,26 @@ void TwipsLayout::addWidgetAt(QWidget *widget, const QRect &design)
     invalidate();
 }
 
-qreal TwipsLayout::fontScale() const
+qreal TwipsLayout::widthScale() const
 {
     qreal scale = 1;
     for (const Placed &placed : m_items) {
         if (!placed.item->isEmpty())
-            scale = std::max(scale, neededScale(placed.item, placed.design));
+            scale = std::max(scale, neededWidthScale(placed.item, placed.design));
+    }
+    // Never wider than a small screen: the labels wrap instead.
+    if (m_room == Room::Centre)
+        scale =
+            std::min(scale, std::max(1.0, qreal(widestPanel(parentWidget())) / reach().width()));
+    return scale;
+}
+
+qreal TwipsLayout::heightScale(qreal widthScale) const
+{
+    qreal scale = widthScale;
+    for (const Placed &placed : m_items) {
+        if (!placed.item->isEmpty())
+            scale = std::max(scale, neededHeightScale(placed.item, placed.design, widthScale));
     }
     return scale;
 }
@@ -126,9 +160,9 @@ QSize TwipsLayout::sizeHint() const
 
 QSize TwipsLayout::minimumSize() const
 {
-    const qreal scale = fontScale();
+    const qreal across = widthScale();
     const QSize size = reach();
-    return QSize(scaled(size.width(), scale), scaled(size.height(), scale));
+    return QSize(scaled(size.width(), across), scaled(size.height(), heightScale(across)));
 }
 
 Qt::Orientations TwipsLayout::expandingDirections() const
@@ -140,25 +174,61 @@ void TwipsLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
     const QSize size = reach();
-    qreal scale = fontScale();
+    qreal across = widthScale();
+    qreal down = heightScale(across);
     QPoint origin = rect.topLeft();
     if (m_room == Room::Fill) {
         // The controls are placed in the panel's own frame, a group box's title included.
         const QSize room = parentWidget() ? parentWidget()->size() : rect.size();
-        scale = std::min(qreal(room.width()) / size.width(), qreal(room.height()) / size.height());
+        across = qreal(room.width()) / size.width();
+        down = qreal(room.height()) / size.height();
         origin = QPoint(0, 0);
     } else {
-        const QSize needed(scaled(size.width(), scale), scaled(size.height(), scale));
+        const QSize needed(scaled(size.width(), across), scaled(size.height(), down));
         origin += QPoint(std::max(0, (rect.width() - needed.width()) / 2),
                          std::max(0, (rect.height() - needed.height()) / 2));
     }
+    const auto placeOf = [&](const QRect &d) {
+        return QRect(origin.x() + int(std::floor(d.x() * across + 0.001)),
+                     origin.y() + int(std::floor(d.y() * down + 0.001)), scaled(d.width(), across),
+                     scaled(d.height(), down));
+    };
+    const int right = origin.x() + (m_room == Room::Fill ? parentWidget()->width()
+                                                         : scaled(size.width(), across));
+    int leftMargin = right;
+    for (const Placed &placed : std::as_const(m_items))
+        leftMargin = std::min(leftMargin, placeOf(placed.design).left() - origin.x());
     for (const Placed &placed : std::as_const(m_items)) {
-        const QRect &d = placed.design;
-        const QRect place(origin.x() + int(std::floor(d.x() * scale + 0.001)),
-                          origin.y() + int(std::floor(d.y() * scale + 0.001)),
-                          scaled(d.width(), scale), scaled(d.height(), scale));
+        QRect place = placeOf(placed.design);
+        QWidget *widget = placed.item->widget();
+        // Where the panel is kept narrower than a text needs, a control of one line takes the
+        // room free to its right, up to the next control on its row or the panel's edge, and
+        // then what it still needs from the room free to its left.
+        if (widget && !placed.item->isEmpty() && !wraps(widget) && !widget->layout()) {
+            const auto *box = qobject_cast<QComboBox *>(widget);
+            const int wanted = box ? comboBoxHint(box).width() : placed.item->sizeHint().width();
+            if (wanted > place.width()) {
+                // Inside a framed panel the margin on the right is that on the left.
+                int limit = right - (m_room == Room::Fill ? leftMargin : 0);
+                int leftLimit = origin.x();
+                for (const Placed &other : std::as_const(m_items)) {
+                    const QRect at = placeOf(other.design);
+                    if (other.item == placed.item || other.item->isEmpty() ||
+                        at.top() >= place.bottom() || at.bottom() <= place.top())
+                        continue;
+                    if (at.left() >= place.right())
+                        limit = std::min(limit, at.left());
+                    else if (at.right() <= place.left())
+                        leftLimit = std::max(leftLimit, at.right() + 1);
+                }
+                place.setRight(std::max(place.right(), std::min(place.left() + wanted, limit) - 1));
+                if (wanted > place.width())
+                    place.setLeft(
+                        std::min(place.left(), std::max(leftLimit, place.right() + 1 - wanted)));
+            }
+        }
         // A control takes its whole place, as designed, whatever its own size policy says.
-        if (QWidget *widget = placed.item->widget())
+        if (widget)
             widget->setGeometry(place);
         else
             placed.item->setGeometry(place);

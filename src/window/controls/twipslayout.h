@@ -6,11 +6,14 @@
 #include <QRect>
 
 /// A panel laid out as it was designed in twips, grown with the font: every control keeps its
-/// designed place and size, all of them multiplied by one factor, the least that gives each
-/// control the room its text needs (never below 1, so the design's look at the usual font stays
-/// to the pixel). A control hidden takes no room; the panel's size is the design's, or more where
-/// a shown control reaches further. A panel inside another one (`Fill`) takes its factor from the
-/// room it is given, so that it grows with the panel around it.
+/// designed place and size, all of them multiplied by a factor across and one down, the least
+/// that give each control the room its text needs (never below 1, so the design's look at the
+/// usual font stays to the pixel). Across, a label that wraps needs no room of its own, and the
+/// panel is never wider than a small screen gives (`widestPanel`); down, the factor is at least
+/// the one across, and as much as the wrapped labels need at their width. A control hidden takes no
+/// room; the panel's size is the design's, or more where a shown control reaches further. A panel
+/// inside another one (`Fill`) takes its factor from the room it is given, so that it grows with
+/// the panel around it.
 class TwipsLayout : public QLayout
 {
 public:
@@ -27,8 +30,10 @@ public:
     /// Lays `widget` at its designed place `design`, in pixels at the design's scale.
     void addWidgetAt(QWidget *widget, const QRect &design);
 
-    /// The least factor that gives every shown control the room it needs.
-    qreal fontScale() const;
+    /// The least factor across that gives every shown control the room its text needs.
+    qreal widthScale() const;
+    /// The least factor down, once the controls are `widthScale` wider than designed.
+    qreal heightScale(qreal widthScale) const;
 
     void addItem(QLayoutItem *item) override;
     QLayoutItem *itemAt(int index) const override;

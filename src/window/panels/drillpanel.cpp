@@ -65,7 +65,9 @@ QSize DrillPanel::sizeHint() const
 
 QSize DrillPanel::minimumSizeHint() const
 {
-    const int width = scaled(designSize.width());
+    // Never wider than a small screen: the question and the result line wrap.
+    const int width =
+        std::max(designSize.width(), std::min(scaled(designSize.width()), widestPanel(this)));
     return QSize(width, std::max(scaled(designSize.height()), neededHeight(width)));
 }
 

@@ -224,6 +224,11 @@ void StartPanel::layOut()
         layout->addWidgetAt(control, control->geometry());
     m_titlePicture->setAlignment(Qt::AlignCenter);
     m_titlePicture->installEventFilter(this);
+    // At a font too large for a small screen the panel keeps to the screen's width, and the lines
+    // wrap in the room their places have; at the usual font each fits on one line. 出題：, too
+    // short to wrap, takes the room free beside it.
+    for (QLabel *line : {m_modePrompt, m_drillSetLine, m_judgedLengthCaption})
+        line->setWordWrap(true);
 
     orderKeys();
 }
@@ -336,6 +341,11 @@ int StartPanel::judgedLengthIndex() const
 bool StartPanel::logEnabled() const
 {
     return m_logCheck->isChecked();
+}
+
+void StartPanel::chooseJudgedLengthIndex(int index)
+{
+    m_judgedLengthList->setCurrentIndex(index);
 }
 
 void StartPanel::confirmTypedJudgedLength()

@@ -31,6 +31,8 @@ public:
     void showSettings(const ScoreSettings &settings);
     QuestionLength questionLength() const;
     int judgedLengthIndex() const;
+    /// Selects the judged length at `index`, as the learner's choice in the list is.
+    void chooseJudgedLengthIndex(int index);
     bool logEnabled() const;
     /// Applies a judged length typed into Combo2 and not yet confirmed, as leaving it does.
     void confirmTypedJudgedLength();

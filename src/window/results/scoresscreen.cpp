@@ -23,16 +23,17 @@ constexpr char16_t scoreResetDone[] = u"100首すべての成績（重み）を�
 ScoresScreen::ScoresScreen(DrillSession &session, Keeping keeping, Window window, QObject *parent)
     : QObject(parent), m_session(session), m_keeping(keeping), m_window(std::move(window))
 {
-    // The settings live in the controls and in the engine alike, and change only before a drill.
+    // The settings live in the controls and in the engine alike; the question length and the log
+    // change only before a drill.
     StartPanel *panel = m_window.startPanel;
     DrillEngine &engine = m_session.engine();
     connect(panel, &StartPanel::questionLengthChosen, this, [&engine](QuestionLength length) {
         if (!engine.started())
             engine.setQuestionLength(length);
     });
+    // The judged length may change during a drill too, from its next question on.
     connect(panel, &StartPanel::judgedLengthIndexChosen, this, [this, &engine](int index) {
-        if (!engine.started())
-            engine.setJudgedLengthIndex(index);
+        engine.chooseJudgedLengthIndex(index);
         m_window.judgedLengthChosen();
     });
     connect(panel, &StartPanel::logToggled, this, [&engine](bool on) {

@@ -161,7 +161,6 @@ void MainMenus::showTomofudaJudging(bool on)
 
 void MainMenus::setStartPanelShown(bool shown)
 {
-    m_startPanelSettingsAction->setEnabled(shown);
     // On the start panel there is no practice to stop.
     m_stopAction->setEnabled(!shown);
 }

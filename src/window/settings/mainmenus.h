@@ -28,7 +28,7 @@ public:
     void showTomofudaJudging(bool on);
     /// Shows 音声で読み上げる as usable or not, and why not.
     void showReadAloudAvailable(bool available, const QString &why = {});
-    /// Whether the start panel is up, where 文字判定・ログ・スコア opens its settings panel.
+    /// Whether the start panel is up: there is no practice to stop on it.
     void setStartPanelShown(bool shown);
 
 signals:
