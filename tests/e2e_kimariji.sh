@@ -4,7 +4,8 @@
 # keyboard grows the window for its field; a match of seed 20261224 at the count level, five
 # reads answered (the first change missed, one count too many), ended with Esc; its results left
 # with Esc give the window back its size; the history keeps the run as a session with the
-# changes caught, missed and mistaken.
+# changes caught, missed and mistaken. Started again, kimariji typed in romaji are judged as kana,
+# and a SIGTERM in the middle of a run keeps it in the history as unfinished.
 #
 # Usage: e2e_kimariji.sh MIROKASA
 set -euo pipefail
@@ -83,3 +84,33 @@ run=$(sqlite3 "$history" "SELECT seed, field_mode, level, planned, asked, finish
 # Two changes to catch: the first missed, the second caught, and one count too many.
 [ "$run" = "$seed|0|count|100|5|0|2|1|1|1|1|1" ] || fail "the run in the history: $run"
 echo "決まり字変化: five reads judged and kept: $run"
+
+# ---- Started again: the kimariji typed in romaji, and a SIGTERM in the middle of a run -----------
+# ローマ字入力 is on, as on a first start. The first read of the seed changes やまが to やま, the
+# second ちぎりき to ちぎ: typed yama and tigi, both judged right. The third read is open when
+# SIGTERM comes; the run is kept, unfinished, with the two answered.
+start_program "$work/run" "$work/program/mirokasa"
+pid=$started
+wid=$(window_of "$pid") || fail "the window did not appear again"
+timeout 5 xdotool windowfocus --sync "$wid" || true
+xdotool key alt+p
+sleep 0.3
+xdotool key k
+wait_for "the window grown for the field again" sh -c "[ \$(xdotool getwindowgeometry --shell $wid | sed -n 's/^HEIGHT=//p') -gt $own ]"
+xdotool key ctrl+a
+xdotool type --delay 50 "$seed"
+xdotool key Return
+for typed in yama tigi; do
+    sleep 0.3
+    xdotool type --delay 50 "$typed"
+    xdotool key Return # judged
+    sleep 0.3
+    xdotool key Return # the next card is read
+done
+sleep 0.3
+kill -TERM "$pid"
+ended_well "$pid" 100 "SIGTERM during a run"
+run=$(sqlite3 "$history" "SELECT seed, level, planned, asked, finished, changes, caught, missed,
+    mistaken FROM session WHERE kind = 'kimariji' AND level = 'typed'")
+[ "$run" = "$seed|typed|100|2|0|2|2|0|0" ] || fail "the run ended by SIGTERM in the history: '$run'"
+echo "決まり字変化: yama and tigi judged right, the run kept unfinished at SIGTERM: $run"

@@ -5,9 +5,11 @@
 
 #include "window/kimariji/kimarijichangepanel.h"
 
+#include "drill/match/kimarijitexts.h"
 #include "drill/match/matchdeal.h"
 
 #include "drillfakes.h"
+#include "fakeclock.h"
 #include "panelfinding.h"
 #include "qstringprinter.h"
 #include "windowtesting.h"
@@ -84,8 +86,7 @@ struct Host
     explicit Host(QList<PoemRecord> poems)
     {
         window.resize(577, 168);
-        panel = new KimarijiChangePanel(std::move(poems), random,
-                                        KimarijiChangePanel::TickSource::Caller, &window);
+        panel = new KimarijiChangePanel(std::move(poems), random, &clock, &window);
         panel->setGeometry(window.rect());
         QObject::connect(panel, &KimarijiChangePanel::finished, panel,
                          [this](const KimarijiRunResults &r) { results.append(r); });
@@ -113,9 +114,14 @@ struct Host
         press(Qt::Key_Return);
     }
 
-    QString judgement() const { return byAccessibleName<QLabel>(*panel, u"判定"_qs)->text(); }
+    QLabel *judgementLabel() const
+    {
+        return panel->findChild<QLabel *>(QStringLiteral("judgementLabel"));
+    }
+    QString judgement() const { return judgementLabel()->text(); }
 
     ScriptedRandom random;
+    FakeClock clock;
     QWidget window;
     KimarijiChangePanel *panel{nullptr};
     QList<KimarijiRunResults> results;
@@ -130,6 +136,8 @@ TEST(KimarijiChangePanel, ASeededMatchOfFiveReadsAnsweredFromTheKeyboard)
     KimarijiDrill expected(poems, seed, options);
 
     Host host(poems);
+    // The start part says the rule, with its example and the last card left.
+    EXPECT_TRUE(showsText(*host.panel, kimarijiRuleText()));
     QSignalSpy started(host.panel, &KimarijiChangePanel::runStarted);
     host.start(seed, options);
     ASSERT_EQ(started.size(), 1);
@@ -167,8 +175,7 @@ TEST(KimarijiChangePanel, ASeededMatchOfFiveReadsAnsweredFromTheKeyboard)
         if (answers[i] == Answer::RightAndAWrongOne)
             typed.append(u"ん"_qs);
         typeText(typed.join(u' '));
-        for (int t = 0; t <= i; ++t)
-            host.panel->tick();
+        host.clock.advance(10 * (i + 1));
         ticks += i + 1;
         press(Qt::Key_Return);
 
@@ -177,6 +184,9 @@ TEST(KimarijiChangePanel, ASeededMatchOfFiveReadsAnsweredFromTheKeyboard)
         missed += judged.missed;
         const QString shown = host.judgement();
         EXPECT_EQ(shown.startsWith(u"正解！"_qs), judged.right()) << shown.toStdString();
+        // A screen reader hears the verdict with the label's name.
+        EXPECT_EQ(host.judgementLabel()->accessibleName(),
+                  u"判定："_qs + shown.section(u'\n', 0, 0));
         // Each change, old and new kimariji side by side; a miss named as one.
         for (const KimarijiChange &change : read->changes) {
             const QString oldAndNew = change.before + u" → "_qs + change.after;
@@ -387,11 +397,11 @@ TEST(KimarijiChangePanel, ItsOwnClockRunsOnlyWhileAQuestionIsOpen)
     KimarijiChangePanel panel(committedPoems(), random);
     auto *timer = panel.findChild<QTimer *>(QStringLiteral("kimarijiTickTimer"));
     ASSERT_NE(timer, nullptr);
-    EXPECT_EQ(timer->interval(), 10);
     EXPECT_FALSE(timer->isActive());
     panel.show();
     byAccessibleName<QPushButton>(panel, u"始める"_qs)->click();
     EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 10);
     byAccessibleName<QPushButton>(panel, u"判定"_qs)->click();
     EXPECT_FALSE(timer->isActive());
     byAccessibleName<QPushButton>(panel, u"次へ"_qs)->click();

@@ -2,6 +2,7 @@
 // The 決まり字変化 drill without its window: the match a seed deals, the changes each read brings,
 // the judging of the three kinds of answer and the run's results.
 
+#include "drill/match/currentkimariji.h"
 #include "drill/match/kimarijidrill.h"
 #include "drill/match/matchrandom.h"
 
@@ -193,6 +194,113 @@ TEST(KimarijiJudging, TypedKimarijiAreJudgedExactly)
     }
     const ReadJudgement missedOne = judgeTyped(twoChanges, {u"う"_qs}, currentFixture());
     EXPECT_EQ(missedOne.missedChanges, (QList<KimarijiChange>{twoChanges[1]}));
+}
+
+TEST(KimarijiJudging, ATypedKimarijiIsJudgedAsItSoundsOrAsItIsPrinted)
+{
+    // Each card alone with another of its opening sound, so its kimariji is the printed opening
+    // of `length` kana; typed as read aloud or as printed, the change is caught.
+    const CurrentKimariji rule(committedPoems());
+    struct Case
+    {
+        int number; // the poem's number
+        int length;
+        QString printed;
+        QString sound;
+    };
+    const Case cases[] = {
+        {45, 2, u"あは"_qs, u"あわ"_qs},     {78, 2, u"あは"_qs, u"あわ"_qs},
+        {26, 1, u"を"_qs, u"お"_qs},         {44, 1, u"あ"_qs, u"お"_qs},
+        {44, 2, u"あふ"_qs, u"おお"_qs},     {60, 2, u"おほ"_qs, u"おお"_qs},
+        {19, 3, u"なには"_qs, u"なにわ"_qs}, {88, 4, u"なにはえ"_qs, u"なにわえ"_qs},
+        {74, 2, u"うか"_qs, u"うか"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.printed.toStdString() + " " + std::to_string(c.number));
+        const int poem = c.number - 1;
+        ASSERT_EQ(rule.printedOpening(poem, c.length), c.printed);
+        ASSERT_EQ(rule.soundOpening(poem, c.length), c.sound);
+        const QList<KimarijiChange> changes{{poem, u"ながいもの"_qs, c.printed}};
+        QStringList current(poemCount), sounds(poemCount);
+        current[poem] = c.printed;
+        sounds[poem] = c.sound;
+        for (const QString &typed : {c.sound, c.printed}) {
+            SCOPED_TRACE(typed.toStdString());
+            const ReadJudgement judgement = judgeTyped(changes, {typed}, current, sounds);
+            EXPECT_TRUE(judgement.right());
+            EXPECT_EQ(judgement.caught, 1);
+        }
+        // Neither spelling one kana short catches it.
+        EXPECT_FALSE(judgeTyped(changes, {c.sound.chopped(1) + u"ん"_qs}, current, sounds).right());
+    }
+}
+
+TEST(KimarijiJudging, FortyFourPrintedAsTheLastAIsShownWithItsSoundAndJudgedBySound)
+{
+    // Every card read but 1 あきのたの, the last あ, and 44 あふことの, the last お: both print あ.
+    const CurrentKimariji rule(committedPoems());
+    QList<bool> read(poemCount, true);
+    read[0] = false;
+    read[43] = false;
+    const QStringList current = rule.texts(read);
+    const QStringList sounds = rule.soundTexts(read);
+    ASSERT_EQ(current[0], u"あ"_qs);
+    ASSERT_EQ(current[43], u"あ"_qs);
+    EXPECT_EQ(sounds[0], u"あ"_qs);
+    EXPECT_EQ(sounds[43], u"お"_qs);
+    // On the field 44 cannot be taken for 1: its sound is beside it.
+    const QStringList shown = shownKimariji(current, sounds);
+    EXPECT_EQ(shown[0], u"あ"_qs);
+    EXPECT_EQ(shown[43], u"あ（お）"_qs);
+    EXPECT_EQ(shown[1], QString());
+
+    struct Case
+    {
+        int changed; // the card whose kimariji changed to あ
+        QString typed;
+        bool right;
+        QList<MistakenAnswer> mistaken;
+    };
+    const Case cases[] = {
+        {43, u"お"_qs, true, {}},
+        {43, u"あ（お）"_qs, true, {}},
+        // あ is the card that sounds あ: 1, unchanged, named as the mistake.
+        {43, u"あ"_qs, false, {{u"あ"_qs, 0, u"あ"_qs}}},
+        {0, u"あ"_qs, true, {}},
+        {0, u"お"_qs, false, {{u"お"_qs, 43, u"あ（お）"_qs}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + " " + std::to_string(c.changed));
+        const QList<KimarijiChange> changes{{c.changed, u"あき"_qs, u"あ"_qs}};
+        const ReadJudgement judgement = judgeTyped(changes, {c.typed}, current, sounds);
+        EXPECT_EQ(judgement.right(), c.right);
+        EXPECT_EQ(judgement.mistakenAnswers, c.mistaken);
+    }
+}
+
+TEST(KimarijiDrill, InAMatchFortyFourNeverShowsAsTheSameKimarijiAsAnotherCard)
+{
+    // The first seeds whose match comes to 44 and another card both printing あ.
+    const QList<PoemRecord> poems = committedPoems();
+    int found = 0;
+    for (quint64 seed = 1; seed < 400 && found < 3; ++seed) {
+        KimarijiDrill drill(poems, seed, {false, ChangeAnswerLevel::Typed});
+        while (const std::optional<KimarijiRead> read = drill.readNext()) {
+            drill.answerTyped({}, 0);
+            if (drill.currentKimariji().count(u"あ"_qs) < 2)
+                continue;
+            SCOPED_TRACE(seed);
+            ++found;
+            // Every unread card's kimariji shows apart from every other's.
+            const QStringList now = drill.shownKimariji();
+            QStringList unread = now;
+            unread.removeAll(QString());
+            EXPECT_EQ(QSet<QString>(unread.begin(), unread.end()).size(), unread.size());
+            EXPECT_EQ(now[43], u"あ（お）"_qs);
+            break;
+        }
+    }
+    EXPECT_GT(found, 0);
 }
 
 TEST(KimarijiJudging, PickedCardsAndCounts)

@@ -8,6 +8,7 @@
 #include "window/form1.h"
 #include "window/kimariji/kimarijichangepanel.h"
 #include "window/kimariji/kimarijichangescreen.h"
+#include "window/panels/answerbox.h"
 
 #include "drill/engine/drillengine.h"
 #include "drill/match/kimarijidrill.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -58,6 +60,29 @@ QList<PoemRecord> committedPoemsOf(const QString &path)
     PoemFileContents read = readPoemFile(path);
     EXPECT_FALSE(read.error.has_value());
     return read.poems;
+}
+
+// Hiragana of the plain and voiced rows as typed in romaji (し si, ち ti, つ tu, ふ hu, を wo);
+// empty for a text with any other character.
+QString romajiOf(const QString &hiragana)
+{
+    static const QString kana = u"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"
+                                u"まみむめもやゆよらりるれろわゐゑをがぎぐげござじずぜぞだぢづで"
+                                u"どばびぶべぼぱぴぷぺぽ"_qs;
+    static const QStringList letters = {
+        "a",  "i",  "u",  "e",  "o",  "ka", "ki", "ku", "ke", "ko", "sa", "si", "su", "se", "so",
+        "ta", "ti", "tu", "te", "to", "na", "ni", "nu", "ne", "no", "ha", "hi", "hu", "he", "ho",
+        "ma", "mi", "mu", "me", "mo", "ya", "yu", "yo", "ra", "ri", "ru", "re", "ro", "wa", "wi",
+        "we", "wo", "ga", "gi", "gu", "ge", "go", "za", "zi", "zu", "ze", "zo", "da", "di", "du",
+        "de", "do", "ba", "bi", "bu", "be", "bo", "pa", "pi", "pu", "pe", "po"};
+    QString typed;
+    for (const QChar c : hiragana) {
+        const qsizetype at = kana.indexOf(c);
+        if (at < 0)
+            return {};
+        typed += letters[at];
+    }
+    return typed;
 }
 
 class WindowKimarijiTest : public ::testing::Test
@@ -214,7 +239,10 @@ TEST_F(WindowKimarijiTest, ASeededRunOfFiveReadsIsKeptInTheHistoryAsASession)
     const KimarijiRunResults &results = expected.results();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return !sqliteRows(history, "SELECT id FROM session WHERE kind = 'kimariji'").isEmpty();
+            // A history still being made or written answers with an error: asked again.
+            const QStringList rows =
+                sqliteRows(history, "SELECT id FROM session WHERE kind = 'kimariji'");
+            return !rows.isEmpty() && !rows[0].startsWith(u"sqlite3 failed"_qs);
         },
         5000));
     EXPECT_EQ(sqliteRows(history, "SELECT seed, field_mode, level, planned, asked, finished,"
@@ -233,6 +261,67 @@ TEST_F(WindowKimarijiTest, ASeededRunOfFiveReadsIsKeptInTheHistoryAsASession)
     EXPECT_FALSE(form->kimarijiChange().isOpen());
     EXPECT_EQ(form->accessibleDescription(), u"開始画面"_qs);
     EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join(u'\n').toStdString();
+}
+
+TEST_F(WindowKimarijiTest, TheKimarijiTypedInRomajiIsJudgedAsKana)
+{
+    // ローマ字入力 is on, as it is on a first start; the screen's box converts as the drill's does.
+    const auto *drillBox = form->findChild<AnswerBox *>(QStringLiteral("Text1"));
+    ASSERT_NE(drillBox, nullptr);
+    ASSERT_TRUE(drillBox->romajiInput());
+    // A seed whose first read changes kimariji that can all be typed in romaji.
+    const QList<PoemRecord> poems = committedPoemsOf(committedPoemFile);
+    const KimarijiDrill::Options options{false, ChangeAnswerLevel::Typed};
+    quint64 seed = 1;
+    QStringList typed;
+    for (;; ++seed) {
+        KimarijiDrill drill(poems, seed, options);
+        const KimarijiRead read = *drill.readNext();
+        typed.clear();
+        for (const KimarijiChange &change : read.changes)
+            typed.append(romajiOf(change.after));
+        if (!typed.isEmpty() && !typed.contains(QString()))
+            break;
+    }
+
+    action("kimarijiChangeAction")->trigger();
+    KimarijiChangePanel *panel = screen();
+    ASSERT_NE(panel, nullptr);
+    byAccessibleName<QLineEdit>(*panel, u"シード"_qs)->setText(QString::number(seed));
+    byAccessibleName<QLineEdit>(*panel, u"シード"_qs)->setFocus();
+    press(Qt::Key_Return);
+    auto *box = byAccessibleName<AnswerBox>(*panel, u"新しい決まり字"_qs);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, typed.join(u' '));
+    EXPECT_FALSE(box->text().contains(u'a')) << box->text().toStdString();
+    press(Qt::Key_Return);
+    const QString judgement = panel->findChild<QLabel *>(QStringLiteral("judgementLabel"))->text();
+    EXPECT_TRUE(judgement.startsWith(u"正解！"_qs)) << typed.join(u' ').toStdString() << "\n"
+                                                    << judgement.toStdString();
+}
+
+TEST_F(WindowKimarijiTest, AWindowClosedDuringARunKeepsItAsUnfinished)
+{
+    const QString history = historyFilePath(programDir.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(history); }, 5000));
+    action("kimarijiChangeAction")->trigger();
+    KimarijiChangePanel *panel = screen();
+    ASSERT_NE(panel, nullptr);
+    byAccessibleName<QLineEdit>(*panel, u"シード"_qs)->setText(u"20261224"_qs);
+    byAccessibleName<QLineEdit>(*panel, u"シード"_qs)->setFocus();
+    press(Qt::Key_Return);
+    // Two reads answered, the third asked when the window closes.
+    for (int i = 0; i < 2; ++i) {
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+    }
+    ASSERT_EQ(panel->run().stage(), KimarijiRun::Stage::Asking);
+    form->close();
+    form.reset();
+    EXPECT_EQ(sqliteRows(history, "SELECT seed, level, planned, asked, finished FROM session"
+                                  " WHERE kind = 'kimariji'"),
+              QStringList({u"20261224|typed|100|2|0"_qs}));
 }
 
 TEST_F(WindowKimarijiTest, MatchOrderIsAnEntryKeptInThePreferencesAndTheGuideExplainsTheScreen)
@@ -289,6 +378,18 @@ TEST_F(WindowKimarijiTest, AFieldModeRunGrowsTheWindowForItsFieldOfFiftyCards)
               std::min(area->widget()->sizeHint().width(),
                        form->screen()->availableGeometry().width() - 2 * own->width()));
     EXPECT_TRUE(opponent->isVisibleTo(panel));
+
+    // Ended, and もう一度 from the results: the start part takes back the size it had, not the
+    // field's.
+    const QSize grown = clientArea->size();
+    press(Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    auto *seed = byAccessibleName<QLineEdit>(*panel, u"シード"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seed->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clientArea->size() == atStart; }))
+        << clientArea->width() << "x" << clientArea->height() << " grown " << grown.width() << "x"
+        << grown.height() << " at the start " << atStart.width() << "x" << atStart.height();
+    EXPECT_EQ(panel->geometry(), clientArea->rect());
 }
 
 } // namespace

@@ -581,6 +581,8 @@ void Form1::finish()
     if (m_finished)
         return;
     m_finished = true;
+    // A 決まり字変化 run under way is booked as unfinished.
+    m_kimarijiChange->finish();
     // Whatever was answered is booked already; no pause or tone is waited for.
     m_session->close();
     // A box left up would keep the program running after its window.
@@ -878,7 +880,7 @@ void Form1::showKimarijiChange()
     // Nothing under the screen takes a key or the focus meanwhile.
     m_startPanel->setEnabled(false);
     m_drillPanel->setEnabled(false);
-    m_kimarijiChange->open(contents.poems);
+    m_kimarijiChange->open(contents.poems, m_answerBox->romajiInput());
     setAccessibleDescription(QStringLiteral("決まり字変化"));
 }
 

@@ -9,12 +9,12 @@
 CurrentKimariji::CurrentKimariji(const QList<PoemRecord> &poems)
     : m_count(static_cast<int>(poems.size()))
 {
-    QList<QStringList> sounds;
-    sounds.reserve(m_count);
+    m_sounds.reserve(m_count);
     for (const PoemRecord &poem : poems) {
         m_printed.append(printedUpperPhrase(poem.kaminoku));
-        sounds.append(upperPhraseSounds(poem.kaminoku));
+        m_sounds.append(upperPhraseSounds(poem.kaminoku));
     }
+    const QList<QStringList> &sounds = m_sounds;
     m_agree.assign(static_cast<std::size_t>(m_count) * m_count, 0);
     constexpr qsizetype most = std::numeric_limits<unsigned char>::max();
     for (int a = 0; a < m_count; ++a) {
@@ -64,4 +64,21 @@ QString CurrentKimariji::printedOpening(int poem, int length) const
     if (poem < 0 || poem >= m_count)
         return {};
     return m_printed[poem].left(length);
+}
+
+QStringList CurrentKimariji::soundTexts(const QList<bool> &read) const
+{
+    const QList<int> counts = lengths(read);
+    QStringList texts;
+    texts.reserve(m_count);
+    for (int i = 0; i < m_count; ++i)
+        texts.append(soundOpening(i, counts[i]));
+    return texts;
+}
+
+QString CurrentKimariji::soundOpening(int poem, int length) const
+{
+    if (poem < 0 || poem >= m_count)
+        return {};
+    return m_sounds[poem].mid(0, length).join(QString());
 }

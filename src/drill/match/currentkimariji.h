@@ -35,9 +35,17 @@ public:
     /// The printed opening of `length` kana of card `poem`.
     QString printedOpening(int poem, int length) const;
 
+    /// Each unread card's current kimariji as it sounds when read aloud (あふ → おう, おほ → おお,
+    /// なには → なにわ), one sound for each printed kana; a read card gets an empty text.
+    QStringList soundTexts(const QList<bool> &read) const;
+
+    /// The sounds of the opening of `length` kana of card `poem`.
+    QString soundOpening(int poem, int length) const;
+
 private:
     int m_count{0};
-    QStringList m_printed; // each upper phrase as printed, without spaces
+    QStringList m_printed;       // each upper phrase as printed, without spaces
+    QList<QStringList> m_sounds; // each upper phrase's sounds, one for each printed kana
     std::vector<unsigned char>
         m_agree; // m_agree[a * count + b]: sounds the two share from the start
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/match/kimarijichange.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -28,10 +29,18 @@ QStringList splitTypedKimariji(const QString &line)
 
 namespace {
 
-MistakenAnswer mistakenFor(const QString &typed, const QStringList &current)
+// The unread card that `typed` names: the one it sounds, else the one it is shown as (「あ（お）」
+// copied from the field), else the one it spells; -1 for none.
+qsizetype namedCard(const QString &typed, const QStringList &current, const QStringList &sounds,
+                    const QStringList &shown)
 {
-    const qsizetype at = typed.isEmpty() ? -1 : current.indexOf(typed);
-    return {typed, static_cast<int>(at), at < 0 ? QString() : current[at]};
+    if (typed.isEmpty())
+        return -1;
+    for (const QStringList *texts : {&sounds, &shown, &current}) {
+        if (const qsizetype at = texts->indexOf(typed); at >= 0)
+            return at;
+    }
+    return -1;
 }
 
 ReadJudgement finished(const QList<KimarijiChange> &changes, const QList<bool> &caught,
@@ -53,19 +62,41 @@ ReadJudgement finished(const QList<KimarijiChange> &changes, const QList<bool> &
 
 } // namespace
 
-ReadJudgement judgeTyped(const QList<KimarijiChange> &changes, const QStringList &typed,
-                         const QStringList &current)
+QStringList shownKimariji(const QStringList &printed, const QStringList &sounds)
 {
+    QHash<QString, int> printedCount;
+    for (const QString &text : printed) {
+        if (!text.isEmpty())
+            ++printedCount[text];
+    }
+    QStringList shown = printed;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QString sound = sounds.value(i);
+        if (printedCount.value(printed[i]) > 1 && !sound.isEmpty() && sound != printed[i])
+            shown[i] += QStringLiteral("（") + sound + QStringLiteral("）");
+    }
+    return shown;
+}
+
+ReadJudgement judgeTyped(const QList<KimarijiChange> &changes, const QStringList &typed,
+                         const QStringList &current, const QStringList &sounds)
+{
+    const QStringList shown = shownKimariji(current, sounds);
     QList<bool> caught(changes.size(), false);
     QList<MistakenAnswer> mistaken;
     for (const QString &text : typed) {
-        const auto change = std::find_if(changes.begin(), changes.end(),
-                                         [&](const KimarijiChange &c) { return c.after == text; });
+        const qsizetype card = namedCard(text, current, sounds, shown);
+        // The card the text names by sound, else the change it spells.
+        auto change = std::find_if(changes.begin(), changes.end(),
+                                   [&](const KimarijiChange &c) { return c.poem == card; });
+        if (card < 0)
+            change = std::find_if(changes.begin(), changes.end(),
+                                  [&](const KimarijiChange &c) { return c.after == text; });
         const qsizetype at = change - changes.begin();
         if (change != changes.end() && !caught[at])
             caught[at] = true;
         else
-            mistaken.append(mistakenFor(text, current));
+            mistaken.append({text, static_cast<int>(card), card < 0 ? QString() : shown[card]});
     }
     return finished(changes, caught, std::move(mistaken));
 }

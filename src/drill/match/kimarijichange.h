@@ -58,11 +58,21 @@ QList<KimarijiChange> kimarijiChanges(const QStringList &before, const QStringLi
 /// The kimariji a learner typed in one line, parted by spaces (half- or full-width) or 、 and ，.
 QStringList splitTypedKimariji(const QString &line);
 
-/// Judges typed kimariji exactly: a text equal to a change's new kimariji catches it; any other
-/// is mistaken, naming the unread card whose kimariji it is (`current`: every card's kimariji
-/// now, empty for a read card). A change typed twice counts once, and the second is mistaken.
+/// Each unread card's kimariji as the field shows it: as printed, with its sound beside it where
+/// another unread card prints the same text with another sound (44 あふことの, the last お card, as
+/// 「あ（お）」 beside the last あ card). `printed` and `sounds` hold one text per card, empty for
+/// a read card.
+QStringList shownKimariji(const QStringList &printed, const QStringList &sounds);
+
+/// Judges typed kimariji by sound: a text that is a change's new kimariji as read aloud (あわ, お,
+/// おお, なにわ) or as printed (あは, を, おほ, なには) catches it. Any other text is mistaken,
+/// naming the unread card whose kimariji it sounds, or else is printed (`current`: every card's
+/// kimariji now as printed, `sounds` as read aloud, both empty for a read card). A sound names
+/// its card before a spelling does, so 「あ」 is the card that sounds あ, never 44 printed あ and
+/// sounding お. A change typed twice counts once, and the second is mistaken. Without `sounds`
+/// only the printed text is judged.
 ReadJudgement judgeTyped(const QList<KimarijiChange> &changes, const QStringList &typed,
-                         const QStringList &current);
+                         const QStringList &current, const QStringList &sounds = {});
 
 /// Judges picked cards: a changed card caught, any other card mistaken.
 ReadJudgement judgePicked(const QList<KimarijiChange> &changes, const QSet<int> &picked,

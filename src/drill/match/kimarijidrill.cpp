@@ -3,12 +3,18 @@
 
 KimarijiDrill::KimarijiDrill(const QList<PoemRecord> &poems, quint64 seed, Options options)
     : m_rule(poems), m_deal(dealMatch(seed, static_cast<int>(poems.size()))), m_options(options),
-      m_read(poems.size(), false), m_current(m_rule.texts(m_read))
+      m_read(poems.size(), false), m_current(m_rule.texts(m_read)),
+      m_sounds(m_rule.soundTexts(m_read))
 {
     m_results.seed = seed;
     m_results.fieldMode = options.fieldMode;
     m_results.level = options.level;
     m_results.cards = static_cast<int>(poems.size());
+}
+
+QStringList KimarijiDrill::shownKimariji() const
+{
+    return ::shownKimariji(m_current, m_sounds);
 }
 
 bool KimarijiDrill::asksAbout(int poem) const
@@ -21,10 +27,11 @@ std::optional<KimarijiRead> KimarijiDrill::readNext()
     if (m_pending || m_readCount >= m_deal.order.size())
         return std::nullopt;
     const int poem = m_deal.order[m_readCount++];
-    KimarijiRead read{poem, m_current[poem], {}};
+    KimarijiRead read{poem, shownKimariji().value(poem), {}};
     m_read[poem] = true;
     const QStringList before = m_current;
     m_current = m_rule.texts(m_read);
+    m_sounds = m_rule.soundTexts(m_read);
     QList<bool> asked(m_read.size(), false);
     for (qsizetype i = 0; i < asked.size(); ++i)
         asked[i] = !m_read[i] && asksAbout(static_cast<int>(i));
@@ -37,14 +44,14 @@ std::optional<ReadJudgement> KimarijiDrill::answerTyped(const QStringList &typed
 {
     if (!m_pending || m_options.level != ChangeAnswerLevel::Typed)
         return std::nullopt;
-    return answered(judgeTyped(m_pending->changes, typed, m_current), ticks);
+    return answered(judgeTyped(m_pending->changes, typed, m_current, m_sounds), ticks);
 }
 
 std::optional<ReadJudgement> KimarijiDrill::answerPicked(const QSet<int> &picked, qint64 ticks)
 {
     if (!m_pending || m_options.level != ChangeAnswerLevel::Picked)
         return std::nullopt;
-    return answered(judgePicked(m_pending->changes, picked, m_current), ticks);
+    return answered(judgePicked(m_pending->changes, picked, shownKimariji()), ticks);
 }
 
 std::optional<ReadJudgement> KimarijiDrill::answerCount(int count, qint64 ticks)

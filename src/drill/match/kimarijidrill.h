@@ -17,7 +17,7 @@
 struct KimarijiRead
 {
     int poem{-1};                  ///< the card read
-    QString kimariji;              ///< its kimariji when it was read
+    QString kimariji;              ///< its kimariji when it was read, as the field showed it
     QList<KimarijiChange> changes; ///< the kimariji that changed, on the field in field mode
 };
 
@@ -54,6 +54,11 @@ public:
 
     /// Each card's kimariji now, empty for a card read.
     const QStringList &currentKimariji() const { return m_current; }
+    /// Each card's kimariji now as read aloud, empty for a card read.
+    const QStringList &currentSounds() const { return m_sounds; }
+    /// Each card's kimariji now as the field shows it: printed, with the sound beside where two
+    /// unread cards print the same.
+    QStringList shownKimariji() const;
     /// Which cards have been read.
     const QList<bool> &readCards() const { return m_read; }
     /// Whether the drill asks about card `poem`'s changes.
@@ -69,6 +74,7 @@ private:
     Options m_options;
     QList<bool> m_read;
     QStringList m_current;
+    QStringList m_sounds;
     qsizetype m_readCount{0};
     std::optional<KimarijiRead> m_pending;
     KimarijiRunResults m_results;

@@ -2,9 +2,12 @@
 #include "window/kimariji/kimarijichangepanel.h"
 
 #include "drill/match/kimarijichange.h"
+#include "drill/match/kimarijitexts.h"
 #include "drill/match/matchdeal.h"
+#include "window/panels/answerbox.h"
 #include "window/results/resultscontent.h"
 #include "window/results/resultspanel.h"
+#include "window/system/eventloopclock.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,12 +23,10 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int tickMilliseconds = 10;
 // Cards in a row of the field's groups: a side of 25 as five rows of five, every card ten a row.
 constexpr int sideColumns = 5;
 constexpr int allColumns = 10;
@@ -50,37 +51,23 @@ QLabel *wrappedLabel(const QString &objectName)
     return label;
 }
 
-QString sideName(FieldSide side)
-{
-    switch (side) {
-    case FieldSide::Own:
-        return QStringLiteral("自陣");
-    case FieldSide::Opponent:
-        return QStringLiteral("敵陣");
-    case FieldSide::Dead:
-        return QStringLiteral("空札");
-    }
-    return {};
-}
-
 } // namespace
 
 KimarijiChangePanel::KimarijiChangePanel(QList<PoemRecord> poems, RandomSource &random,
-                                         TickSource ticks, QWidget *parent)
+                                         DrillClock *clock, QWidget *parent)
     : QFrame(parent), m_poems(std::move(poems)), m_random(random)
 {
+    if (!clock) {
+        m_ownClock = std::make_unique<EventLoopClock>(this);
+        clock = m_ownClock.get();
+    }
+    m_run = std::make_unique<KimarijiRun>(m_poems, *clock);
+    m_run->onOver = [this](const KimarijiRunResults &results) { showResults(results); };
+
     setObjectName(QStringLiteral("kimarijiChangePanel"));
     setAccessibleName(QStringLiteral("決まり字変化"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-
-    if (ticks == TickSource::OwnTimer) {
-        m_tickTimer = new QTimer(this);
-        m_tickTimer->setObjectName(QStringLiteral("kimarijiTickTimer"));
-        m_tickTimer->setInterval(tickMilliseconds);
-        m_tickTimer->setTimerType(Qt::PreciseTimer);
-        connect(m_tickTimer, &QTimer::timeout, this, &KimarijiChangePanel::tick);
-    }
 
     m_pages = new QStackedWidget(this);
     m_startPage = buildStartPage();
@@ -93,7 +80,8 @@ KimarijiChangePanel::KimarijiChangePanel(QList<PoemRecord> poems, RandomSource &
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
 
-    connect(m_resultsPanel, &ResultsPanel::againRequested, this, [this] { showStart(m_seed); });
+    connect(m_resultsPanel, &ResultsPanel::againRequested, this,
+            [this] { showStart(m_run->seed()); });
     connect(m_resultsPanel, &ResultsPanel::finishRequested, this,
             &KimarijiChangePanel::closeRequested);
     showStart();
@@ -116,6 +104,9 @@ QWidget *KimarijiChangePanel::buildStartPage()
                                    QStringLiteral("新しいシード"), QStringLiteral("newSeedButton"));
     m_seedMessage = wrappedLabel(QStringLiteral("seedMessage"));
     m_seedMessage->setAccessibleName(QStringLiteral("シードについての知らせ"));
+    m_ruleLabel = wrappedLabel(QStringLiteral("ruleLabel"));
+    m_ruleLabel->setText(kimarijiRuleText());
+    m_ruleLabel->setAccessibleName(QStringLiteral("決まり字変化のきまり"));
 
     m_fieldModeBox = new QCheckBox(QStringLiteral("場の札だけ（自陣25枚・敵陣25枚）(&F)"));
     m_fieldModeBox->setObjectName(QStringLiteral("fieldModeBox"));
@@ -129,16 +120,16 @@ QWidget *KimarijiChangePanel::buildStartPage()
     const struct
     {
         ChangeAnswerLevel level;
-        const char16_t *text;
-        const char16_t *name;
+        const char16_t *more; // said after the name, with the access key
     } choices[] = {
-        {ChangeAnswerLevel::Typed, u"決まり字を入力(&T)", u"決まり字を入力"},
-        {ChangeAnswerLevel::Picked, u"札を選ぶ(&I)", u"札を選ぶ"},
-        {ChangeAnswerLevel::Count, u"枚数だけ（何枚変わったか）(&K)", u"枚数だけ"},
+        {ChangeAnswerLevel::Typed, u"(&T)"},
+        {ChangeAnswerLevel::Picked, u"(&I)"},
+        {ChangeAnswerLevel::Count, u"（何枚変わったか）(&K)"},
     };
     for (const auto &choice : choices) {
-        auto *b = new QRadioButton(QString::fromUtf16(choice.text));
-        b->setAccessibleName(QString::fromUtf16(choice.name));
+        const QString name = changeLevelName(choice.level);
+        auto *b = new QRadioButton(name + QString::fromUtf16(choice.more));
+        b->setAccessibleName(name);
         b->setObjectName(QStringLiteral("levelButton"));
         m_levelGroup->addButton(b, static_cast<int>(choice.level));
         levelLayout->addWidget(b);
@@ -161,6 +152,7 @@ QWidget *KimarijiChangePanel::buildStartPage()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(3);
+    layout->addWidget(m_ruleLabel);
     layout->addLayout(seedRow);
     layout->addWidget(m_seedMessage);
     layout->addWidget(m_fieldModeBox);
@@ -190,10 +182,13 @@ QWidget *KimarijiChangePanel::buildRunPage()
     m_readLabel->setFont(bold);
     m_promptLabel = wrappedLabel(QStringLiteral("promptLabel"));
 
-    m_typedBox = new QLineEdit;
+    m_typedBox = new AnswerBox;
     m_typedBox->setObjectName(QStringLiteral("typedKimarijiBox"));
     m_typedBox->setAccessibleName(QStringLiteral("新しい決まり字"));
     m_typedBox->setMaxLength(200);
+    // A held Enter is told apart before the box takes it; a fresh one, any romaji finished.
+    m_typedBox->installEventFilter(this);
+    connect(m_typedBox, &AnswerBox::enterPressed, this, &KimarijiChangePanel::enter);
     m_countBox = new QSpinBox;
     m_countBox->setObjectName(QStringLiteral("changeCountBox"));
     m_countBox->setAccessibleName(QStringLiteral("決まり字が変わった札の枚数"));
@@ -246,14 +241,25 @@ QWidget *KimarijiChangePanel::buildRunPage()
 
 void KimarijiChangePanel::showStart(std::optional<quint64> seed)
 {
-    if (m_tickTimer)
-        m_tickTimer->stop();
-    m_stage = Stage::Start;
+    const bool again = m_run->stage() != Stage::Start;
+    m_run->reset();
     m_seedBox->setText(QString::number(seed ? *seed : newMatchSeed(m_random)));
     m_seedMessage->clear();
     m_pages->setCurrentWidget(m_startPage);
     m_seedBox->setFocus(Qt::OtherFocusReason);
     m_seedBox->selectAll();
+    if (again)
+        emit startShown();
+}
+
+void KimarijiChangePanel::stopRun()
+{
+    stop();
+}
+
+void KimarijiChangePanel::setRomajiInput(bool on)
+{
+    m_typedBox->setRomajiInput(on);
 }
 
 QPushButton *KimarijiChangePanel::cardButton(int poem)
@@ -262,7 +268,7 @@ QPushButton *KimarijiChangePanel::cardButton(int poem)
     b->setObjectName(QStringLiteral("cardButton"));
     b->setProperty("poem", poem);
     b->setAccessibleName(cardName(poem, m_poems));
-    b->setCheckable(m_drill->options().level == ChangeAnswerLevel::Picked);
+    b->setCheckable(drill()->options().level == ChangeAnswerLevel::Picked);
     // Only a card that can be picked takes the focus; otherwise the field is there to be read.
     b->setFocusPolicy(b->isCheckable() ? Qt::StrongFocus : Qt::NoFocus);
     b->setMinimumWidth(40);
@@ -273,7 +279,7 @@ QPushButton *KimarijiChangePanel::cardButton(int poem)
 void KimarijiChangePanel::buildField()
 {
     m_cardButtons.clear();
-    const KimarijiDrill::Options options = m_drill->options();
+    const KimarijiDrill::Options options = drill()->options();
     auto *field = new QWidget;
     field->setObjectName(QStringLiteral("field"));
     auto *layout = new QHBoxLayout(field);
@@ -291,9 +297,9 @@ void KimarijiChangePanel::buildField()
         layout->addWidget(group);
     };
     if (options.fieldMode) {
-        addGroup(QStringLiteral("自陣"), QStringLiteral("ownSide"), m_drill->deal().own,
+        addGroup(QStringLiteral("自陣"), QStringLiteral("ownSide"), drill()->deal().own,
                  sideColumns);
-        addGroup(QStringLiteral("敵陣"), QStringLiteral("opponentSide"), m_drill->deal().opponent,
+        addGroup(QStringLiteral("敵陣"), QStringLiteral("opponentSide"), drill()->deal().opponent,
                  sideColumns);
     } else if (options.level == ChangeAnswerLevel::Picked) {
         QList<int> all(m_poems.size());
@@ -308,7 +314,7 @@ void KimarijiChangePanel::buildField()
 
 void KimarijiChangePanel::showCardKimariji(const QStringList &kimariji)
 {
-    const QList<bool> &read = m_drill->readCards();
+    const QList<bool> &read = drill()->readCards();
     for (QPushButton *b : std::as_const(m_cardButtons)) {
         const int poem = b->property("poem").toInt();
         // A card read leaves the field, as it is taken in a match.
@@ -319,7 +325,7 @@ void KimarijiChangePanel::showCardKimariji(const QStringList &kimariji)
 
 void KimarijiChangePanel::startRun()
 {
-    if (m_stage != Stage::Start)
+    if (m_run->stage() != Stage::Start)
         return;
     const std::optional<quint64> seed = parseMatchSeed(m_seedBox->text());
     if (!seed) {
@@ -330,11 +336,12 @@ void KimarijiChangePanel::startRun()
         m_seedBox->selectAll();
         return;
     }
-    m_seed = *seed;
     KimarijiDrill::Options options;
     options.fieldMode = m_fieldModeBox->isChecked();
     options.level = static_cast<ChangeAnswerLevel>(m_levelGroup->checkedId());
-    m_drill = std::make_unique<KimarijiDrill>(m_poems, m_seed, options);
+    m_run->start(*seed, options);
+    if (!drill())
+        return;
     buildField();
     m_typedBox->setVisible(options.level == ChangeAnswerLevel::Typed);
     m_countBox->setVisible(options.level == ChangeAnswerLevel::Count);
@@ -346,43 +353,29 @@ void KimarijiChangePanel::startRun()
         m_answerCaption->setText(QStringLiteral("枚数(&A)："));
         m_answerCaption->setBuddy(m_countBox);
     }
+    if (m_run->stage() == Stage::Over)
+        return;
     m_pages->setCurrentWidget(m_runPage);
-    emit runStarted(m_seed, options);
-    m_stage = Stage::Judged;
-    nextRead();
+    emit runStarted(*seed, options);
+    showRead();
 }
 
 void KimarijiChangePanel::nextRead()
 {
-    if (m_stage != Stage::Judged)
-        return;
-    const QStringList before = m_drill->currentKimariji();
-    m_read = m_drill->readNext();
-    if (!m_read) {
-        finish();
-        return;
-    }
-    const ChangeAnswerLevel level = m_drill->options().level;
-    m_progressLabel->setText(QStringLiteral("%1 / %2 枚目")
-                                 .arg(m_drill->results().reads + 1)
-                                 .arg(m_drill->deal().order.size()));
-    m_readLabel->setText(readText(*m_read));
-    switch (level) {
-    case ChangeAnswerLevel::Typed:
-        m_promptLabel->setText(
-            QStringLiteral("決まり字が変わった札の新しい決まり字を、空白で区切って入力してください"
-                           "（なければ空のまま Enter）。"));
-        break;
-    case ChangeAnswerLevel::Picked:
-        m_promptLabel->setText(
-            QStringLiteral("決まり字が変わった札を選んでください（Space で選ぶ、Enter で判定）。"));
-        break;
-    case ChangeAnswerLevel::Count:
-        m_promptLabel->setText(QStringLiteral("決まり字が変わった札は何枚？"));
-        break;
-    }
+    if (m_run->next() && m_run->stage() == Stage::Asking)
+        showRead();
+}
+
+void KimarijiChangePanel::showRead()
+{
+    const KimarijiRead &read = *m_run->read();
+    const ChangeAnswerLevel level = drill()->options().level;
+    m_progressLabel->setText(
+        readProgressText(drill()->results().reads + 1, int(drill()->deal().order.size())));
+    m_readLabel->setText(readText(read, m_poems, drill()->options().fieldMode, drill()->deal()));
+    m_promptLabel->setText(changePromptText(level));
     // The cards show the kimariji the learner keeps in mind: as they were before this read.
-    showCardKimariji(before);
+    showCardKimariji(m_run->shownKimariji());
     for (QPushButton *b : std::as_const(m_cardButtons))
         b->setChecked(false);
     m_typedBox->clear();
@@ -390,12 +383,10 @@ void KimarijiChangePanel::nextRead()
     m_countBox->setValue(0);
     m_countBox->setReadOnly(false);
     m_judgementLabel->clear();
+    m_judgementLabel->setAccessibleName(QStringLiteral("判定"));
+    m_judgementLabel->setAccessibleDescription(QString());
     m_judgeButton->setVisible(true);
     m_nextButton->setVisible(false);
-    m_stage = Stage::Asking;
-    m_ticks = 0;
-    if (m_tickTimer)
-        m_tickTimer->start();
 
     QWidget *answer = m_typedBox;
     if (level == ChangeAnswerLevel::Count) {
@@ -416,14 +407,12 @@ void KimarijiChangePanel::nextRead()
 
 void KimarijiChangePanel::judge()
 {
-    if (m_stage != Stage::Asking)
+    if (m_run->stage() != Stage::Asking)
         return;
-    if (m_tickTimer)
-        m_tickTimer->stop();
     std::optional<ReadJudgement> judgement;
-    switch (m_drill->options().level) {
+    switch (drill()->options().level) {
     case ChangeAnswerLevel::Typed:
-        judgement = m_drill->answerTyped(splitTypedKimariji(m_typedBox->text()), m_ticks);
+        judgement = m_run->answerTyped(m_typedBox->text());
         break;
     case ChangeAnswerLevel::Picked: {
         QSet<int> picked;
@@ -431,19 +420,23 @@ void KimarijiChangePanel::judge()
             if (b->isChecked() && b->isVisibleTo(m_runPage))
                 picked.insert(b->property("poem").toInt());
         }
-        judgement = m_drill->answerPicked(picked, m_ticks);
+        judgement = m_run->answerPicked(picked);
         break;
     }
     case ChangeAnswerLevel::Count:
         m_countBox->interpretText();
-        judgement = m_drill->answerCount(m_countBox->value(), m_ticks);
+        judgement = m_run->answerCount(m_countBox->value());
         break;
     }
     if (!judgement)
         return;
-    m_stage = Stage::Judged;
-    m_judgementLabel->setText(judgementText(*judgement));
-    showCardKimariji(m_drill->currentKimariji());
+    const ChangeAnswerLevel level = drill()->options().level;
+    const QStringList shown = m_run->shownKimariji();
+    m_judgementLabel->setText(judgementText(*judgement, *m_run->read(), level, shown, m_poems));
+    // A screen reader hears the verdict with the label's name, and the rest as its description.
+    m_judgementLabel->setAccessibleName(QStringLiteral("判定：") + verdictText(*judgement, level));
+    m_judgementLabel->setAccessibleDescription(m_judgementLabel->text());
+    showCardKimariji(shown);
     // The focus stays in the answer, so that the next Enter goes on to the next read through the
     // panel, where a held Enter is told apart; only 判定 pressed hands it to 次へ.
     const bool judgedByButton = m_judgeButton->hasFocus();
@@ -457,70 +450,42 @@ void KimarijiChangePanel::judge()
 
 void KimarijiChangePanel::stop()
 {
-    if (m_stage == Stage::Asking || m_stage == Stage::Judged)
-        finish();
+    m_run->stop();
 }
 
-void KimarijiChangePanel::finish()
+void KimarijiChangePanel::showResults(const KimarijiRunResults &results)
 {
-    if (m_tickTimer)
-        m_tickTimer->stop();
-    m_stage = Stage::Over;
-    m_read.reset();
-    const KimarijiRunResults results = m_drill->results();
     m_pages->setCurrentWidget(m_resultsPanel);
     m_resultsPanel->showResults(kimarijiResultsContent(results, m_poems));
     emit finished(results);
 }
 
-void KimarijiChangePanel::tick()
+void KimarijiChangePanel::enter()
 {
-    if (m_stage == Stage::Asking)
-        ++m_ticks;
-}
-
-QString KimarijiChangePanel::readText(const KimarijiRead &read) const
-{
-    QString text = cardName(read.poem, m_poems).section(u' ', 0, 0);
-    if (read.poem >= 0 && read.poem < m_poems.size())
-        text += QStringLiteral("　") + m_poems[read.poem].kaminoku;
-    text += QStringLiteral("　決まり字 ") +
-            (read.kimariji.isEmpty() ? QStringLiteral("（最後の一枚）") : read.kimariji);
-    if (m_drill->options().fieldMode)
-        text += QStringLiteral("（") + sideName(m_drill->deal().sideOf(read.poem)) +
-                QStringLiteral("）");
-    return text;
-}
-
-QString KimarijiChangePanel::judgementText(const ReadJudgement &j) const
-{
-    QStringList lines;
-    const bool count = m_drill->options().level == ChangeAnswerLevel::Count;
-    if (j.right())
-        lines.append(j.asked == 0 ? QStringLiteral("正解！ 決まり字が変わった札はありません。")
-                                  : QStringLiteral("正解！ %1 枚とも当たりです。").arg(j.asked));
-    else if (count)
-        lines.append(QStringLiteral("不正解： 決まり字が変わった札は %1 枚でした。").arg(j.asked));
-    else if (j.mistaken == 0)
-        lines.append(QStringLiteral("不正解： 当てた変化 %1 / %2").arg(j.caught).arg(j.asked));
-    else
-        lines.append(QStringLiteral("不正解： 当てた変化 %1 / %2、誤った答え %3")
-                         .arg(j.caught)
-                         .arg(j.asked)
-                         .arg(j.mistaken));
-    // Every change of the read, old and new side by side: caught, missed, or at the count level
-    // just shown.
-    for (const KimarijiChange &change : m_read->changes) {
-        const QString how = count                              ? QStringLiteral("変化　")
-                            : j.missedChanges.contains(change) ? QStringLiteral("見逃し　")
-                                                               : QStringLiteral("当たり　");
-        lines.append(how + changeLine(change.poem, change.before, change.after, m_poems));
+    switch (m_run->stage()) {
+    case Stage::Start:
+        startRun();
+        break;
+    case Stage::Asking:
+        judge();
+        break;
+    case Stage::Judged:
+        nextRead();
+        break;
+    case Stage::Over:
+        break;
     }
-    for (const MistakenAnswer &answer : j.mistakenAnswers)
-        lines.append(QStringLiteral("誤り　") +
-                     mistakenLine(answer.typed, answer.poem, answer.current, m_poems));
-    lines.append(QStringLiteral("Enter で次の札へ。"));
-    return lines.join(u'\n');
+}
+
+bool KimarijiChangePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A held Enter would run through the reads unseen: the answer box never sees its repeats.
+    if (watched == m_typedBox && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->isAutoRepeat())
+            return true;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 bool KimarijiChangePanel::event(QEvent *event)
@@ -546,7 +511,7 @@ void KimarijiChangePanel::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_Escape) {
         if (event->isAutoRepeat())
             return;
-        if (m_stage == Stage::Start)
+        if (m_run->stage() == Stage::Start)
             emit closeRequested();
         else
             stop();
@@ -556,19 +521,7 @@ void KimarijiChangePanel::keyPressEvent(QKeyEvent *event)
         // A held Enter would run through the reads unseen: only a fresh press counts.
         if (event->isAutoRepeat())
             return;
-        switch (m_stage) {
-        case Stage::Start:
-            startRun();
-            break;
-        case Stage::Asking:
-            judge();
-            break;
-        case Stage::Judged:
-            nextRead();
-            break;
-        case Stage::Over:
-            break;
-        }
+        enter();
         return;
     }
     QFrame::keyPressEvent(event);

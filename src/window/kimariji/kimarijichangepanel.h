@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drill/match/kimarijidrill.h"
+#include "drill/match/kimarijirun.h"
 #include "drill/match/kimarijirunresults.h"
 #include "drill/poems/poemfile.h"
 
@@ -12,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class AnswerBox;
+class DrillClock;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -20,7 +23,6 @@ class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QStackedWidget;
-class QTimer;
 class RandomSource;
 class ResultsPanel;
 
@@ -28,34 +30,32 @@ class ResultsPanel;
 /// one typed in to replay a match), 場の札だけ and the level; its run part shows each card as it
 /// is read and asks about the kimariji that changed; the judgement shows what was missed and
 /// mistaken, old and new side by side; at the end, or at やめる, the results of what was
-/// answered. The panel keeps the state of the run; it never waits: each answer's time is counted
-/// in ticks, from its own 10 ms timer or from the window's.
+/// answered. The run itself, its stages, its time and its words, is a `KimarijiRun`; the panel
+/// shows it and hands it the learner's answers. The kimariji is typed in the drill's answer box,
+/// romaji input and all.
 class KimarijiChangePanel : public QFrame
 {
     Q_OBJECT
 
 public:
-    /// Where the ticks of an answer's time come from.
-    enum class TickSource
-    {
-        OwnTimer, ///< a 10 ms timer of the panel's, running while a question is open
-        Caller,   ///< whoever holds the panel calls `tick` every 10 ms
-    };
-
-    /// A panel over the hundred `poems`, showing its start part; `random` draws new seeds.
-    KimarijiChangePanel(QList<PoemRecord> poems, RandomSource &random,
-                        TickSource ticks = TickSource::OwnTimer, QWidget *parent = nullptr);
+    /// A panel over the hundred `poems`, showing its start part; `random` draws new seeds and
+    /// `clock` times the answers (the window's event loop when null).
+    KimarijiChangePanel(QList<PoemRecord> poems, RandomSource &random, DrillClock *clock = nullptr,
+                        QWidget *parent = nullptr);
     ~KimarijiChangePanel() override;
 
     /// Shows the start part with a new seed, or with `seed` (to replay a match).
     void showStart(std::optional<quint64> seed = std::nullopt);
 
     /// The run under way or last ended; null before the first start.
-    const KimarijiDrill *drill() const { return m_drill.get(); }
+    const KimarijiDrill *drill() const { return m_run->drill(); }
+    const KimarijiRun &run() const { return *m_run; }
 
-public slots:
-    /// One tick of 10 ms: counted only while a question is open.
-    void tick();
+    /// Ends the run under way with what was answered, as やめる does; nothing when none is.
+    void stopRun();
+
+    /// Turns romaji input of the typed kimariji on or off.
+    void setRomajiInput(bool on);
 
 signals:
     /// A run started with this seed and these options.
@@ -64,19 +64,15 @@ signals:
     void finished(const KimarijiRunResults &results);
     /// The learner leaves the screen: 閉じる or Esc on the start part, 終わる on the results.
     void closeRequested();
+    /// The start part is shown again, after a run.
+    void startShown();
 
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    enum class Stage
-    {
-        Start,
-        Asking,
-        Judged,
-        Over,
-    };
+    using Stage = KimarijiRun::Stage;
 
     QWidget *buildStartPage();
     QWidget *buildRunPage();
@@ -84,22 +80,19 @@ private:
     QPushButton *cardButton(int poem);
     void showCardKimariji(const QStringList &kimariji);
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void enter();
     void startRun();
     void nextRead();
+    void showRead();
     void judge();
     void stop();
-    void finish();
-    QString readText(const KimarijiRead &read) const;
-    QString judgementText(const ReadJudgement &judgement) const;
+    void showResults(const KimarijiRunResults &results);
 
     QList<PoemRecord> m_poems;
     RandomSource &m_random;
-    Stage m_stage{Stage::Start};
-    std::unique_ptr<KimarijiDrill> m_drill;
-    std::optional<KimarijiRead> m_read;
-    quint64 m_seed{0};
-    qint64 m_ticks{0};
-    QTimer *m_tickTimer{nullptr}; // null when the caller ticks
+    std::unique_ptr<DrillClock> m_ownClock; // when none was given
+    std::unique_ptr<KimarijiRun> m_run;
 
     QStackedWidget *m_pages{nullptr};
     QWidget *m_startPage{nullptr};
@@ -109,6 +102,7 @@ private:
     QLineEdit *m_seedBox{nullptr};
     QPushButton *m_newSeedButton{nullptr};
     QLabel *m_seedMessage{nullptr};
+    QLabel *m_ruleLabel{nullptr};
     QCheckBox *m_fieldModeBox{nullptr};
     QButtonGroup *m_levelGroup{nullptr};
     QPushButton *m_startButton{nullptr};
@@ -118,7 +112,7 @@ private:
     QLabel *m_readLabel{nullptr};
     QLabel *m_promptLabel{nullptr};
     QLabel *m_answerCaption{nullptr};
-    QLineEdit *m_typedBox{nullptr};
+    AnswerBox *m_typedBox{nullptr};
     QSpinBox *m_countBox{nullptr};
     QScrollArea *m_fieldArea{nullptr};
     QList<QPushButton *> m_cardButtons; // in the field's order; each has its card as "poem"

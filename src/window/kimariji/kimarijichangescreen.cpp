@@ -25,13 +25,18 @@ KimarijiChangeScreen::KimarijiChangeScreen(QWidget &clientArea, RandomSource &ra
 
 KimarijiChangeScreen::~KimarijiChangeScreen() = default;
 
-void KimarijiChangeScreen::open(const QList<PoemRecord> &poems)
+void KimarijiChangeScreen::open(const QList<PoemRecord> &poems, bool romajiInput)
 {
     if (m_panel)
         return;
-    m_panel = new KimarijiChangePanel(poems, m_random, KimarijiChangePanel::TickSource::OwnTimer,
-                                      &m_clientArea);
+    m_panel = new KimarijiChangePanel(poems, m_random, nullptr, &m_clientArea);
+    m_panel->setRomajiInput(romajiInput);
     connect(m_panel, &KimarijiChangePanel::closeRequested, this, &KimarijiChangeScreen::close);
+    // Back at the start after a run, the screen gives up the room the field took.
+    connect(m_panel, &KimarijiChangePanel::startShown, this, [this] {
+        m_clientArea.window()->resize(m_ownWindowSize);
+        QTimer::singleShot(0, this, &KimarijiChangeScreen::grow);
+    });
     connect(m_panel, &KimarijiChangePanel::runStarted, this, [this] {
         m_runStarted = QDateTime::currentDateTime();
         // The field's cards take their names with the first read, once this signal is over: the
@@ -51,6 +56,12 @@ void KimarijiChangeScreen::open(const QList<PoemRecord> &poems)
     if (auto *seed = m_panel->findChild<QWidget *>(QStringLiteral("seedBox")))
         seed->setFocus(Qt::OtherFocusReason);
     emit opened();
+}
+
+void KimarijiChangeScreen::finish()
+{
+    if (m_panel)
+        m_panel->stopRun();
 }
 
 void KimarijiChangeScreen::close()

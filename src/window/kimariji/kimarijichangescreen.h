@@ -30,9 +30,12 @@ public:
     /// The screen while it is open, else null.
     KimarijiChangePanel *panel() const { return m_panel; }
 
-    /// Opens the screen's start part over the hundred `poems`, with the keys; nothing when it is
-    /// open already.
-    void open(const QList<PoemRecord> &poems);
+    /// Opens the screen's start part over the hundred `poems`, with the keys, the kimariji typed
+    /// in romaji when `romajiInput`; nothing when it is open already.
+    void open(const QList<PoemRecord> &poems, bool romajiInput = false);
+    /// Ends the run under way, as the window closes: what was answered is told as a run that
+    /// ended unfinished. Nothing when no run is under way.
+    void finish();
     /// Closes the screen and gives the client area its size back.
     void close();
 

@@ -3,25 +3,9 @@
 
 #include "base/recordfile.h"
 #include "drill/match/kimarijirunresults.h"
+#include "drill/match/kimarijitexts.h"
 #include "drill/poems/poemfile.h"
 #include "drill/tickseconds.h"
-
-namespace {
-
-QString levelName(ChangeAnswerLevel level)
-{
-    switch (level) {
-    case ChangeAnswerLevel::Typed:
-        return QStringLiteral("決まり字を入力");
-    case ChangeAnswerLevel::Picked:
-        return QStringLiteral("札を選ぶ");
-    case ChangeAnswerLevel::Count:
-        return QStringLiteral("枚数だけ");
-    }
-    return {};
-}
-
-} // namespace
 
 ResultsContent sessionResultsContent(const SessionResultTexts &texts)
 {
@@ -37,38 +21,12 @@ ResultsContent sessionResultsContent(const SessionResultTexts &texts)
     return c;
 }
 
-QString cardName(int poem, const QList<PoemRecord> &poems)
-{
-    if (poem < 0 || poem >= poems.size())
-        return QStringLiteral("%1番").arg(poem + 1);
-    const PoemRecord &p = poems[poem];
-    const QString number = p.id.printed();
-    return number + QStringLiteral("番 ") +
-           p.kaminoku.section(u' ', 0, 0, QString::SectionSkipEmpty);
-}
-
-QString changeLine(int poem, const QString &before, const QString &after,
-                   const QList<PoemRecord> &poems)
-{
-    return cardName(poem, poems) + QStringLiteral("　") + before + QStringLiteral(" → ") + after;
-}
-
-QString mistakenLine(const QString &typed, int poem, const QString &current,
-                     const QList<PoemRecord> &poems)
-{
-    const QString head = typed.isEmpty() ? QString() : typed + QStringLiteral("：");
-    if (poem < 0)
-        return head + QStringLiteral("どの札の決まり字でもありません");
-    return head + cardName(poem, poems) + QStringLiteral(" は変わっていません（") + current +
-           QStringLiteral("）");
-}
-
 ResultsContent kimarijiResultsContent(const KimarijiRunResults &r, const QList<PoemRecord> &poems)
 {
     ResultsContent c;
     c.heading = (r.complete() ? QStringLiteral("決まり字変化 終了（")
                               : QStringLiteral("決まり字変化 途中で終了（")) +
-                levelName(r.level) +
+                changeLevelName(r.level) +
                 (r.fieldMode ? QStringLiteral("・場の札だけ）") : QStringLiteral("）"));
     c.figures = {
         QStringLiteral("読んだ札 %1 / %2").arg(r.reads).arg(r.cards),

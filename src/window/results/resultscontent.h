@@ -40,15 +40,3 @@ ResultsContent sessionResultsContent(const SessionResultTexts &texts);
 /// the seed that replays the match, and each missed change and mistaken answer on a line.
 ResultsContent kimarijiResultsContent(const KimarijiRunResults &results,
                                       const QList<PoemRecord> &poems);
-
-/// Card `poem` as a line names it: its number and the first part of its upper phrase, e.g.
-/// 「74番 うかりける」.
-QString cardName(int poem, const QList<PoemRecord> &poems);
-
-/// A change of kimariji, old and new side by side: 「74番 うかりける　うか → う」.
-QString changeLine(int poem, const QString &before, const QString &after,
-                   const QList<PoemRecord> &poems);
-
-/// An answer that named no change, e.g. 「む：87番 むらさめの は変わっていません（む）」.
-QString mistakenLine(const QString &typed, int poem, const QString &current,
-                     const QList<PoemRecord> &poems);
