@@ -36,7 +36,7 @@ const std::vector<std::vector<std::string>> layers = {
     {"window/panels", "window/system"},
     {"window/settings"},
     {"window/results"},
-    {"window/kimariji"},
+    {"window/kimariji", "window/field"},
     {"window"},
 };
 

@@ -27,6 +27,7 @@
 #include "window/controls/artwork.h"
 #include "window/controls/clientarealayout.h"
 #include "window/controls/formcontrols.h"
+#include "window/field/fieldscreen.h"
 #include "window/kimariji/kimarijichangescreen.h"
 #include "window/panels/answerbox.h"
 #include "window/panels/drillpanel.h"
@@ -156,12 +157,14 @@ Form1::Form1(FormEnvironment environment, QWidget *parent)
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
     buildControls();
     m_kimarijiChange = new KimarijiChangeScreen(*m_clientArea, *m_random, this);
+    m_field = new FieldScreen(*m_clientArea, *m_random, this);
     m_preferences->attach(*m_engine, *m_answerBox, *m_menus);
     m_preferences->attachPause(*m_session, *m_menus);
 #ifdef MIROKASA_VOICE
     if (m_ownSound) {
         m_voice = std::make_unique<VoiceReader>(*m_ownSound);
         m_preferences->attachVoice(*m_voice, VoiceReader::voicePathIn(programDirectory()));
+        m_field->setVoice(m_voice.get());
     }
 #endif
     m_passScreens = new PassScreens(
@@ -227,6 +230,8 @@ void Form1::connectMenus()
     connect(m_menus, &MainMenus::drillSetRequested, this, &Form1::chooseDrillSet);
     connect(m_menus, &MainMenus::reviewRequested, this, &Form1::showReview);
     connect(m_menus, &MainMenus::kimarijiChangeRequested, this, &Form1::showKimarijiChange);
+    connect(m_menus, &MainMenus::fieldRequested, this, &Form1::showField);
+    connect(m_field, &FieldScreen::closed, this, &Form1::kimarijiChangeClosed);
     connect(m_kimarijiChange, &KimarijiChangeScreen::closed, this, &Form1::kimarijiChangeClosed);
     connect(m_kimarijiChange, &KimarijiChangeScreen::runEnded, this,
             [this](const QDateTime &started, const KimarijiRunResults &results) {
@@ -583,6 +588,7 @@ void Form1::finish()
     m_finished = true;
     // A 決まり字変化 run under way is booked as unfinished.
     m_kimarijiChange->finish();
+    m_field->finish();
     // Whatever was answered is booked already; no pause or tone is waited for.
     m_session->close();
     // A box left up would keep the program running after its window.
@@ -882,6 +888,26 @@ void Form1::showKimarijiChange()
     m_drillPanel->setEnabled(false);
     m_kimarijiChange->open(contents.poems, m_answerBox->romajiInput());
     setAccessibleDescription(QStringLiteral("決まり字変化"));
+}
+
+void Form1::showField()
+{
+    if (m_field->isOpen() || m_kimarijiChange->isOpen())
+        return;
+    const QString path = findPoemFile(m_workingDirectory, m_programDirectory);
+    const PoemFileContents contents = readPoemFile(path);
+    if (contents.error) {
+        m_notifier->notify(poemFileMessage(*contents.error, path));
+        return;
+    }
+    if (m_session->state() == DrillState::Ranking)
+        hideRanking();
+    // The drill waits under the screen as under 決まり字変化's, and takes no key.
+    m_session->hold(HoldReason::KimarijiChange);
+    m_startPanel->setEnabled(false);
+    m_drillPanel->setEnabled(false);
+    m_field->open(contents.poems);
+    setAccessibleDescription(QStringLiteral("一人取り"));
 }
 
 void Form1::kimarijiChangeClosed()

@@ -23,6 +23,7 @@ class DrillPanel;
 class DrillSession;
 class EventLoopClock;
 class HoldingNotifier;
+class FieldScreen;
 class KimarijiChangeScreen;
 class PreferencesController;
 class ScoreKeeper;
@@ -163,6 +164,8 @@ private:
     void showKimarijiChange();
     /// The screen has closed: back to the start panel or the held drill.
     void kimarijiChangeClosed();
+    /// 練習 > 一人取り: its screen over the client area; the drill waits as for 決まり字変化.
+    void showField();
 
     QString m_programDirectory;
     QString m_workingDirectory;
@@ -200,6 +203,7 @@ private:
     MainMenus *m_menus{nullptr};
     ReviewPanel *m_reviewPanel{nullptr};
     KimarijiChangeScreen *m_kimarijiChange{nullptr};
+    FieldScreen *m_field{nullptr};
     PassScreens *m_passScreens{nullptr};
 
     DrillPanel *m_drillPanel{nullptr};

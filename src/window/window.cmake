@@ -15,6 +15,9 @@ add_library(mirokasa_window STATIC
     controls/formcontrols.cpp controls/formcontrols.h
     controls/lazyiconstyle.cpp controls/lazyiconstyle.h
     controls/twipslayout.cpp controls/twipslayout.h
+    field/fieldpanel.cpp field/fieldpanel.h
+    field/fieldscreen.cpp field/fieldscreen.h
+    field/fieldview.cpp field/fieldview.h
     kimariji/kimarijichangepanel.cpp kimariji/kimarijichangepanel.h
     kimariji/kimarijichangescreen.cpp kimariji/kimarijichangescreen.h
     panels/answerbox.cpp panels/answerbox.h
