@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/backgroundrecording.h"
 
+#include "drill/field/fieldresults.h"
 #include "drill/match/kimarijirunresults.h"
 #include "drill/session/session.h"
 
@@ -87,6 +88,13 @@ void BackgroundRecording::kimarijiRunEnded(const QDateTime &started,
 {
     post([this, started, results, ended = QDateTime::currentDateTime()] {
         m_recorder->kimarijiRunEndedAt(started, ended, results);
+    });
+}
+
+void BackgroundRecording::fieldRunEnded(const QDateTime &started, const FieldRunResults &results)
+{
+    post([this, started, results, ended = QDateTime::currentDateTime()] {
+        m_recorder->fieldRunEndedAt(started, ended, results);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QtPlugin>
 
 class QDateTime;
+struct FieldRunResults;
 struct KimarijiRunResults;
 
 #include <functional>
@@ -30,6 +31,9 @@ public:
     /// A 決まり字変化 run that started at `started` has ended now with `results`: kept as a
     /// session of its own.
     virtual void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results) = 0;
+    /// A 一人取り run that started at `started` has ended now with `results`: kept as a session
+    /// of its own, with a row for each take.
+    virtual void fieldRunEnded(const QDateTime &started, const FieldRunResults &results) = 0;
     /// A drill or a 札流し begins: its start, set, mode and kind are kept as a session.
     virtual void sessionStarted(const Session &session) = 0;
     /// The session last started has ended: its end, whether it was finished, and its figures.
@@ -50,5 +54,5 @@ public:
                                                             Notifier &notifier) = 0;
 };
 
-#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/5"
+#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/6"
 Q_DECLARE_INTERFACE(HistoryModule, MIROKASA_HISTORY_MODULE_IID)

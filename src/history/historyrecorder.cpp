@@ -6,6 +6,7 @@
 #include "history/sessionhistory.h"
 
 #include "drill/notifier.h"
+#include "history/fieldhistory.h"
 #include "history/historydatabase.h"
 #include "history/historyerror.h"
 #include "history/kimarijihistory.h"
@@ -95,6 +96,27 @@ void HistoryRecorder::kimarijiRunEndedAt(const QDateTime &started, const QDateTi
     if (!recordKimarijiRun(m_database.database(), started, ended, results, &reason)) {
         m_notifier.notifyInPassing(
             QStringLiteral("履歴ファイル「%1」に決まり字変化の記録を書き込めませんでした。\n"
+                           "理由：%2")
+                .arg(QDir::toNativeSeparators(m_database.path()), reason));
+    }
+}
+
+void HistoryRecorder::fieldRunEnded(const QDateTime &started, const FieldRunResults &results)
+{
+    fieldRunEndedAt(started, QDateTime::currentDateTime(), results);
+}
+
+void HistoryRecorder::fieldRunEndedAt(const QDateTime &started, const QDateTime &ended,
+                                      const FieldRunResults &results)
+{
+    if (m_stopped)
+        return;
+    // The run and its takes in one transaction; a run that cannot be kept is said, and the
+    // answers of the drill are still recorded after it.
+    QString reason;
+    if (!recordFieldRun(m_database.database(), started, ended, results, &reason)) {
+        m_notifier.notifyInPassing(
+            QStringLiteral("履歴ファイル「%1」に一人取りの記録を書き込めませんでした。\n"
                            "理由：%2")
                 .arg(QDir::toNativeSeparators(m_database.path()), reason));
     }

@@ -37,6 +37,10 @@ public:
     /// Commits the run that ended at `ended`.
     void kimarijiRunEndedAt(const QDateTime &started, const QDateTime &ended,
                             const KimarijiRunResults &results);
+    /// Commits the 一人取り run, ended now, before it returns.
+    void fieldRunEnded(const QDateTime &started, const FieldRunResults &results) override;
+    void fieldRunEndedAt(const QDateTime &started, const QDateTime &ended,
+                         const FieldRunResults &results);
     /// Keeps the session's row from its start; one that cannot be written is left out of the
     /// list of sessions, and the answers go on being recorded.
     void sessionStarted(const Session &session) override;

@@ -232,6 +232,10 @@ void Form1::connectMenus()
     connect(m_menus, &MainMenus::kimarijiChangeRequested, this, &Form1::showKimarijiChange);
     connect(m_menus, &MainMenus::fieldRequested, this, &Form1::showField);
     connect(m_field, &FieldScreen::closed, this, &Form1::kimarijiChangeClosed);
+    connect(m_field, &FieldScreen::runEnded, this,
+            [this](const QDateTime &started, const FieldRunResults &results) {
+                m_history->fieldRunEnded(started, results);
+            });
     connect(m_kimarijiChange, &KimarijiChangeScreen::closed, this, &Form1::kimarijiChangeClosed);
     connect(m_kimarijiChange, &KimarijiChangeScreen::runEnded, this,
             [this](const QDateTime &started, const KimarijiRunResults &results) {

@@ -17,6 +17,7 @@ class QPluginLoader;
 class QWidget;
 class StatisticsModule;
 struct DrillRecord;
+struct FieldRunResults;
 struct KimarijiRunResults;
 class QDateTime;
 struct Session;
@@ -46,6 +47,8 @@ public:
     void scoresReset(const QList<double> &weightsBefore);
     /// A 決まり字変化 run that started at `started` has ended with `results`.
     void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results);
+    /// A 一人取り run that started at `started` has ended with `results`.
+    void fieldRunEnded(const QDateTime &started, const FieldRunResults &results);
     /// A drill or a 札流し has begun, or ended: the history keeps it as a session.
     void sessionStarted(const Session &session);
     void sessionEnded(const Session &session);
