@@ -114,8 +114,8 @@ TEST_F(FieldRunTest, ReadsThePreludeThenEachUpperPhraseAfterThePreviousLowerPhra
     ASSERT_EQ(voice.reads, QStringList{FieldRun::preludeSpoken});
     EXPECT_EQ(run.readCard(), -1);
 
-    // The 序歌: 31 morae from 50 ms on, its end a mora after the last, then a second's pause.
-    const qint64 preludeEnd = 50 + 31 * 200;
+    // The 序歌: 31 morae from 50 ms on, its end two morae after the last one's onset, then a second's pause.
+    const qint64 preludeEnd = 50 + 32 * 200;
     clock.advance(preludeEnd + FieldRun::pauseMilliseconds - 10);
     EXPECT_EQ(voice.reads.size(), 1);
     clock.advance(10);
@@ -127,14 +127,14 @@ TEST_F(FieldRunTest, ReadsThePreludeThenEachUpperPhraseAfterThePreviousLowerPhra
     // Untaken: the lower phrase 3 s after the upper phrase ends, the next upper phrase a second
     // after the lower phrase ends.
     const qint64 upperAt = clock.now();
-    const qint64 upperEnd = upperAt + 50 + moraeOf(upper(order[0])) * 200;
+    const qint64 upperEnd = upperAt + 50 + (moraeOf(upper(order[0])) + 1) * 200;
     clock.advance(upperEnd + FieldRun::untakenMilliseconds - 10 - clock.now());
     EXPECT_EQ(voice.reads.size(), 2);
     clock.advance(10);
     ASSERT_EQ(voice.reads.size(), 3);
     EXPECT_EQ(voice.reads.last(), spokenLowerPhrase(poems[order[0]].shimonoku));
     EXPECT_EQ(run.phase(), FieldRun::Phase::Lower);
-    const qint64 lowerEnd = clock.now() + 50 + moraeOf(voice.reads.last()) * 200;
+    const qint64 lowerEnd = clock.now() + 50 + (moraeOf(voice.reads.last()) + 1) * 200;
     clock.advance(lowerEnd + FieldRun::pauseMilliseconds - clock.now());
     ASSERT_EQ(voice.reads.size(), 4);
     EXPECT_EQ(voice.reads.last(), upper(order[1]));

@@ -94,7 +94,9 @@ std::optional<qint64> FieldRun::phraseEnd() const
         const qsizetype n = heard.moraAt.size();
         const qint64 mora =
             n > 1 ? (heard.moraAt.back() - heard.moraAt.front()) / (n - 1) : silentMoraMilliseconds;
-        return heard.moraAt.back() + mora;
+        // The last vowel is held past its mora's length, and the silence after the phrase must
+        // not be cut short: two morae from the last one's onset.
+        return heard.moraAt.back() + 2 * mora;
     }
     if (heard.state == ReadAloud::Deciding::State::Known)
         return heard.at + silentMoraMilliseconds * (m_phraseMorae - m_decidingMora);

@@ -28,7 +28,8 @@ class DrillTimer;
 /// stayed untaken for 3 s after its upper phrase ended (it is then marked missed, and cleared when
 /// the next card's upper phrase starts); the next card's upper phrase starts a second after the
 /// lower phrase ends. Time is the voice's own clock (`ReadAloud::now`), looked at every 10 ms by
-/// a timer of the drill's clock; a phrase's end is its last mora's onset and one mora more. A
+/// a timer of the drill's clock; a phrase's end is its last mora's onset and two morae more
+/// (its last vowel held). A
 /// voice that stays silent reads at 250 ms a mora, and its takes are marked as not timed by ear.
 class FieldRun
 {
