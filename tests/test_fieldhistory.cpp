@@ -12,7 +12,9 @@
 #include "drillfakes.h"
 #include "historyfixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -202,7 +204,18 @@ TEST_F(FieldHistoryTest, TheRecordingKeepsARunOnItsOwnThread)
     {
         BackgroundRecording recording(path(), notifier);
         recording.fieldRunEnded(started, aRun());
+        // The takes at their full kimariji, read on the recording's thread, told on this one.
+        std::optional<QHash<int, QList<qint64>>> told;
+        recording.readFullKimarijiTakes(
+            [&](const QHash<int, QList<qint64>> &takes) { told = takes; });
         recording.waitForQueue();
+        EXPECT_FALSE(told) << "told on the recording's thread";
+        QElapsedTimer waited;
+        waited.start();
+        while (!told && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(told);
+        EXPECT_EQ(*told, (QHash<int, QList<qint64>>{{12, {420}}}));
     }
     EXPECT_TRUE(notifier.messages.isEmpty());
     PlainConnection c(path(), "after");

@@ -98,6 +98,16 @@ void BackgroundRecording::fieldRunEnded(const QDateTime &started, const FieldRun
     });
 }
 
+void BackgroundRecording::readFullKimarijiTakes(
+    std::function<void(const QHash<int, QList<qint64>> &)> done)
+{
+    post([this, done = std::move(done)] {
+        m_recorder->readFullKimarijiTakes([this, done](const QHash<int, QList<qint64>> &takes) {
+            m_relay->tell([done, takes] { done(takes); });
+        });
+    });
+}
+
 void BackgroundRecording::sessionStarted(const Session &session)
 {
     post([this, session] { m_recorder->sessionStarted(session); });

@@ -122,6 +122,17 @@ void HistoryRecorder::fieldRunEndedAt(const QDateTime &started, const QDateTime 
     }
 }
 
+void HistoryRecorder::readFullKimarijiTakes(
+    std::function<void(const QHash<int, QList<qint64>> &)> done)
+{
+    if (m_stopped)
+        return;
+    QString reason;
+    const auto takes = ::readFullKimarijiTakes(m_database.database(), &reason);
+    if (takes)
+        done(*takes);
+}
+
 void HistoryRecorder::sessionStarted(const Session &session)
 {
     m_sessionId.reset();

@@ -39,6 +39,8 @@ public:
                             const KimarijiRunResults &results);
     /// Commits the 一人取り run, ended now, before it returns.
     void fieldRunEnded(const QDateTime &started, const FieldRunResults &results) override;
+    void
+    readFullKimarijiTakes(std::function<void(const QHash<int, QList<qint64>> &)> done) override;
     void fieldRunEndedAt(const QDateTime &started, const QDateTime &ended,
                          const FieldRunResults &results);
     /// Keeps the session's row from its start; one that cannot be written is left out of the

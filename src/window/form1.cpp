@@ -911,6 +911,8 @@ void Form1::showField()
     m_startPanel->setEnabled(false);
     m_drillPanel->setEnabled(false);
     m_field->open(contents.poems);
+    m_history->readFullKimarijiTakes(
+        [this](const QHash<int, QList<qint64>> &takes) { m_field->setEarlierTakes(takes); });
     setAccessibleDescription(QStringLiteral("一人取り"));
 }
 

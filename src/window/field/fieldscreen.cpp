@@ -46,6 +46,7 @@ void FieldScreen::open(const QList<PoemRecord> &poems)
         return;
     ReadAloud &voice = m_voice && m_voice->available() ? *m_voice : *m_silent;
     m_panel = new FieldPanel(poems, m_random, *m_clock, voice, &m_clientArea);
+    m_panel->setEarlierTakes(m_earlier);
     connect(m_panel, &FieldPanel::closeRequested, this, &FieldScreen::close);
     connect(m_panel, &FieldPanel::runStarted, this,
             [this] { m_runStarted = QDateTime::currentDateTime(); });
@@ -58,6 +59,13 @@ void FieldScreen::open(const QList<PoemRecord> &poems)
     if (auto *seed = m_panel->findChild<QWidget *>(QStringLiteral("fieldSeedBox")))
         seed->setFocus(Qt::OtherFocusReason);
     emit opened();
+}
+
+void FieldScreen::setEarlierTakes(const QHash<int, QList<qint64>> &takes)
+{
+    m_earlier = takes;
+    if (m_panel)
+        m_panel->setEarlierTakes(m_earlier);
 }
 
 void FieldScreen::finish()

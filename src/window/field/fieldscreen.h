@@ -5,6 +5,8 @@
 #include "drill/poems/poemfile.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QObject>
 
 #include <memory>
@@ -28,6 +30,9 @@ public:
 
     /// The voice to read with; null (the default) reads silently.
     void setVoice(ReadAloud *voice) { m_voice = voice; }
+
+    /// Each card's earlier takes at its full kimariji, for the results of the runs from now on.
+    void setEarlierTakes(const QHash<int, QList<qint64>> &takes);
 
     bool isOpen() const { return m_panel != nullptr; }
     FieldPanel *panel() const { return m_panel; }
@@ -53,5 +58,6 @@ private:
     std::unique_ptr<DrillClock> m_clock;
     std::unique_ptr<ReadAloud> m_silent;
     FieldPanel *m_panel{nullptr};
+    QHash<int, QList<qint64>> m_earlier;
     QDateTime m_runStarted;
 };
