@@ -102,7 +102,7 @@ QWidget *FieldPanel::buildSetupPage()
     auto *form = new QFormLayout;
     auto *sizeLabel = new QLabel(QStringLiteral("場(&F)："), page);
     sizeLabel->setBuddy(m_sizeBox);
-    auto *seedLabel = new QLabel(QStringLiteral("シード(&S)："), page);
+    auto *seedLabel = new QLabel(QStringLiteral("シード(&E)："), page);
     seedLabel->setBuddy(m_seedBox);
     form->addRow(sizeLabel, m_sizeBox);
     form->addRow(seedLabel, m_seedBox);

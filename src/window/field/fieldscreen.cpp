@@ -37,7 +37,7 @@ FieldScreen::FieldScreen(QWidget &clientArea, RandomSource &random, QObject *par
 
 FieldScreen::~FieldScreen()
 {
-    delete m_panel;
+    delete m_panel.data();
 }
 
 void FieldScreen::open(const QList<PoemRecord> &poems)

@@ -3,16 +3,17 @@
 
 #include "drill/field/fieldresults.h"
 #include "drill/poems/poemfile.h"
+#include "window/field/fieldpanel.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
 class DrillClock;
-class FieldPanel;
 class QWidget;
 class RandomSource;
 class ReadAloud;
@@ -57,7 +58,7 @@ private:
     ReadAloud *m_voice{nullptr};
     std::unique_ptr<DrillClock> m_clock;
     std::unique_ptr<ReadAloud> m_silent;
-    FieldPanel *m_panel{nullptr};
+    QPointer<FieldPanel> m_panel; ///< a child of the client area, which may delete it first
     QHash<int, QList<qint64>> m_earlier;
     QDateTime m_runStarted;
 };
