@@ -114,7 +114,8 @@ TEST_F(FieldRunTest, ReadsThePreludeThenEachUpperPhraseAfterThePreviousLowerPhra
     ASSERT_EQ(voice.reads, QStringList{FieldRun::preludeSpoken});
     EXPECT_EQ(run.readCard(), -1);
 
-    // The 序歌: 31 morae from 50 ms on, its end two morae after the last one's onset, then a second's pause.
+    // The 序歌: 31 morae from 50 ms on, its end two morae after the last one's onset, then a
+    // second's pause.
     const qint64 preludeEnd = 50 + 32 * 200;
     clock.advance(preludeEnd + FieldRun::pauseMilliseconds - 10);
     EXPECT_EQ(voice.reads.size(), 1);
