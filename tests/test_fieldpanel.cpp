@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The 一人取り screen on its own, on the offscreen platform, over the committed poem file and a
 // voice of the test's own: the field laid out in 1280 × 800 and smaller, the cards' faces, a take
-// by a click and by the keys, pause, お手つき shown, and 「結果」 after Esc.
+// by a click and by the keys, a 送り札 by the keys, pause, お手つき shown, and 「結果」 after Esc.
 
 #include "window/field/fieldpanel.h"
 #include "window/field/fieldview.h"
@@ -148,6 +148,18 @@ TEST_F(FieldPanelTest, TheKeysMoveTheCursorTakeAndPauseAndEscShowsTheResults)
     EXPECT_EQ(panel.run().results().takes[0].reaction, 500);
     EXPECT_TRUE(panel.run().sendOffered());
     EXPECT_TRUE(status().contains(u"送る札"_qs)) << status().toStdString();
+
+    // The card sent from the keys too: down to 自陣, Enter.
+    for (int step = 0; step < 6 && panel.run().field().sideOf(view->cursorCard()) != FieldSide::Own;
+         ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    const int sent = view->cursorCard();
+    ASSERT_EQ(panel.run().field().sideOf(sent), FieldSide::Own);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(panel.run().sendOffered());
+    EXPECT_EQ(panel.run().field().sideOf(sent), FieldSide::Opponent);
+    EXPECT_EQ(panel.run().results().sent, QList<int>{sent});
+    EXPECT_TRUE(status().contains(u"送りました"_qs)) << status().toStdString();
 
     // Space pauses and resumes.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
