@@ -102,6 +102,10 @@ HistorySnapshot readHistorySnapshot(const QString &path)
     if (std::optional<QList<SessionRow>> sessions =
             readRecentSessions(history.database(), recentSessionCount, &sessionsError))
         snapshot.sessions = std::move(*sessions);
+    // So are the takes of 一人取り.
+    QString takesError;
+    if (std::optional<QList<FieldTakeRow>> takes = readFieldTakes(history.database(), &takesError))
+        snapshot.fieldTakes = std::move(*takes);
     return snapshot;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "history/answerfacts.h"
+#include "history/fieldhistory.h"
 #include "history/sessionhistory.h"
 
 #include <QList>
@@ -44,7 +45,9 @@ struct HistorySnapshot
     /// The recent sessions, the latest first; none from a history that has no sessions yet.
     QList<SessionRow> sessions;
     QList<ResetMark> resets; ///< oldest first
-    QString error;           ///< why the history could not be read; empty when it was
+    /// Every card taken in 一人取り, oldest first; none from a history that has none.
+    QList<FieldTakeRow> fieldTakes;
+    QString error; ///< why the history could not be read; empty when it was
 
     /// Where the answers after the last reset begin in `facts.answers`; 0 without a reset.
     qsizetype firstAnswerAfterReset() const
