@@ -54,6 +54,7 @@ bench: deps
 	@build-bench/bench/bench_results
 	@build-bench/bench/bench_resultspanel
 	@build-bench/bench/bench_kimarijiscreen
+	@build-bench/bench/bench_field
 	@build-bench/bench/bench_startup build-bench/bench/startup_form build-bench/bench/startup_bare build-bench/bench/startup_bare_text 25
 	@build-bench/bench/bench_firstopening data/100all.dat 9
 	@QT_QPA_PLATFORM=offscreen build-bench/bench/bench_ticks

@@ -10,8 +10,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n libgl-dev
     libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
-    libpulse-dev pulseaudio pulseaudio-utils libhtsengine-dev
-    xvfb xauth xdotool x11-xserver-utils libx11-dev
+    libpulse-dev pulseaudio pulseaudio-utils libhtsengine-dev sox
+    xvfb xauth xdotool x11-xserver-utils libx11-dev imagemagick-6.q16
     ibus ibus-anthy python3-gi dbus-daemon at-spi2-core libglib2.0-bin
     fonts-ipafont-mincho fonts-ipafont-gothic
     desktop-file-utils appstream

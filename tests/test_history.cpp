@@ -111,7 +111,7 @@ TEST_F(HistoryTest, AVersionOneFileIsMigratedWithItsAnswersKept)
               QStringList({"7|こたえ|321|40|NULL", "8|あ|90|NULL|12"}));
     EXPECT_EQ(plain.rows("SELECT name FROM sqlite_master WHERE type = 'index'"
                          " AND name NOT LIKE 'sqlite_autoindex_%' ORDER BY name"),
-              QStringList({"answer_by_poem", "session_by_start"}));
+              QStringList({"answer_by_poem", "field_take_by_poem", "session_by_start"}));
 }
 
 DrillRecord startedNow()

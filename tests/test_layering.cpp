@@ -24,6 +24,7 @@ const std::vector<std::vector<std::string>> layers = {
     {"drill/kana"},
     {"drill/poems"},
     {"drill/sets", "drill/match"},
+    {"drill/field"},
     {"drill/engine"},
     {"drill/session"},
     {"drill/results"},
@@ -35,7 +36,7 @@ const std::vector<std::vector<std::string>> layers = {
     {"window/panels", "window/system"},
     {"window/settings"},
     {"window/results"},
-    {"window/kimariji"},
+    {"window/kimariji", "window/field"},
     {"window"},
 };
 

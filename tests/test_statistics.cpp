@@ -445,6 +445,7 @@ TEST_F(StatisticsWindowTest, TabReachesEveryControlAndEachHasAName)
         {"statisticsMode", "statisticsSet", "exportCsv", "progressChart"},
         {"statisticsMode", "statisticsSet", "exportCsv", "groupTable"},
         {"statisticsMode", "statisticsSet", "exportCsv", "sessionTable"},
+        {"statisticsMode", "statisticsSet", "exportCsv", "reactionTable"},
     };
     ASSERT_EQ(tabs->count(), int(std::size(wanted)));
     for (int page = 0; page < tabs->count(); ++page) {

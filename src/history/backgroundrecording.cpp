@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/backgroundrecording.h"
 
+#include "drill/field/fieldresults.h"
 #include "drill/match/kimarijirunresults.h"
 #include "drill/session/session.h"
 
@@ -102,6 +103,23 @@ void BackgroundRecording::kimarijiRunEnded(const QDateTime &started,
 {
     record([this, started, results, ended = QDateTime::currentDateTime()] {
         m_recorder->kimarijiRunEndedAt(started, ended, results);
+    });
+}
+
+void BackgroundRecording::fieldRunEnded(const QDateTime &started, const FieldRunResults &results)
+{
+    post([this, started, results, ended = QDateTime::currentDateTime()] {
+        m_recorder->fieldRunEndedAt(started, ended, results);
+    });
+}
+
+void BackgroundRecording::readFullKimarijiTakes(
+    std::function<void(const QHash<int, QList<qint64>> &)> done)
+{
+    post([this, done = std::move(done)] {
+        m_recorder->readFullKimarijiTakes([this, done](const QHash<int, QList<qint64>> &takes) {
+            m_relay->tell([done, takes] { done(takes); });
+        });
     });
 }
 

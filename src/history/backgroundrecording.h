@@ -37,6 +37,11 @@ public:
     void scoresReset(const ScoreReset &reset) override;
     /// Queues the run with the time now and returns at once.
     void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results) override;
+    /// Queues the 一人取り run with the time now and returns at once.
+    void fieldRunEnded(const QDateTime &started, const FieldRunResults &results) override;
+    /// Reads on the recording's thread; `done` is called on the making thread.
+    void
+    readFullKimarijiTakes(std::function<void(const QHash<int, QList<qint64>> &)> done) override;
     void sessionStarted(const Session &session) override;
     void sessionEnded(const Session &session) override;
     /// Queues the answer with the time now and returns at once.

@@ -3,9 +3,12 @@
 
 #include "drill/answerevent.h"
 
+#include <QHash>
+#include <QList>
 #include <QtPlugin>
 
 class QDateTime;
+struct FieldRunResults;
 struct KimarijiRunResults;
 
 #include <functional>
@@ -30,6 +33,14 @@ public:
     /// A 決まり字変化 run that started at `started` has ended now with `results`: kept as a
     /// session of its own.
     virtual void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results) = 0;
+    /// A 一人取り run that started at `started` has ended now with `results`: kept as a session
+    /// of its own, with a row for each take.
+    virtual void fieldRunEnded(const QDateTime &started, const FieldRunResults &results) = 0;
+    /// Reads, for each card, the reactions of its 一人取り takes at its full kimariji (by ear,
+    /// after the deciding sound) and calls `done` with them, on the thread that made the
+    /// recording; `done` is not called when they cannot be read.
+    virtual void
+    readFullKimarijiTakes(std::function<void(const QHash<int, QList<qint64>> &)> done) = 0;
     /// A drill or a 札流し begins: its start, set, mode and kind are kept as a session.
     virtual void sessionStarted(const Session &session) = 0;
     /// The session last started has ended: its end, whether it was finished, and its figures.
@@ -50,5 +61,5 @@ public:
                                                             Notifier &notifier) = 0;
 };
 
-#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/6"
+#define MIROKASA_HISTORY_MODULE_IID "io.github.mirokasa.HistoryModule/7"
 Q_DECLARE_INTERFACE(HistoryModule, MIROKASA_HISTORY_MODULE_IID)

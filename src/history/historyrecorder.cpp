@@ -7,6 +7,7 @@
 
 #include "base/asidename.h"
 #include "drill/notifier.h"
+#include "history/fieldhistory.h"
 #include "history/historydatabase.h"
 #include "history/historyerror.h"
 #include "history/kimarijihistory.h"
@@ -85,6 +86,38 @@ void HistoryRecorder::kimarijiRunEndedAt(const QDateTime &started, const QDateTi
     // One row in one statement, after the answers still waiting, as a session's are.
     m_waiting.append(WaitingKimarijiRun{started, ended, results, false});
     writeWaiting();
+}
+
+void HistoryRecorder::fieldRunEnded(const QDateTime &started, const FieldRunResults &results)
+{
+    fieldRunEndedAt(started, QDateTime::currentDateTime(), results);
+}
+
+void HistoryRecorder::fieldRunEndedAt(const QDateTime &started, const QDateTime &ended,
+                                      const FieldRunResults &results)
+{
+    if (m_stopped)
+        return;
+    // The run and its takes in one transaction; a run that cannot be kept is said, and the
+    // answers of the drill are still recorded after it.
+    QString reason;
+    if (!recordFieldRun(m_database.database(), started, ended, results, &reason)) {
+        m_notifier.notifyInPassing(
+            QStringLiteral("履歴ファイル「%1」に一人取りの記録を書き込めませんでした。\n"
+                           "理由：%2")
+                .arg(QDir::toNativeSeparators(m_database.path()), reason));
+    }
+}
+
+void HistoryRecorder::readFullKimarijiTakes(
+    std::function<void(const QHash<int, QList<qint64>> &)> done)
+{
+    if (m_stopped)
+        return;
+    QString reason;
+    const auto takes = ::readFullKimarijiTakes(m_database.database(), &reason);
+    if (takes)
+        done(*takes);
 }
 
 void HistoryRecorder::sessionStarted(const Session &session)

@@ -39,6 +39,12 @@ public:
     /// Commits the run that ended at `ended`, after what waits.
     void kimarijiRunEndedAt(const QDateTime &started, const QDateTime &ended,
                             const KimarijiRunResults &results);
+    /// Commits the 一人取り run, ended now, before it returns.
+    void fieldRunEnded(const QDateTime &started, const FieldRunResults &results) override;
+    void
+    readFullKimarijiTakes(std::function<void(const QHash<int, QList<qint64>> &)> done) override;
+    void fieldRunEndedAt(const QDateTime &started, const QDateTime &ended,
+                         const FieldRunResults &results);
     /// Keeps the session's row from its start, after the answers still waiting.
     void sessionStarted(const Session &session) override;
     /// Completes the row of the session last started with its end and its figures.

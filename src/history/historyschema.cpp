@@ -166,6 +166,59 @@ bool toVersion6(QSqlDatabase &db, QString *reason)
                reason);
 }
 
+// Version 7: a run of 一人取り as a session of its own kind (`field`), with its field's size, and
+// each card taken as a row of `field_take`: its place in the reading, where it lay, the kimariji
+// in force and the card's full one, the reaction from its deciding sound in milliseconds, and
+// whether it was taken before that sound (決まる前) or timed by a silent voice's pace. The
+// session table is rebuilt from its own CREATE statement with the new kind allowed, whatever
+// columns the steps before gave it, every row copied over.
+bool toVersion7(QSqlDatabase &db, QString *reason)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral(
+            "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'session'")) ||
+        !query.next()) {
+        *reason = query.lastError().isValid() ? query.lastError().text()
+                                              : QStringLiteral("no session table");
+        return false;
+    }
+    QString create = query.value(0).toString();
+    query.finish();
+    const qsizetype open = create.indexOf(u'(');
+    const qsizetype kinds = create.indexOf(QStringLiteral("kind IN ("));
+    if (open < 0 || kinds < 0) {
+        *reason = QStringLiteral("the session table has no kinds");
+        return false;
+    }
+    create.insert(kinds + 9, QStringLiteral("'field', "));
+    create = QStringLiteral("CREATE TABLE session_v7 ") + create.mid(open);
+    return run(db, create, reason) &&
+           run(db, QStringLiteral("INSERT INTO session_v7 SELECT * FROM session"), reason) &&
+           run(db, QStringLiteral("DROP TABLE session"), reason) &&
+           run(db, QStringLiteral("ALTER TABLE session_v7 RENAME TO session"), reason) &&
+           run(db, QStringLiteral("CREATE INDEX session_by_start ON session (started, id)"),
+               reason) &&
+           run(db,
+               QStringLiteral("ALTER TABLE session ADD COLUMN field_size TEXT"
+                              " CHECK (field_size IN ('match', 'own10', 'own15', 'own25'))"),
+               reason) &&
+           run(db,
+               QStringLiteral("CREATE TABLE field_take ("
+                              " id INTEGER PRIMARY KEY,"
+                              " session INTEGER NOT NULL REFERENCES session(id),"
+                              " read_index INTEGER NOT NULL,"
+                              " poem INTEGER NOT NULL,"
+                              " side TEXT NOT NULL CHECK (side IN ('own', 'opponent')),"
+                              " kimariji_length INTEGER NOT NULL,"
+                              " full_length INTEGER NOT NULL,"
+                              " reaction_ms INTEGER NOT NULL,"
+                              " early INTEGER NOT NULL CHECK (early IN (0, 1)),"
+                              " by_ear INTEGER NOT NULL CHECK (by_ear IN (0, 1)))"),
+               reason) &&
+           run(db, QStringLiteral("CREATE INDEX field_take_by_poem ON field_take (poem, id)"),
+               reason);
+}
+
 } // namespace
 
 int historyVersion(QSqlDatabase &db)
@@ -180,7 +233,8 @@ bool migrateHistory(QSqlDatabase &db, QString *reason, int target)
 {
     using Step = std::function<bool(QSqlDatabase &, QString *)>;
     // steps[k] takes the database from version k to version k + 1.
-    const Step steps[] = {toVersion1, toVersion2, toVersion3, toVersion4, toVersion5, toVersion6};
+    const Step steps[] = {toVersion1, toVersion2, toVersion3, toVersion4,
+                          toVersion5, toVersion6, toVersion7};
     static_assert(std::size(steps) == historySchemaVersion);
 
     QSqlQuery read(db);
@@ -238,6 +292,9 @@ bool checkHistorySchema(QSqlDatabase &db, QSqlError *error, int version)
         {5, QStringLiteral("SELECT seed, field_mode, level, changes, caught, missed, mistaken"
                            " FROM session LIMIT 0")},
         {6, QStringLiteral("SELECT repeated FROM answer LIMIT 0")},
+        {7, QStringLiteral("SELECT field_size FROM session LIMIT 0")},
+        {7, QStringLiteral("SELECT id, session, read_index, poem, side, kimariji_length,"
+                           " full_length, reaction_ms, early, by_ear FROM field_take LIMIT 0")},
     };
     for (const auto &[since, sql] : reads) {
         if (since > version)

@@ -6,7 +6,7 @@ class QSqlError;
 class QString;
 
 /// The schema version this program writes, kept in PRAGMA user_version.
-inline constexpr int historySchemaVersion = 6;
+inline constexpr int historySchemaVersion = 7;
 
 /// Brings the database from the version in its user_version up to `target`, one step per
 /// version, each step in a transaction of its own with the new user_version. An empty database

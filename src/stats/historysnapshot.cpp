@@ -107,6 +107,10 @@ HistorySnapshot readHistorySnapshot(const QString &path)
                 readRecentKimarijiRuns(history.database(), recentSessionCount, &sessionsError))
             snapshot.kimarijiRuns = std::move(*runs);
     }
+    // So are the takes of 一人取り.
+    QString takesError;
+    if (std::optional<QList<FieldTakeRow>> takes = readFieldTakes(history.database(), &takesError))
+        snapshot.fieldTakes = std::move(*takes);
     return snapshot;
 }
 

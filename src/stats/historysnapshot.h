@@ -2,6 +2,7 @@
 #pragma once
 
 #include "history/answerfacts.h"
+#include "history/fieldhistory.h"
 #include "history/kimarijihistory.h"
 #include "history/sessionhistory.h"
 
@@ -47,7 +48,9 @@ struct HistorySnapshot
     /// The recent 決まり字変化 runs, the latest first; none from a history without them yet.
     QList<KimarijiRunRow> kimarijiRuns;
     QList<ResetMark> resets; ///< oldest first
-    QString error;           ///< why the history could not be read; empty when it was
+    /// Every card taken in 一人取り, oldest first; none from a history that has none.
+    QList<FieldTakeRow> fieldTakes;
+    QString error; ///< why the history could not be read; empty when it was
 
     /// Where the answers after the last reset begin in `facts.answers`; 0 without a reset.
     qsizetype firstAnswerAfterReset() const

@@ -9,6 +9,7 @@
 #include "stats/maplegend.h"
 #include "stats/poemhistoryview.h"
 #include "stats/progresschart.h"
+#include "stats/reactiontrend.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -183,6 +184,19 @@ void StatisticsWindow::buildControls()
     m_sessionTable->verticalHeader()->hide();
     tabs->addTab(m_sessionTable, QStringLiteral("最近の練習(&S)"));
 
+    // The reaction by kimariji length, month by month: typed answers and 一人取り's takes.
+    QStringList reactionHeaders{QStringLiteral("月")};
+    for (int length = 1; length <= reactionLengths; ++length)
+        reactionHeaders << QStringLiteral("%1字 入力").arg(length)
+                        << QStringLiteral("%1字 取り").arg(length);
+    m_reactionTable = new QTableWidget(0, int(reactionHeaders.size()), tabs);
+    m_reactionTable->setObjectName(QStringLiteral("reactionTable"));
+    m_reactionTable->setAccessibleName(QStringLiteral("決まり字の長さ別の反応"));
+    m_reactionTable->setHorizontalHeaderLabels(reactionHeaders);
+    m_reactionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_reactionTable->verticalHeader()->hide();
+    tabs->addTab(m_reactionTable, QStringLiteral("反応の推移(&K)"));
+
     // Esc, and Ctrl+W as in other windows of the desktop, close it.
     for (const QKeySequence &keys :
          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
@@ -309,6 +323,7 @@ void StatisticsWindow::snapshotRead()
     }
     figure();
     showSessions();
+    showReactions();
     if (m_shownPoem >= 0)
         showPoem(m_shownPoem);
 }
@@ -386,6 +401,42 @@ void StatisticsWindow::showSessions()
         }
     }
     m_sessionTable->resizeColumnsToContents();
+}
+
+void StatisticsWindow::showReactions()
+{
+    QList<int> lengths;
+    for (const PoemRecord &poem : std::as_const(m_source.poems))
+        lengths.append(int(poem.kimariji.size()));
+    const QList<ReactionMonth> trend =
+        reactionByLengthOverTime(m_snapshot.facts.answers, m_snapshot.fieldTakes, lengths);
+    m_reactionTable->setRowCount(int(trend.size()));
+    const auto cell = [](const QMap<int, double> &medians, const QMap<int, int> &counts,
+                         int length) {
+        if (!medians.contains(length))
+            return QStringLiteral("—");
+        return QStringLiteral("%1秒（%2）")
+            .arg(medians.value(length) / 1000.0, 0, 'f', 2)
+            .arg(counts.value(length));
+    };
+    for (int row = 0; row < trend.size(); ++row) {
+        const ReactionMonth &month = trend[row];
+        QStringList cells{month.month.toString(QStringLiteral("yyyy/MM"))};
+        for (int length = 1; length <= reactionLengths; ++length)
+            cells << cell(month.typed, month.typedCount, length)
+                  << cell(month.taken, month.takenCount, length);
+        for (int column = 0; column < cells.size(); ++column) {
+            QTableWidgetItem *item = m_reactionTable->item(row, column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                if (column > 0)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                m_reactionTable->setItem(row, column, item);
+            }
+            item->setText(cells[column]);
+        }
+    }
+    m_reactionTable->resizeColumnsToContents();
 }
 
 void StatisticsWindow::figure()

@@ -68,6 +68,8 @@ private:
     void showGroups();
     /// The recent sessions, one a row, the latest first.
     void showSessions();
+    /// The reaction by kimariji length month by month, typed and taken side by side.
+    void showReactions();
     void fillSetList();
     void chooseExportFile();
     void startExport(const QString &path);
@@ -107,4 +109,7 @@ private:
     ProgressChart *m_chart{nullptr};
     QTableWidget *m_groupTable{nullptr};
     QTableWidget *m_sessionTable{nullptr};
+    QTableWidget *m_reactionTable{nullptr};
+    /// The kimariji lengths the reaction table has columns for (1 to 6 kana).
+    static constexpr int reactionLengths = 6;
 };

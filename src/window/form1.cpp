@@ -13,6 +13,7 @@
 #include "window/controls/artwork.h"
 #include "window/controls/clientarealayout.h"
 #include "window/controls/formcontrols.h"
+#include "window/field/fieldhandover.h"
 #include "window/kimariji/kimarijihandover.h"
 #include "window/panels/answerbox.h"
 #include "window/panels/drillpanel.h"
@@ -137,26 +138,39 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
     buildControls();
     startTrace::mark("panels made");
-    m_kimariji = new KimarijiHandOver(
-        *m_session, *m_random, *m_history,
-        KimarijiHandOver::Window{this,
+    // The screens over the whole client area take the place of what lay over the drill, and give
+    // the keys back to the drill, or to the start panel, when they close.
+    const auto clearOver = [this] {
+        if (m_session->state() == DrillState::Ranking)
+            m_scores->hideRanking();
+        m_review->leave();
+    };
+    const auto backFromScreen = [this] {
+        if (m_engine->started())
+            refocusAnswerBox();
+        else
+            m_startPanel->setFocus(Qt::OtherFocusReason);
+    };
+    const auto readPoems = [this] { return m_poemFile->read(); };
+    m_kimariji = new KimarijiHandOver(*m_session, *m_random, *m_history,
+                                      {this,
+                                       m_clientArea,
+                                       {m_startPanel, m_drillPanel},
+                                       readPoems,
+                                       [this] { refocusAnswerBox(); },
+                                       clearOver,
+                                       backFromScreen,
+                                       [this] { return m_answerBox->romajiInput(); }},
+                                      this);
+    m_field = new FieldHandOver(*m_session, *m_random, *m_history,
+                                {this,
                                  m_clientArea,
                                  {m_startPanel, m_drillPanel},
-                                 [this] { return m_poemFile->read(); },
-                                 [this] { refocusAnswerBox(); },
-                                 [this] {
-                                     if (m_session->state() == DrillState::Ranking)
-                                         m_scores->hideRanking();
-                                     m_review->leave();
-                                 },
-                                 [this] {
-                                     if (m_engine->started())
-                                         refocusAnswerBox();
-                                     else
-                                         m_startPanel->setFocus(Qt::OtherFocusReason);
-                                 },
-                                 [this] { return m_answerBox->romajiInput(); }},
-        this);
+                                 readPoems,
+                                 clearOver,
+                                 backFromScreen,
+                                 [this] { return m_kimariji->isOpen(); }},
+                                this);
     m_scores = new ScoresScreen(
         *m_session, {*m_scoreKeeper, *m_history, *m_notifier, *m_questioner},
         {m_clientArea, m_startPanel, [this](QWidget *panel) { showOverlay(panel); },
@@ -176,6 +190,7 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
     if (m_ownSound) {
         m_voice = std::make_unique<VoiceReader>(*m_ownSound);
         m_preferences->attachVoice(*m_voice, VoiceReader::voicePathIn(programDirectory()));
+        m_field->setVoice(m_voice.get());
     }
 #endif
     m_passScreens = new PassScreens(
@@ -238,11 +253,12 @@ void Form1::connectMenus()
     connect(m_menus, &MainMenus::quitRequested, this, &QWidget::close);
     connect(m_menus, &MainMenus::drillSetRequested, m_drillSets, &DrillSetScreen::choose);
     connect(m_menus, &MainMenus::reviewRequested, this, [this] {
-        // Under the 決まり字変化 screen the drill is out of reach, F2 included.
-        if (!m_kimariji->isOpen())
+        // Under the 決まり字変化 and 一人取り screens the drill is out of reach, F2 included.
+        if (!screenOverDrill())
             m_review->open();
     });
     connect(m_menus, &MainMenus::kimarijiChangeRequested, m_kimariji, &KimarijiHandOver::open);
+    connect(m_menus, &MainMenus::fieldRequested, m_field, &FieldHandOver::open);
     connect(m_menus, &MainMenus::reviewToggleRequested, this, &Form1::escapePressed);
     connect(m_menus, &MainMenus::passRequested, m_passScreens, &PassScreens::choosePass);
     connect(m_menus, &MainMenus::stopRequested, this, [this] {
@@ -316,8 +332,8 @@ void Form1::sessionEnded(const Session &session)
 
 void Form1::escapePressed()
 {
-    // The 決まり字変化 screen takes its own Esc; the drill under it sees none.
-    if (m_kimariji->isOpen())
+    // The 決まり字変化 and 一人取り screens take their own Esc; the drill under them sees none.
+    if (screenOverDrill())
         return;
     if (m_session->state() == DrillState::Ranking)
         m_scores->hideRanking();
@@ -429,6 +445,7 @@ void Form1::finish()
     m_finished = true;
     // A 決まり字変化 run under way is booked as unfinished.
     m_kimariji->finish();
+    m_field->finish();
     // Whatever was answered is booked already; no pause or tone is waited for.
     m_session->close();
     // A box left up would keep the program running after its window.
@@ -463,10 +480,14 @@ void Form1::setResultLine(const QString &text)
 
 void Form1::showState(DrillState state, HoldReasons holds)
 {
-    // Assistive technology and the tests follow the drill by it; the 決まり字変化 screen, while
-    // it lies over the drill, is what the learner is in.
-    setAccessibleDescription(m_kimariji && m_kimariji->isOpen() ? QStringLiteral("決まり字変化")
-                                                                : drillStateName(state));
+    // Assistive technology and the tests follow the drill by it; a screen over the drill, while
+    // it lies there, is what the learner is in.
+    if (m_kimariji && m_kimariji->isOpen())
+        setAccessibleDescription(QStringLiteral("決まり字変化"));
+    else if (m_field && m_field->isOpen())
+        setAccessibleDescription(QStringLiteral("一人取り"));
+    else
+        setAccessibleDescription(drillStateName(state));
     if (state == DrillState::StartPanel && !m_startPanel->isVisible())
         showStartPanelAgain();
     m_drillPanel->showIdle(state == DrillState::Held && holds.has(HoldReason::Idle));
@@ -502,11 +523,16 @@ void Form1::clearAnswer()
     m_answerBox->clear();
 }
 
+bool Form1::screenOverDrill() const
+{
+    return m_kimariji->isOpen() || m_field->isOpen();
+}
+
 void Form1::refocusAnswerBox()
 {
     if (!m_engine->started() || !isActiveWindow() || QApplication::activeModalWidget())
         return;
-    if (m_kimariji->isOpen() || m_review->keepKeys())
+    if (screenOverDrill() || m_review->keepKeys())
         return;
     m_answerBox->setFocus(Qt::OtherFocusReason);
 }

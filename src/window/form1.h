@@ -19,6 +19,7 @@ class DrillSetScreen;
 class DrillSession;
 class EventLoopClock;
 class KimarijiChangeScreen;
+class FieldHandOver;
 class KimarijiHandOver;
 class PreferencesController;
 class ScoreKeeper;
@@ -112,6 +113,8 @@ private:
     void finish();
     Scores currentScores() const;
     /// Gives the answer box the keys again once a menu or a box has closed during a drill.
+    /// Whether the 決まり字変化 or the 一人取り screen lies over the drill.
+    bool screenOverDrill() const;
     void refocusAnswerBox();
     /// ヘルプ > 使い方: the guide over the window, which does not wait for it.
     void showGuide();
@@ -153,6 +156,7 @@ private:
     MainMenus *m_menus{nullptr};
     ReviewScreen *m_review{nullptr};
     KimarijiHandOver *m_kimariji{nullptr};
+    FieldHandOver *m_field{nullptr};
     PassScreens *m_passScreens{nullptr};
 
     DrillPanel *m_drillPanel{nullptr};

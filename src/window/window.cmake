@@ -16,6 +16,10 @@ add_library(mirokasa_window STATIC
     controls/formcontrols.cpp controls/formcontrols.h
     controls/lazyiconstyle.cpp controls/lazyiconstyle.h
     controls/twipslayout.cpp controls/twipslayout.h
+    field/fieldhandover.cpp field/fieldhandover.h
+    field/fieldpanel.cpp field/fieldpanel.h
+    field/fieldscreen.cpp field/fieldscreen.h
+    field/fieldview.cpp field/fieldview.h
     kimariji/kimarijichangepanel.cpp kimariji/kimarijichangepanel.h
     kimariji/kimarijichangescreen.cpp kimariji/kimarijichangescreen.h
     kimariji/kimarijihandover.cpp kimariji/kimarijihandover.h

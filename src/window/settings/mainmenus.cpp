@@ -72,6 +72,9 @@ void MainMenus::buildPracticeMenu(const Preferences &preferences, QWidget *windo
     QAction *kimarijiChange = practice->addAction(QStringLiteral("決まり字変化(&K)..."));
     kimarijiChange->setObjectName(QStringLiteral("kimarijiChangeAction"));
     connect(kimarijiChange, &QAction::triggered, this, &MainMenus::kimarijiChangeRequested);
+    QAction *field = practice->addAction(QStringLiteral("一人取り(&T)…"));
+    field->setObjectName(QStringLiteral("fieldAction"));
+    connect(field, &QAction::triggered, this, &MainMenus::fieldRequested);
     QAction *pass = practice->addAction(QStringLiteral("札流し(&N)…"));
     pass->setObjectName(QStringLiteral("passAction"));
     connect(pass, &QAction::triggered, this, &MainMenus::passRequested);

@@ -37,6 +37,8 @@ signals:
     void drillSetRequested();
     /// 練習 > 決まり字変化.
     void kimarijiChangeRequested();
+    /// 練習 > 一人取り….
+    void fieldRequested();
     /// 練習 > 札流し….
     void passRequested();
     /// 練習 > 練習をやめる.

@@ -131,6 +131,19 @@ void HistoryAccess::kimarijiRunEnded(const QDateTime &started, const KimarijiRun
         m_recording->kimarijiRunEnded(started, results);
 }
 
+void HistoryAccess::fieldRunEnded(const QDateTime &started, const FieldRunResults &results)
+{
+    if (m_recording)
+        m_recording->fieldRunEnded(started, results);
+}
+
+void HistoryAccess::readFullKimarijiTakes(
+    std::function<void(const QHash<int, QList<qint64>> &)> done)
+{
+    if (m_recording)
+        m_recording->readFullKimarijiTakes(std::move(done));
+}
+
 void HistoryAccess::showStatistics(const QList<PoemRecord> &poems, const QStringList &colourOfPoem,
                                    const QStringList &colourNames, QWidget *parent)
 {

@@ -19,6 +19,7 @@ class QPluginLoader;
 class QWidget;
 class StatisticsModule;
 struct DrillRecord;
+struct FieldRunResults;
 struct KimarijiRunResults;
 class QDateTime;
 struct Session;
@@ -56,6 +57,11 @@ public:
     void scoresReset(const QList<double> &weightsBefore);
     /// A 決まり字変化 run that started at `started` has ended with `results`.
     void kimarijiRunEnded(const QDateTime &started, const KimarijiRunResults &results);
+    /// A 一人取り run that started at `started` has ended with `results`.
+    void fieldRunEnded(const QDateTime &started, const FieldRunResults &results);
+    /// Each card's earlier 一人取り takes at its full kimariji, told to `done` on this thread
+    /// once read; never when there is no history.
+    void readFullKimarijiTakes(std::function<void(const QHash<int, QList<qint64>> &)> done);
     /// A drill or a 札流し has begun, or ended: the history keeps it as a session.
     void sessionStarted(const Session &session);
     void sessionEnded(const Session &session);
