@@ -97,6 +97,7 @@ protected:
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(waitForSettingsPanel(*form));
     }
 
     // Opens the window with the synthetic poems beside it and starts `mode`; the journal then

@@ -392,7 +392,9 @@ void Form1::startAfterFirstFrame()
     };
     // The poem file, which the start panel's count needs.
     const auto countDrillSet = [this] { m_drillSets->poemsRead(m_poemFile->readQuietly()); };
-    inTurns(this, {connectSound, startHistory, countDrillSet});
+    // The settings panel, which the first frame hides.
+    const auto makeSettings = [this] { m_startPanel->makeSettingsPanel(); };
+    inTurns(this, {makeSettings, connectSound, startHistory, countDrillSet});
 }
 
 void Form1::closeEvent(QCloseEvent *event)
