@@ -43,7 +43,7 @@ void BM_reviewOpened(benchmark::State &state)
     const RunReview review = recordedRun(static_cast<int>(state.range(0)));
     const QList<PoemRecord> poems = somePoems();
     for (auto _ : state)
-        benchmark::DoNotOptimize(reviewText(review.summary(int(state.range(0))), poems));
+        benchmark::DoNotOptimize(reviewText(review.summary(), poems));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_reviewOpened)->Arg(100)->Arg(1000)->Arg(10000)->Complexity();

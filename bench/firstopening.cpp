@@ -84,6 +84,9 @@ struct Case
     // The name of the widget whose paint ends the case, and what starts it.
     const char *painted;
     std::function<void(Form1 &)> start;
+    // Started as soon as the first frame is painted, before the idle turns after it have made
+    // what the first frame does without.
+    bool beforeIdle;
 };
 
 void clickButton(Form1 &form, const char *name, int index = -1)
@@ -100,18 +103,23 @@ const std::vector<Case> &cases()
 {
     static const std::vector<Case> all{
         {"上の句モード: the first question, the answer box in its face", "Text1",
-         [](Form1 &form) { clickButton(form, "Command2", 0); }},
-        {"設定: Frame2 opened", "Frame2", [](Form1 &form) { clickButton(form, "Command1"); }},
+         [](Form1 &form) { clickButton(form, "Command2", 0); }, false},
+        {"設定: Frame2 opened", "Frame2", [](Form1 &form) { clickButton(form, "Command1"); },
+         false},
+        {"設定 before the idle turns: Frame2 made and opened", "Frame2",
+         [](Form1 &form) { clickButton(form, "Command1"); }, true},
         {"練習 > 決まり字変化: the screen opened", "kimarijiChangePanel",
          [](Form1 &form) {
              form.findChild<QAction *>(QStringLiteral("kimarijiChangeAction"))->trigger();
-         }},
+         },
+         false},
         {"the icon at 20 px, not drawn at build time", "",
          [](Form1 &) {
              const QPixmap drawn = programIcon().pixmap(QSize(20, 20));
              if (drawn.isNull())
                  std::exit(1);
-         }},
+         },
+         false},
     };
     return all;
 }
@@ -134,7 +142,15 @@ int runCase(const char *poemFile, size_t index)
     environment.workingDirectory = dir.path();
     environment.closeOnTerminationSignals = false;
     Form1 form(environment);
-    {
+    const Case &c = cases()[index];
+    if (c.beforeIdle) {
+        // Back from the loop in the turn of the first paint: the idle turns are still to come.
+        QEventLoop loop;
+        PaintOf firstPaint(&form, QStringLiteral("Frame1"), &loop);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        form.show();
+        loop.exec();
+    } else {
         QEventLoop loop;
         QObject::connect(&form, &Form1::firstFrameShown, &loop, &QEventLoop::quit);
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
@@ -144,7 +160,6 @@ int runCase(const char *poemFile, size_t index)
         QTimer::singleShot(200, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    const Case &c = cases()[index];
     QEventLoop loop;
     PaintOf paint(&form, QString::fromUtf8(c.painted), &loop);
     QTimer giveUp;

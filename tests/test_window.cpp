@@ -97,6 +97,7 @@ protected:
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(waitForSettingsPanel(*form));
     }
 
     // Opens the window with the synthetic poems beside it and starts `mode`; the journal then
@@ -441,6 +442,17 @@ TEST_F(WindowTest, StartPanelShowsTheSavedSettings)
         EXPECT_EQ(engine().logEnabled(), c.logChecked);
         EXPECT_TRUE(control("Frame1")->isVisible());
         EXPECT_TRUE(notifier.messages.isEmpty());
+        form.reset();
+
+        // 設定 opened before the turns after the first frame: the panel made then shows the same.
+        form = std::make_unique<Form1>(
+            testEnvironment(sound, notifier, random, programDir.path(), workingDir.path()));
+        control<QPushButton>("Command1")->click();
+        ASSERT_TRUE(control("Frame2"));
+        EXPECT_TRUE(control("Frame2")->isVisibleTo(control("Frame1")));
+        EXPECT_EQ(control<QComboBox>("Combo2")->currentText(), c.judgedLength);
+        EXPECT_EQ(control<QCheckBox>("Check2")->isChecked(), c.logChecked);
+        EXPECT_EQ(QString::number(engine().judgedLength()), c.judgedLength);
         form.reset();
     }
 }

@@ -65,6 +65,7 @@ protected:
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(waitForSettingsPanel(*form));
     }
 
     void startDrill(bool watchSignals = false)

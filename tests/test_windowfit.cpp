@@ -82,6 +82,7 @@ protected:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         ASSERT_TRUE(shown.count() > 0 || shown.wait(5000));
+        ASSERT_TRUE(waitForSettingsPanel(*form));
         // The poem file is counted a turn later.
         ASSERT_TRUE(QTest::qWaitFor([this] { return drillSetLine().contains(u"枚"); }));
     }

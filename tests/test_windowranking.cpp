@@ -137,6 +137,7 @@ protected:
         form = std::make_unique<Form1>(env);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(waitForSettingsPanel(*form));
         QTest::mouseClick(button("Command1"), Qt::LeftButton);
         ASSERT_TRUE(button("Command5")->isVisible());
     }

@@ -70,6 +70,15 @@ inline QPushButton *modeButtonOf(const QWidget &window, int index)
     return nullptr;
 }
 
+/// Waits until the start panel of `window` has its settings panel, which the window makes in an
+/// idle turn after its first frame.
+inline bool waitForSettingsPanel(const QWidget &window, int milliseconds = 5000)
+{
+    return QTest::qWaitFor(
+        [&] { return window.findChild<QWidget *>(QStringLiteral("Frame2")) != nullptr; },
+        milliseconds);
+}
+
 /// Waits until `window`'s accessible description names `state` (出題中, 判定表示中, …).
 inline bool waitForState(const QWidget &window, const QString &state, int milliseconds = 5000)
 {

@@ -28,6 +28,7 @@
 #include "window/settings/preferencescontroller.h"
 #include "window/system/eventloopclock.h"
 #include "window/system/historyaccess.h"
+#include "window/system/idleturns.h"
 #include "window/system/lastendnote.h"
 #include "window/system/poemfileaccess.h"
 #include "window/system/programfiles.h"
@@ -45,26 +46,9 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-// Runs each of `steps` in a turn of the event loop of its own, in their order.
-void inTurns(QObject *context, QList<std::function<void()>> steps)
-{
-    if (steps.isEmpty())
-        return;
-    QTimer::singleShot(0, context, [context, steps = std::move(steps)]() mutable {
-        const std::function<void()> step = steps.takeFirst();
-        step();
-        inTurns(context, std::move(steps));
-    });
-}
-
-} // namespace
 
 Form1::Form1(const FormEnvironment &environment, QWidget *parent)
     : QWidget(parent),
@@ -136,7 +120,11 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
     layout->addWidget(m_clientArea);
 
     // Load, in its order: the two setting lists, the score file, the engine, the start panel.
-    buildControls();
+    m_drillPanel = new DrillPanel(m_clientArea);
+    m_answerBox = m_drillPanel->answerBox();
+    m_clientLayout->addWidget(m_drillPanel);
+    m_startPanel = new StartPanel(m_clientArea);
+    m_clientLayout->addWidget(m_startPanel);
     startTrace::mark("panels made");
     // The screens over the whole client area take the place of what lay over the drill, and give
     // the keys back to the drill, or to the start panel, when they close.
@@ -213,7 +201,8 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
     startTrace::mark("screens made");
     m_scores->load();
     startTrace::mark("score.dat read, start panel laid out");
-    placeStartPanel();
+    m_startPanel->raise();
+    m_startPanel->show();
     m_engine->addAnswerListener(m_scoreKeeper.get());
     // The answer box prompts a beginner: played poems count as answers already given.
     m_drillPanel->setAnswersBefore(
@@ -226,7 +215,7 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
         connect(watcher, &TerminationWatcher::terminationRequested, this,
                 &Form1::endAtSystemRequest);
     }
-    m_startPanel->installEventFilter(this);
+    startAfterFirstFrame();
     resize(sizeHint());
     startTrace::mark("window made");
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -236,16 +225,6 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
 Form1::~Form1()
 {
     finish();
-}
-
-void Form1::buildControls()
-{
-    m_drillPanel = new DrillPanel(m_clientArea);
-    m_answerBox = m_drillPanel->answerBox();
-    m_clientLayout->addWidget(m_drillPanel);
-
-    m_startPanel = new StartPanel(m_clientArea);
-    m_clientLayout->addWidget(m_startPanel);
 }
 
 void Form1::connectMenus()
@@ -301,12 +280,6 @@ void Form1::connectControls()
     connect(m_answerBox, &AnswerBox::enterPressed, this,
             [this] { m_session->enter(m_answerBox->text()); });
     m_answerBox->setKeyAdmission([this](KeyKind kind) { return m_session->admitKey(kind); });
-}
-
-void Form1::placeStartPanel()
-{
-    m_startPanel->raise();
-    m_startPanel->show();
 }
 
 void Form1::startModeClicked(Mode mode)
@@ -394,15 +367,6 @@ void Form1::showOverlay(QWidget *panel)
     m_clientLayout->activate();
 }
 
-bool Form1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_startPanel && event->type() == QEvent::Paint) {
-        m_startPanel->removeEventFilter(this);
-        startAfterFirstFrame();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void Form1::startAfterFirstFrame()
 {
     // Each in a turn of its own, so that the turn that follows the first frame stays as short as
@@ -419,7 +383,10 @@ void Form1::startAfterFirstFrame()
     };
     // The poem file, which the start panel's count needs.
     const auto countDrillSet = [this] { m_drillSets->poemsRead(m_poemFile->readQuietly()); };
-    inTurns(this, {connectSound, startHistory, countDrillSet});
+    // The settings panel, which the first frame hides.
+    const auto makeSettings = [this] { m_startPanel->makeSettingsPanel(); };
+    idleTurns::afterFirstPaint(m_startPanel, this,
+                               {makeSettings, connectSound, startHistory, countDrillSet});
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -84,9 +84,6 @@ signals:
 protected:
     /// Closes the log, then writes the score file; once, and the close is never refused.
     void closeEvent(QCloseEvent *event) override;
-    /// Starts the sound connection and the history once the start panel has painted its first
-    /// frame.
-    bool eventFilter(QObject *watched, QEvent *event) override;
     /// Holds the question while another window has the keys, and gives them back on return.
     void changeEvent(QEvent *event) override;
 
@@ -102,13 +99,12 @@ private:
     void clearAnswer() override;
     void showDrill() override;
 
-    /// What waits until the learner sees the window: the sound connection, the history and the
-    /// poem file for the start panel's count, each in a turn of its own after the first frame.
+    /// What waits until the learner sees the window: the settings panel, the sound connection,
+    /// the history and the poem file for the start panel's count, each in a turn of its own after
+    /// the start panel's first frame.
     void startAfterFirstFrame();
-    void buildControls();
     void connectMenus();
     void connectControls();
-    void placeStartPanel();
     void startModeClicked(Mode mode);
     void finish();
     Scores currentScores() const;

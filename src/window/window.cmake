@@ -42,6 +42,7 @@ add_library(mirokasa_window STATIC
     settings/preferencescontroller.cpp settings/preferencescontroller.h
     system/eventloopclock.cpp system/eventloopclock.h
     system/historyaccess.cpp system/historyaccess.h
+    system/idleturns.cpp system/idleturns.h
     system/lastendnote.cpp system/lastendnote.h
     system/mirokasaapplication.cpp system/mirokasaapplication.h
     system/moduleloader.cpp system/moduleloader.h

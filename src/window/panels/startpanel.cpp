@@ -108,7 +108,12 @@ StartPanel::StartPanel(QWidget *parent) : QFrame(parent)
     m_firstStartLine->setWordWrap(true);
     m_firstStartLine->hide();
 
-    buildSettingsPanel();
+    m_judgedLengthIndex = ::judgedLengthIndex(5);
+    connect(m_settingsButton, &QPushButton::clicked, this, &StartPanel::openSettings);
+    connect(m_questionLengthList, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            emit questionLengthChosen(static_cast<QuestionLength>(index));
+    });
     layOut();
 }
 
@@ -127,8 +132,10 @@ void StartPanel::showFirstStart(bool first)
     m_tomofudaHintButton->setVisible(!first && m_tomofudaHintWanted);
 }
 
-void StartPanel::buildSettingsPanel()
+void StartPanel::makeSettingsPanel()
 {
+    if (m_settingsPanel)
+        return;
     m_settingsPanel = place(new QGroupBox(QStringLiteral("設定"), this), QStringLiteral("Frame2"),
                             twips(60, 120, 2595, 2295));
     m_settingsPanel->setAutoFillBackground(true);
@@ -150,7 +157,7 @@ void StartPanel::buildSettingsPanel()
                                twips(120, 1020, 1095, 300));
     for (int length = shortestJudgedLength; length <= longestJudgedLength; ++length)
         m_judgedLengthList->addItem(QString::number(length));
-    m_judgedLengthList->setCurrentIndex(::judgedLengthIndex(5));
+    m_judgedLengthList->setCurrentIndex(m_judgedLengthIndex);
 
     m_judgedLengthList->setAccessibleName(QStringLiteral("文字判定"));
     m_judgedLengthCaption = label(m_settingsPanel, QStringLiteral("Label4"),
@@ -161,6 +168,7 @@ void StartPanel::buildSettingsPanel()
     m_logCheck = place(new QCheckBox(QStringLiteral("ログをとる"), m_settingsPanel),
                        QStringLiteral("Check2"), twips(120, 1800, 1275, 375));
     m_logCheck->setAccessibleName(QStringLiteral("ログをとる"));
+    m_logCheck->setChecked(m_logEnabled);
 
     const struct
     {
@@ -188,7 +196,6 @@ void StartPanel::buildSettingsPanel()
                     [focused] { focused->setFocus(Qt::ShortcutFocusReason); });
         }
     }
-    connect(m_settingsButton, &QPushButton::clicked, this, &StartPanel::openSettings);
     connect(m_settingsCloseButton, &QPushButton::clicked, this, [this] {
         m_settingsPanel->hide();
         // The keys go back to the button that opened it, no longer under the panel.
@@ -196,32 +203,34 @@ void StartPanel::buildSettingsPanel()
     });
     connect(m_resetButton, &QPushButton::clicked, this, &StartPanel::resetRequested);
     connect(m_rankingButton, &QPushButton::clicked, this, &StartPanel::rankingRequested);
-    connect(m_questionLengthList, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            emit questionLengthChosen(static_cast<QuestionLength>(index));
-    });
     connect(m_judgedLengthList, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             emit judgedLengthIndexChosen(index);
     });
     connect(m_logCheck, &QCheckBox::toggled, this, &StartPanel::logToggled);
-}
 
-void StartPanel::layOut()
-{
-    // Every control at its designed place, all of them grown by what the font needs.
+    // Every control at its designed place, grown with the panel around it.
     auto *settingsLayout =
         new TwipsLayout(m_settingsPanel, m_settingsPanel->size(), TwipsLayout::Room::Fill);
     for (QWidget *control :
          std::initializer_list<QWidget *>{m_settingsCloseButton, m_resetButton, m_judgedLengthList,
                                           m_judgedLengthCaption, m_rankingButton, m_logCheck})
         settingsLayout->addWidgetAt(control, control->geometry());
-    auto *layout = new TwipsLayout(this, twips(0, 0, 8655, 2520).size(), TwipsLayout::Room::Centre);
+    // Made last, it lies over the start panel's other controls, as designed.
+    m_layout->addWidgetAt(m_settingsPanel, m_settingsPanel->geometry());
+    orderKeys();
+}
+
+void StartPanel::layOut()
+{
+    // Every control at its designed place, all of them grown by what the font needs; the
+    // settings panel joins them when it is made.
+    m_layout = new TwipsLayout(this, twips(0, 0, 8655, 2520).size(), TwipsLayout::Room::Centre);
     for (QWidget *control : std::initializer_list<QWidget *>{
              m_titlePicture, m_modePrompt, m_modeButtons[0], m_questionLengthCaption,
              m_questionLengthList, m_modeButtons[1], m_settingsButton, m_passButton, m_drillSetLine,
-             m_tomofudaHint, m_tomofudaHintButton, m_firstStartLine, m_settingsPanel})
-        layout->addWidgetAt(control, control->geometry());
+             m_tomofudaHint, m_tomofudaHintButton, m_firstStartLine})
+        m_layout->addWidgetAt(control, control->geometry());
     m_titlePicture->setAlignment(Qt::AlignCenter);
     m_titlePicture->installEventFilter(this);
     // At a font too large for a small screen the panel keeps to the screen's width, and the lines
@@ -250,17 +259,22 @@ void StartPanel::readySettingsPanel()
 void StartPanel::orderKeys()
 {
     // The keys go from the top of the panel down, then into the settings panel when it is open.
-    m_tabOrder = {m_modeButtons[0],
-                  m_questionLengthList,
-                  m_modeButtons[1],
-                  m_settingsButton,
-                  m_passButton,
-                  m_tomofudaHintButton,
-                  m_settingsCloseButton,
-                  m_resetButton,
-                  m_judgedLengthList,
-                  m_rankingButton,
-                  m_logCheck};
+    const QList<QWidget *> order{m_modeButtons[0],
+                                 m_questionLengthList,
+                                 m_modeButtons[1],
+                                 m_settingsButton,
+                                 m_passButton,
+                                 m_tomofudaHintButton,
+                                 m_settingsCloseButton,
+                                 m_resetButton,
+                                 m_judgedLengthList,
+                                 m_rankingButton,
+                                 m_logCheck};
+    m_tabOrder.clear();
+    for (QWidget *control : order) {
+        if (control)
+            m_tabOrder.append(control);
+    }
     for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
         setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
 }
@@ -284,6 +298,7 @@ void StartPanel::showDrillSet(const QString &line, bool tomofudaHint)
 
 void StartPanel::openSettings()
 {
+    makeSettingsPanel();
     readySettingsPanel();
     m_settingsPanel->show();
     // The keys start on a control where no key does harm: never on スコアの初期化.
@@ -294,7 +309,7 @@ bool StartPanel::focusNextPrevChild(bool next)
 {
     // Tab goes round what shows: a control under the open settings panel is passed by.
     QList<QWidget *> chain;
-    const bool settingsOpen = m_settingsPanel->isVisibleTo(this);
+    const bool settingsOpen = m_settingsPanel && m_settingsPanel->isVisibleTo(this);
     for (QWidget *w : std::as_const(m_tabOrder)) {
         if (!w->isVisibleTo(this) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
             continue;
@@ -320,12 +335,16 @@ bool StartPanel::focusNextPrevChild(bool next)
 void StartPanel::showSettings(const ScoreSettings &settings)
 {
     const QSignalBlocker questionLength(m_questionLengthList);
+    m_questionLengthList->setCurrentIndex(static_cast<int>(settings.questionLength));
+    if (settings.judgedLengthIndex >= 0 && settings.judgedLengthIndex < judgedLengthCount)
+        m_judgedLengthIndex = settings.judgedLengthIndex;
+    m_logEnabled = settings.logEnabled;
+    if (!m_settingsPanel)
+        return;
     const QSignalBlocker judgedLength(m_judgedLengthList);
     const QSignalBlocker log(m_logCheck);
-    m_questionLengthList->setCurrentIndex(static_cast<int>(settings.questionLength));
-    if (settings.judgedLengthIndex >= 0 && settings.judgedLengthIndex < m_judgedLengthList->count())
-        m_judgedLengthList->setCurrentIndex(settings.judgedLengthIndex);
-    m_logCheck->setChecked(settings.logEnabled);
+    m_judgedLengthList->setCurrentIndex(m_judgedLengthIndex);
+    m_logCheck->setChecked(m_logEnabled);
 }
 
 QuestionLength StartPanel::questionLength() const
@@ -335,12 +354,12 @@ QuestionLength StartPanel::questionLength() const
 
 int StartPanel::judgedLengthIndex() const
 {
-    return m_judgedLengthList->currentIndex();
+    return m_judgedLengthList ? m_judgedLengthList->currentIndex() : m_judgedLengthIndex;
 }
 
 bool StartPanel::logEnabled() const
 {
-    return m_logCheck->isChecked();
+    return m_logCheck ? m_logCheck->isChecked() : m_logEnabled;
 }
 
 void StartPanel::chooseJudgedLengthIndex(int index)
@@ -350,13 +369,14 @@ void StartPanel::chooseJudgedLengthIndex(int index)
 
 void StartPanel::confirmTypedJudgedLength()
 {
-    if (m_judgedLengthList->currentText() !=
-        m_judgedLengthList->itemText(m_judgedLengthList->currentIndex()))
+    if (m_judgedLengthList && m_judgedLengthList->currentText() !=
+                                  m_judgedLengthList->itemText(m_judgedLengthList->currentIndex()))
         judgedLengthEdited();
 }
 
 void StartPanel::focusRankingButton()
 {
+    makeSettingsPanel();
     m_rankingButton->setFocus(Qt::OtherFocusReason);
 }
 

@@ -12,6 +12,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class TwipsLayout;
 struct ScoreSettings;
 
 /// `Frame1`, the start panel over the drill controls: the title picture, the two mode buttons, the
@@ -45,6 +46,9 @@ public:
     /// On the first start (no scores yet) a line for a beginner of what to do and where 使い方
     /// is, in place of the 友札 hint, until a drill has been started.
     void showFirstStart(bool first);
+    /// Makes the settings panel, hidden, if it is not made yet. The first frame does without it:
+    /// the window makes it in an idle turn after that frame, or when it is first needed.
+    void makeSettingsPanel();
 
 signals:
     void modeChosen(Mode mode);
@@ -69,7 +73,6 @@ protected:
 
 private:
     void judgedLengthEdited();
-    void buildSettingsPanel();
     /// Before the settings panel first opens: Combo2's edit field, and its place in the keys.
     void readySettingsPanel();
     void layOut();
@@ -93,6 +96,10 @@ private:
     QLabel *m_tomofudaHint{nullptr};
     QPushButton *m_tomofudaHintButton{nullptr};
     QLabel *m_firstStartLine{nullptr};
+    // The settings the score file gave, kept here until the settings panel is made.
+    int m_judgedLengthIndex{-1};
+    bool m_logEnabled{false};
+    TwipsLayout *m_layout{nullptr};
     bool m_firstStart{false};
     bool m_tomofudaHintWanted{false};
     QList<QWidget *> m_tabOrder;
