@@ -2,6 +2,7 @@
 #include "store/scorekeeper.h"
 
 #include "base/facts.h"
+#include "drill/engine/drillengine.h"
 #include "drill/notifier.h"
 
 #include <QFile>
@@ -77,4 +78,13 @@ void ScoreKeeper::saveLast()
 {
     waitForSave();
     saveScores(m_path, m_current(), m_notifier);
+}
+
+Scores scoresOf(const DrillEngine &engine)
+{
+    Scores scores;
+    scores.weights = engine.weight();
+    scores.settings =
+        ScoreSettings{engine.questionLength(), engine.judgedLengthIndex(), engine.logEnabled()};
+    return scores;
 }

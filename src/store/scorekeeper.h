@@ -4,12 +4,17 @@
 #include "drill/answerevent.h"
 #include "store/scorefile.h"
 
+class DrillEngine;
+
 #include <QString>
 
 #include <functional>
 #include <future>
 
 class Notifier;
+
+/// What the score file keeps of `engine` now: its weights and its three settings.
+Scores scoresOf(const DrillEngine &engine);
 
 /// The score file: read at load, saved after every answer that changes a weight, so that a kill, a
 /// crash or a power cut loses at most the answer in hand. The save runs on a thread of its own

@@ -88,7 +88,7 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
                                                     : environment.moduleDirectory,
                                                 historyFilePath(m_programDirectory), *m_notifier);
     m_scoreKeeper = std::make_unique<ScoreKeeper>(scoreFilePath(m_programDirectory), *m_notifier,
-                                                  [this] { return currentScores(); });
+                                                  [this] { return scoresOf(*m_engine); });
     startTrace::mark("drill objects made");
 
     const QString title = QString::fromUtf16(programTitle);
@@ -205,16 +205,13 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
     m_startPanel->show();
     m_engine->addAnswerListener(m_scoreKeeper.get());
     // The answer box prompts a beginner: played poems count as answers already given.
-    m_drillPanel->setAnswersBefore(
-        int(std::count_if(m_engine->savedScore().cbegin(), m_engine->savedScore().cend(),
-                          [](double score) { return score != unplayedWeight; })));
+    m_drillPanel->setAnswersBefore(int(std::ranges::count_if(
+        m_engine->savedScore(), [](double score) { return score != unplayedWeight; })));
     m_engine->addAnswerListener(m_drillPanel);
 
-    if (environment.closeOnTerminationSignals) {
-        auto *watcher = new TerminationWatcher(this);
-        connect(watcher, &TerminationWatcher::terminationRequested, this,
+    if (environment.closeOnTerminationSignals)
+        connect(new TerminationWatcher(this), &TerminationWatcher::terminationRequested, this,
                 &Form1::endAtSystemRequest);
-    }
     startAfterFirstFrame();
     resize(sizeHint());
     startTrace::mark("window made");
@@ -244,7 +241,12 @@ void Form1::connectMenus()
         m_review->close();
         m_session->stop();
     });
-    connect(m_menus, &MainMenus::statisticsRequested, this, &Form1::showStatistics);
+    connect(m_menus, &MainMenus::statisticsRequested, this, [this] {
+        // The poems of the drill when one runs, else those of the poem file, for the kimariji.
+        const QList<PoemRecord> &drilled = m_engine->poems();
+        m_history->showStatistics(
+            drilled.isEmpty() ? m_poemFile->readQuietly().value_or(drilled) : drilled, this);
+    });
     connect(m_menus, &MainMenus::startPanelSettingsRequested, this, [this] {
         if (!m_engine->started()) {
             if (m_session->state() != DrillState::Ranking)
@@ -253,14 +255,18 @@ void Form1::connectMenus()
         }
         // During a drill the judged length alone, taken from the next question on.
         auto *dialog = new JudgedLengthDialog(m_engine->judgedLengthIndex(), this);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
         connect(dialog, &JudgedLengthDialog::chosen, m_startPanel,
                 &StartPanel::chooseJudgedLengthIndex);
         m_holds->boxes().watch(dialog);
         dialog->show();
     });
-    connect(m_menus, &MainMenus::guideRequested, this, &Form1::showGuide);
-    connect(m_menus, &MainMenus::aboutRequested, this, &Form1::showAbout);
+    // The guide in its own scrolling box, longer than a message box holds at a large font.
+    connect(m_menus, &MainMenus::guideRequested, this, [this] {
+        m_holds->boxes().watch(
+            GuideDialog::showOver(this, usageGuide(QDir::toNativeSeparators(m_programDirectory),
+                                                   QDir::toNativeSeparators(m_workingDirectory))));
+    });
+    connect(m_menus, &MainMenus::aboutRequested, this, [this] { m_notifier->notify(aboutText()); });
     connect(m_menus, &MainMenus::menuOpened, this, [this] { m_session->hold(HoldReason::Menu); });
     // Whatever a menu did, the learner goes on typing where they were, once no menu is up.
     connect(m_menus, &MainMenus::menuClosed, this, [this] {
@@ -347,24 +353,9 @@ QWidget *Form1::statisticsWindow() const
     return m_history->statisticsWindow();
 }
 
-void Form1::showStatistics()
-{
-    // The poems of the drill when one runs, else those of the poem file, for the kimariji.
-    QList<PoemRecord> poems = m_engine->poems();
-    if (poems.isEmpty())
-        poems = m_poemFile->readQuietly().value_or(QList<PoemRecord>());
-    m_history->showStatistics(poems, this);
-}
-
 void Form1::showOverlay(QWidget *panel)
 {
-    if (panel->parentWidget() != m_clientArea)
-        panel->setParent(m_clientArea);
-    if (!m_clientLayout->holds(panel))
-        m_clientLayout->addWidget(panel);
-    panel->show();
-    panel->raise();
-    m_clientLayout->activate();
+    m_clientLayout->showOver(panel);
 }
 
 void Form1::startAfterFirstFrame()
@@ -424,15 +415,6 @@ void Form1::finish()
     m_startPanel->confirmTypedJudgedLength();
     m_log->closeLog();
     m_scoreKeeper->saveLast();
-}
-
-Scores Form1::currentScores() const
-{
-    Scores scores;
-    scores.weights = m_engine->weight();
-    scores.settings = ScoreSettings{m_engine->questionLength(), m_engine->judgedLengthIndex(),
-                                    m_engine->logEnabled()};
-    return scores;
 }
 
 void Form1::setCaption(const QString &caption)
@@ -502,22 +484,6 @@ void Form1::refocusAnswerBox()
     if (screenOverDrill() || m_review->keepKeys())
         return;
     m_answerBox->setFocus(Qt::OtherFocusReason);
-}
-
-void Form1::showGuide()
-{
-    // Its own scrolling box, since the guide is longer than a message box holds at a large font.
-    auto *guide = new GuideDialog(usageGuide(QDir::toNativeSeparators(m_programDirectory),
-                                             QDir::toNativeSeparators(m_workingDirectory)),
-                                  this);
-    guide->setAttribute(Qt::WA_DeleteOnClose);
-    m_holds->boxes().watch(guide);
-    guide->show();
-}
-
-void Form1::showAbout()
-{
-    m_notifier->notify(aboutText());
 }
 
 void Form1::applyDrillSet(const DrillSetChoice &choice)

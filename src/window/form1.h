@@ -107,16 +107,10 @@ private:
     void connectControls();
     void startModeClicked(Mode mode);
     void finish();
-    Scores currentScores() const;
     /// Gives the answer box the keys again once a menu or a box has closed during a drill.
     /// Whether the 決まり字変化 or the 一人取り screen lies over the drill.
     bool screenOverDrill() const;
     void refocusAnswerBox();
-    /// ヘルプ > 使い方: the guide over the window, which does not wait for it.
-    void showGuide();
-    void showAbout();
-    /// 表示 > 成績…: the statistics window over the history.
-    void showStatistics();
     /// Esc: closes the review or the ranking when one is open, else ends the drill (練習をやめる).
     void escapePressed();
     /// The start panel again, once the drill has ended.

@@ -46,3 +46,11 @@ GuideDialog::GuideDialog(const QString &text, QWidget *parent) : QDialog(parent)
     resize(size.expandedTo(minimumSizeHint()));
     takeKeyboardWhenShown(this);
 }
+
+GuideDialog *GuideDialog::showOver(QWidget *window, const QString &text)
+{
+    auto *guide = new GuideDialog(text, window);
+    guide->setAttribute(Qt::WA_DeleteOnClose);
+    guide->show();
+    return guide;
+}

@@ -14,6 +14,8 @@ class GuideDialog : public QDialog
 public:
     /// A dialog showing `text`, plain text whose blank lines part its paragraphs.
     explicit GuideDialog(const QString &text, QWidget *parent = nullptr);
+    /// Shows `text` in a guide over `window`, which does not wait for it; it goes when closed.
+    static GuideDialog *showOver(QWidget *window, const QString &text);
 
     /// Where the text is shown.
     QTextBrowser *textView() const { return m_text; }

@@ -19,6 +19,18 @@ bool ClientAreaLayout::holds(const QWidget *widget) const
                        [widget](const QLayoutItem *item) { return item->widget() == widget; });
 }
 
+void ClientAreaLayout::showOver(QWidget *panel)
+{
+    QWidget *area = parentWidget();
+    if (panel->parentWidget() != area)
+        panel->setParent(area);
+    if (!holds(panel))
+        addWidget(panel);
+    panel->show();
+    panel->raise();
+    activate();
+}
+
 void ClientAreaLayout::addItem(QLayoutItem *item)
 {
     m_items.append(item);

@@ -15,6 +15,8 @@ public:
 
     /// Whether `widget` is one of the panels.
     bool holds(const QWidget *widget) const;
+    /// Lays `panel` over the others, a panel of the area from now on, and shows it.
+    void showOver(QWidget *panel);
 
     void addItem(QLayoutItem *item) override;
     QLayoutItem *itemAt(int index) const override;

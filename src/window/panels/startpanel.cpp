@@ -162,6 +162,8 @@ void StartPanel::makeSettingsPanel()
     m_judgedLengthList->setAccessibleName(QStringLiteral("文字判定"));
     m_judgedLengthCaption = label(m_settingsPanel, QStringLiteral("Label4"),
                                   twips(1260, 1080, 975, 255), QStringLiteral("文字判定"));
+    // It wraps, as the start panel's lines do, at a font too large for a small screen.
+    m_judgedLengthCaption->setWordWrap(true);
     m_rankingButton = button(m_settingsPanel, QStringLiteral("Command5"),
                              twips(120, 1440, 1935, 315), QStringLiteral("得意札・苦手札チェック"));
     m_rankingButton->setAccessibleName(QStringLiteral("得意札・苦手札チェック"));
@@ -236,7 +238,7 @@ void StartPanel::layOut()
     // At a font too large for a small screen the panel keeps to the screen's width, and the lines
     // wrap in the room their places have; at the usual font each fits on one line. 出題：, too
     // short to wrap, takes the room free beside it.
-    for (QLabel *line : {m_modePrompt, m_drillSetLine, m_judgedLengthCaption})
+    for (QLabel *line : {m_modePrompt, m_drillSetLine})
         line->setWordWrap(true);
 
     orderKeys();

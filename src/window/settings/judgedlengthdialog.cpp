@@ -13,6 +13,8 @@
 JudgedLengthDialog::JudgedLengthDialog(int judgedLengthIndex, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("judgedLengthDialog"));
+    // Shown, never run: it goes once closed.
+    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("文字判定"));
     m_list = new QComboBox;
     m_list->setObjectName(QStringLiteral("judgedLengthList"));
