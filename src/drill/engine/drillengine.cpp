@@ -438,22 +438,26 @@ QString DrillEngine::sharedJudgedNote() const
     if (m_tomofudaJudging)
         return QString();
     const int n = judgedLength();
-    const QString judged = m_lists.answerText.value(m_current).left(n);
-    QStringList others;
-    for (int i = 0; i < m_lists.answerText.size(); ++i) {
-        if (i != m_current && m_lists.answerText[i].left(n) == judged)
-            others.append(m_lists.poems.value(i).id.printed() + QStringLiteral("番"));
-    }
-    if (others.isEmpty())
-        return QString();
-    // Three names at most, so that the line stays a line.
+    // Compared as views: this runs after every correct answer, over every answer of the mode.
+    const QStringView judged = QStringView(m_lists.answerText[m_current]).left(n);
+    // Three names at most, so that the line stays a line; the rest are counted.
     constexpr qsizetype named = 3;
-    QString names = others.mid(0, named).join(u'・');
-    if (others.size() > named)
-        names += QStringLiteral("ほか %1 首").arg(others.size() - named);
+    QStringList names;
+    qsizetype sharing = 0;
+    for (int i = 0; i < m_lists.answerText.size(); ++i) {
+        if (i == m_current || QStringView(m_lists.answerText[i]).left(n) != judged)
+            continue;
+        if (++sharing <= named && i < m_lists.poems.size())
+            names.append(m_lists.poems[i].id.printed() + QStringLiteral("番"));
+    }
+    if (sharing == 0)
+        return QString();
+    QString listed = names.join(u'・');
+    if (sharing > named)
+        listed += QStringLiteral("ほか %1 首").arg(sharing - named);
     const QString phrase =
         m_mode == Mode::LowerPhrase ? QStringLiteral("上の句") : QStringLiteral("下の句");
-    return QStringLiteral("（この%1文字は%2の%3とも同じです）").arg(n).arg(names, phrase);
+    return QStringLiteral("（この%1文字は%2の%3とも同じです）").arg(n).arg(listed, phrase);
 }
 
 QString DrillEngine::progressCaption() const
