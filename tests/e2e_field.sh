@@ -3,10 +3,11 @@
 # 一人取り in the real program, read aloud into a PulseAudio server of the test's own whose null
 # sink's monitor the test records. A seeded field of 10 cards, five reads: two cards taken by
 # clicks, a click during a 空札 (お手つき), a card left untaken (missed), a last card taken, then
-# Esc to the results. Then, in a new start, the same field from the keys: the cursor moved to the
-# card read, Enter, Space to pause (nothing sounds until Space again), Esc. Each take the history
-# keeps has the reaction the recording gives, from the deciding sound's onset to the click or the
-# key, within 30 ms. The cards are found where the window draws them (their faces' colour).
+# Esc to the results. Then, through もう一度 in the same screen, the same field from the keys: the
+# cursor moved to the card read, Enter, Space to pause (nothing sounds until Space again), Esc.
+# Each take the history keeps has the reaction the recording gives, from the deciding sound's
+# onset to the click or the key, within 30 ms. The cards are found where the window draws them
+# (their faces' colour).
 #
 # Usage: e2e_field.sh MIROKASA X11_CLOSE_WINDOW VOICE_FOLDER
 set -euo pipefail
@@ -248,22 +249,17 @@ wait_for "the run in the history" sh -c \
 sleep 0.5
 import -window "$wid" -depth 8 "$work/results.ppm"
 
-close_program
-
-# ---- The keyboard path: the same field in a new start, a card taken by the cursor and Enter ----
-(cd "$work/run" && exec "$work/program/mirokasa") >"$work/program2.out" 2>&1 &
-pid=$!
-wid=$(window_of "$pid") || fail "the window did not appear again"
-xdotool windowsize --sync "$wid" 900 700
-timeout 5 xdotool windowfocus --sync "$wid" || true
-sleep 2
-xdotool key alt+p t
+# ---- The keyboard path: the same field again through もう一度, a card taken by the cursor and Enter
+# The reading stopped at Esc, so all is quiet from here on until the 序歌. In this second run the
+# voice has the 序歌 made already and it sounds within a few hundredths of a second of Enter: its
+# onset is looked for from this quiet moment, not from the key.
+quiet=$(date +%s.%N)
+xdotool key alt+a
 sleep 0.5
-xdotool key alt+f Down alt+e ctrl+a
+xdotool key ctrl+a
 xdotool type --delay 30 "$seed"
-started=$(date +%s.%N)
 xdotool key Return
-prelude=$(onset "$started" 0.3)
+prelude=$(onset "$quiet" 0.3)
 keyHeard=$(onset "$(plus "$prelude" 3)" 0.8)
 # cursor: the spot under the cursor's frame, found in the window as drawn.
 cursor() {

@@ -330,6 +330,35 @@ TEST_F(FieldRunTest, TheRunEndsWhenTheFieldIsClearedOrStoppedAndTellsItsResultsO
     EXPECT_EQ(over[1].reads, 0);
 }
 
+TEST_F(FieldRunTest, ARunAgainAfterAStopMidPhraseReadsAndTimesAsTheFirst)
+{
+    // The first run stopped while a card's lower phrase is read; the second, of the same seed on
+    // the same run, starts long after, once the voice has gone quiet.
+    ASSERT_TRUE(run.start(9, FieldSize::Own15, true));
+    ASSERT_TRUE(readUntilSide(FieldSide::Own));
+    const int first = run.readCard();
+    afterDeciding(400);
+    ASSERT_EQ(run.touch(first), FieldRun::Touch::Taken);
+    clock.advance(300);
+    ASSERT_TRUE(run.stop());
+    clock.advance(60'000);
+    run.reset();
+
+    ASSERT_TRUE(run.start(9, FieldSize::Own15, true));
+    EXPECT_EQ(voice.reads.last(), FieldRun::preludeSpoken);
+    EXPECT_EQ(run.field().count(FieldSide::Own), 15) << "the taken card is dealt again";
+    EXPECT_TRUE(run.results().takes.isEmpty());
+    ASSERT_TRUE(readUntilSide(FieldSide::Own));
+    EXPECT_EQ(run.readCard(), first);
+    EXPECT_EQ(run.missedCard(), -1);
+    afterDeciding(1500);
+    EXPECT_EQ(run.phase(), FieldRun::Phase::Upper) << "still open to take";
+    ASSERT_EQ(run.touch(first), FieldRun::Touch::Taken);
+    ASSERT_EQ(run.results().takes.size(), 1);
+    EXPECT_EQ(run.results().takes[0].reaction, 1500);
+    EXPECT_TRUE(run.results().missed.isEmpty());
+}
+
 TEST_F(FieldRunTest, ASilentVoiceReadsAtItsPaceAndItsTakesAreNotTimedByEar)
 {
     voice.silent = true;
