@@ -146,7 +146,11 @@ stop_recording
 onset=$(analyse aloud "$shown")
 [ "$onset" != none ] || fail "nothing was heard after the question showed"
 heardAfter=$(python3 -c "print(round(($onset - $shown) * 1000))")
-[ "$heardAfter" -le 500 ] || fail "the reading was heard $heardAfter ms after the question showed"
+# Half a second in an optimized build; under the sanitizers every instruction of the phrase's
+# making costs several times as much, so there the reading need only come within two seconds.
+heardLimit=${MIROKASA_HEARD_LIMIT_MS:-500}
+[ "$heardAfter" -le "$heardLimit" ] ||
+    fail "the reading was heard $heardAfter ms after the question showed (limit $heardLimit ms)"
 reaction=$(sqlite3 "$work/program/history.sqlite" 'SELECT reaction_ticks FROM answer')
 [ -n "$reaction" ] || fail "the history keeps no reaction"
 # The deciding mora む begins 30 ms into the phrase; its m rises above a whisper 20 ms later (the
