@@ -4,11 +4,9 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
-#include <QThread>
 
 #include "activation/activationchannel.h"
 #include "window/system/moduleloader.h"
@@ -173,14 +171,10 @@ bool SingleInstance::takeOver(Finding expected)
         removeFound(guardPath);
     QLockFile guard(guardPath);
     guard.setStaleLockTime(takeoverStaleMilliseconds);
-    // Looked at often: QLockFile's own wait doubles its pauses, up to seconds.
-    QElapsedTimer waited;
-    waited.start();
-    while (!guard.tryLock(0) && guard.error() == QLockFile::LockFailedError) {
-        if (waited.elapsed() > takeoverWaitMilliseconds)
-            return false; // another start is taking the folder over: it is the running copy
-        QThread::msleep(5);
-    }
+    // Tried once, never waited for: a guard another start holds is that start taking the folder
+    // over, and it is the running copy (a guard left by a killed start is stale and taken).
+    if (!guard.tryLock(0) && guard.error() == QLockFile::LockFailedError)
+        return false;
     // A folder where the guard cannot be made is one where no lock can be removed either.
     switch (look()) {
     case Finding::Taken:

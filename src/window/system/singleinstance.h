@@ -97,7 +97,6 @@ private:
     // The takeover lock is held for a few file operations; one left by a power cut goes after
     // this long, and a start waits this long at most for another start's takeover.
     static constexpr int takeoverStaleMilliseconds = 10000;
-    static constexpr int takeoverWaitMilliseconds = 3000;
 
     QString m_serverName;
     QString m_lockPath;
