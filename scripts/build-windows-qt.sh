@@ -4,8 +4,9 @@
 #   $MIROKASA_CACHE/windows-6.4.2/qt          Qt 6.4.2 (qtbase, Qt SVG, Qt Charts), shared
 #   $MIROKASA_CACHE/windows-6.4.2/sqlite      the SQLite amalgamation, static, for Qt's SQLite driver
 #   $MIROKASA_CACHE/windows-6.4.2/googletest  GoogleTest and GoogleMock, for the tests
+#   $MIROKASA_CACHE/windows-6.4.2/htsengine   the HTS Engine, static, for the reading voice
 # Everything comes from Debian's source packages through a private apt folder (the system's apt
-# sources stay as they are): qtbase, SQLite, GoogleTest, and Qt SVG and Qt Charts (qt6-svg,
+# sources stay as they are): qtbase, SQLite, GoogleTest, htsengine, and Qt SVG and Qt Charts (qt6-svg,
 # qt6-charts). A mirror that lacks one of the two modules is made up for by Qt's release tarball
 # of it in the folder QT_MODULES_DIR, checked against its SHA-256:
 #   QT_MODULES_DIR=<folder> scripts/build-windows-qt.sh
@@ -75,12 +76,14 @@ stage() {
     mark_done "$1"
 }
 
-# The deb-src line is made from the machine's own Debian entry for its release, so whatever
-# mirror the system uses is used here too.
-fetch_sources() {
+# The private apt folder's options; its deb-src line is made from the machine's own Debian entry
+# for its release, so whatever mirror the system uses is used here too.
+apt_options=()
+uri=
+private_apt() {
     local apt=$cache/apt
     mkdir -p "$apt/sources.list.d" "$apt/lists/partial"
-    local codename uri
+    local codename
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
     uri=$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' "Release: $codename" \
         'Component: main' | head -n 1)
@@ -92,9 +95,14 @@ Suites: $codename
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
-    local options=(-o "Dir::Etc::SourceParts=$apt/sources.list.d" -o Dir::Etc::SourceList=/dev/null
+    apt_options=(-o "Dir::Etc::SourceParts=$apt/sources.list.d" -o Dir::Etc::SourceList=/dev/null
         -o "Dir::State::Lists=$apt/lists" -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
-    apt-get "${options[@]}" update
+    apt-get "${apt_options[@]}" update
+}
+
+fetch_sources() {
+    private_apt
+    local options=("${apt_options[@]}")
     (cd "$downloads" && apt-get "${options[@]}" source --download-only qt6-base sqlite3 googletest)
     # A module the mirror lacks is looked for in QT_MODULES_DIR when unpacking.
     local module
@@ -228,7 +236,32 @@ build_googletest() {
     cmake --install "$work/googletest-build"
 }
 
+# The HTS Engine from Debian's htsengine source package, as a static library that plays nothing
+# itself (the program plays the samples).
+build_htsengine() {
+    private_apt
+    local src=$cache/htsengine-work
+    rm -rf "$src"
+    mkdir -p "$src"
+    cd "$src"
+    apt-get "${apt_options[@]}" source --download-only htsengine
+    dpkg-source --no-check -x htsengine_*.dsc tree
+    # Its few sources compiled directly: its autotools files would want regenerating here.
+    mkdir -p objects "$cache/htsengine/include" "$cache/htsengine/lib"
+    local source
+    for source in tree/lib/*.c; do
+        x86_64-w64-mingw32-gcc-posix -O2 -DAUDIO_PLAY_NONE -Itree/include -c "$source" \
+            -o "objects/$(basename "$source" .c).o"
+    done
+    rm -f "$cache/htsengine/lib/libHTSEngine.a"
+    x86_64-w64-mingw32-gcc-ar-posix rcs "$cache/htsengine/lib/libHTSEngine.a" objects/*.o
+    cp tree/include/HTS_engine.h "$cache/htsengine/include/"
+    cd /
+    rm -rf "$src"
+}
+
 if done_already complete; then
+    stage htsengine build_htsengine
     exit 0
 fi
 echo "Building Qt 6.4.2, SQLite and GoogleTest for Windows into $cache (once; about a quarter of an hour)"
@@ -245,6 +278,7 @@ stage qtbase build_qtbase
 stage qtsvg build_module qtsvg
 stage qtcharts build_module qtcharts
 stage translations install_translations
+stage htsengine build_htsengine
 # The build trees are only needed again for a rebuild; the installed prefixes are what counts.
 rm -rf "$work"
 mark_done complete

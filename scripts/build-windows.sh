@@ -33,7 +33,7 @@ cmake --build "$host_build" --target mirokasa_rendericon -j "$jobs" >/dev/null
 
 cmake -S . -B "$out" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$project/cmake/mingw-w64-x86_64.cmake" \
-    -DMIROKASA_WINDOWS_PREFIXES="$cache/qt;$cache/googletest" \
+    -DMIROKASA_WINDOWS_PREFIXES="$cache/qt;$cache/googletest;$cache/htsengine" \
     -DCMAKE_BUILD_TYPE=Release \
     -DMIROKASA_HOST_RENDERICON="$project/$host_build/tools/mirokasa_rendericon" \
     "${tests[@]}" >/dev/null

@@ -3,7 +3,7 @@
 // is on the reason is said once, in passing, naming what is missing.
 
 #include "drill/engine/drillengine.h"
-#include "sound/pulsesound.h"
+#include "sound/systemsound.h"
 #include "voice/voicereader.h"
 #include "window/panels/answerbox.h"
 #include "window/settings/mainmenus.h"
@@ -76,8 +76,8 @@ protected:
     DrillEngine engine{DrillSurroundings{view, sound, random, notifier, log}};
     QWidget window;
     AnswerBox answerBox;
-    PulseSound pulse{PulseSound::Connect::OnRequest};
-    VoiceReader reader{pulse};
+    SystemSound systemSound{SystemSound::Connect::OnRequest};
+    VoiceReader reader{systemSound};
     std::unique_ptr<PreferencesController> preferences;
     std::unique_ptr<MainMenus> menus;
 };
@@ -105,7 +105,11 @@ TEST_F(VoiceMenuTest, WithoutASoundServerTheEntryIsUnavailable)
     EXPECT_EQ(reader.status(), VoiceReader::Status::NoSound);
     EXPECT_FALSE(entry()->isEnabled());
     ASSERT_EQ(notifier.passing.size(), 1);
+#ifdef _WIN32
+    EXPECT_TRUE(notifier.passing[0].contains(u"出力装置"_qs)) << notifier.passing[0].toStdString();
+#else
     EXPECT_TRUE(notifier.passing[0].contains(u"サウンドサーバー"_qs));
+#endif
 }
 
 TEST_F(VoiceMenuTest, TurnedOffNothingIsSaidUntilItIsTurnedOn)

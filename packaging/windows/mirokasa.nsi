@@ -44,6 +44,13 @@ VIAddVersionKey /LANG=1041 "LegalCopyright" "GPL-3.0-or-later"
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
+; The reading voice (CC BY 3.0) and the speech engine compiled into the program (Modified BSD).
+!define MUI_PAGE_HEADER_TEXT "読み上げの声と音声合成エンジン"
+!define MUI_PAGE_HEADER_SUBTEXT "${PRODUCT} が歌の読み上げに使う声とエンジンのライセンスです。"
+!define MUI_LICENSEPAGE_TEXT_TOP "読み上げの声は CC BY 3.0、HTS Engine API は修正BSDライセンスです。"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "どちらも ${PRODUCT} と共に使えます。「次へ」を押してください。"
+!define MUI_LICENSEPAGE_BUTTON "次へ(&N) >"
+!insertmacro MUI_PAGE_LICENSE "${STAGE}\CREDITS.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH

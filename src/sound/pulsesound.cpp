@@ -315,9 +315,7 @@ void PulseSound::Beep(int frequency, int milliseconds)
     channel.changed.notify_all();
 }
 
-void PulseSound::play(
-    std::shared_ptr<const std::vector<std::int16_t>> samples,
-    std::function<void(std::optional<std::chrono::steady_clock::time_point>)> started)
+void PulseSound::play(Samples samples, Started started)
 {
     connect();
     Channel &channel = *m_channel;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drill/sound.h"
+#include "sound/phraseplayer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -17,7 +18,7 @@
 /// One worker thread makes the connection once and plays every tone, so the caller never waits
 /// for the server or the tone. Without a reachable server, or once the connection breaks, every
 /// tone is silent. The destructor stops the tone being played within a few hundredths of a second.
-class PulseSound : public Sound
+class PulseSound : public Sound, public PhrasePlayer
 {
 public:
     /// When the worker starts connecting: at construction, or at the first connect() or Beep.
@@ -37,7 +38,7 @@ public:
     PulseSound &operator=(const PulseSound &) = delete;
 
     /// Starts connecting in the background if that has not begun yet; returns at once.
-    void connect();
+    void connect() override;
 
     /// Queues a sine of `frequency` hertz for `milliseconds` after the tones still queued and
     /// returns at once; it is silent when no server can play it.
@@ -46,13 +47,12 @@ public:
     /// the one queue so that they never overlap; returns at once. `started` is called once, on
     /// the worker, with the moment the first sample will be heard (the moment it is handed to
     /// the server plus the server's latency), or with nothing when the phrase will not sound.
-    void play(std::shared_ptr<const std::vector<std::int16_t>> samples,
-              std::function<void(std::optional<std::chrono::steady_clock::time_point>)> started);
+    void play(Samples samples, Started started) override;
     /// Drops the phrases queued and cuts the one playing short (within 20 ms); tones stay.
-    void cutPhrases();
+    void cutPhrases() override;
     /// Whether the connection to the server is made, and whether it is still being made.
-    bool connected() const;
-    bool connecting() const;
+    bool connected() const override;
+    bool connecting() const override;
     /// Whether the worker is playing a tone or has one queued.
     bool busy() const;
 

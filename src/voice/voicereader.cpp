@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voice/voicereader.h"
 
-#include "sound/pulsesound.h"
+#include "sound/phraseplayer.h"
 #include "voice/voicesynthesizer.h"
 
 #include <QDir>
@@ -74,7 +74,7 @@ void keep(VoiceReader::Shared &shared, const QString &key,
 
 } // namespace
 
-VoiceReader::VoiceReader(PulseSound &sound) : m_shared(std::make_shared<Shared>()), m_sound(sound)
+VoiceReader::VoiceReader(PhrasePlayer &sound) : m_shared(std::make_shared<Shared>()), m_sound(sound)
 {
 }
 

@@ -11,11 +11,11 @@
 #include <memory>
 #include <thread>
 
-class PulseSound;
+class PhrasePlayer;
 
 /// The drill's voice: phrases made on a worker thread of its own and played through the tones'
-/// `PulseSound`, so that tones and phrases never overlap. Every call returns at once; the window's
-/// thread only takes a lock for a few assignments.
+/// own queue (`PhrasePlayer`), so that tones and phrases never overlap. Every call returns at once;
+/// the window's thread only takes a lock for a few assignments.
 class VoiceReader : public ReadAloud
 {
 public:
@@ -28,7 +28,7 @@ public:
         NoSound, ///< no sound server
     };
 
-    explicit VoiceReader(PulseSound &sound);
+    explicit VoiceReader(PhrasePlayer &sound);
     ~VoiceReader() override;
     VoiceReader(const VoiceReader &) = delete;
     VoiceReader &operator=(const VoiceReader &) = delete;
@@ -63,6 +63,6 @@ public:
 
 private:
     std::shared_ptr<Shared> m_shared;
-    PulseSound &m_sound;
+    PhrasePlayer &m_sound;
     std::thread m_worker;
 };

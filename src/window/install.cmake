@@ -36,6 +36,8 @@ install(TARGETS mirokasa_history_module mirokasa_stats_module mirokasa_activatio
 install(FILES ${MIROKASA_POEM_SOURCE} DESTINATION ${MIROKASA_PROGRAM_FOLDER})
 # The reading voice beside the program, when the build could fetch it.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/voice DESTINATION ${MIROKASA_PROGRAM_FOLDER} OPTIONAL)
+# The voice's licence and the speech engine's, which the program carries compiled in.
+install(FILES ${PROJECT_SOURCE_DIR}/assets/CREDITS.txt DESTINATION ${MIROKASA_PROGRAM_FOLDER})
 install(FILES ${PROJECT_SOURCE_DIR}/assets/${MIROKASA_APP_ID}.metainfo.xml
     DESTINATION share/metainfo)
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/interpretedpatterns.h"
+#include "window/controls/fontwarmup.h"
 #include "window/programstart.h"
 #include "window/system/mirokasaapplication.h"
 #include "window/system/programfiles.h"
@@ -8,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     startTrace::mark("main");
+    fontWarmUp::begin();
     interpretRegularExpressions();
     MirokasaApplication app(argc, argv);
     startTrace::mark("Qt started");

@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program for Windows: its icon in the executable, and the folder that the installer and the
 # zip carry, made by cmake --install build-windows --prefix <folder>:
-#   mirokasa.exe, its three modules (.dll), 100all.dat, LICENSE.txt
+#   mirokasa.exe, its three modules (.dll), 100all.dat, LICENSE.txt, CREDITS.txt (the voice's and
+#   the speech engine's licences)
+#   voice/, the reading voice with its copyright (CC BY 3.0), when the build could fetch it
 #   the Qt libraries it loads, and qt.conf, which points Qt at plugins/ and translations/ here
 #   plugins/platforms/qwindows.dll, plugins/styles/qwindowsvistastyle.dll, plugins/sqldrivers/qsqlite.dll,
 #   plugins/imageformats/qsvg.dll
@@ -42,7 +44,10 @@ install(TARGETS mirokasa_history_module mirokasa_stats_module mirokasa_activatio
     LIBRARY DESTINATION .)
 install(FILES ${MIROKASA_POEM_SOURCE} DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/assets/CREDITS.txt DESTINATION .)
 install(FILES ${MIROKASA_ICO} DESTINATION .)
+# The reading voice and its copyright, when the build could fetch it.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/voice DESTINATION . OPTIONAL)
 
 # Exactly the Qt the program and its modules load: the window (Core, Gui, Widgets; Svg through
 # its image plugin), the

@@ -141,6 +141,22 @@ void PreferencesController::attachVoice(VoiceReader &voice, const QString &voice
 #endif
 }
 
+#ifdef MIROKASA_VOICE
+namespace {
+
+// Why the voice cannot be heard when the system's sound output cannot be opened.
+QString noSoundOutputMessage()
+{
+#ifdef _WIN32
+    return QStringLiteral("音声で読み上げられません（音声の出力装置を開けません）。");
+#else
+    return QStringLiteral("音声で読み上げられません（サウンドサーバーに接続できません）。");
+#endif
+}
+
+} // namespace
+#endif
+
 void PreferencesController::startVoice()
 {
 #ifdef MIROKASA_VOICE
@@ -155,8 +171,7 @@ void PreferencesController::startVoice()
                 m_voiceUnavailable =
                     ready ? QString()
                     : status == VoiceReader::Status::NoSound
-                        ? QStringLiteral(
-                              "音声で読み上げられません（サウンドサーバーに接続できません）。")
+                        ? noSoundOutputMessage()
                         : QStringLiteral(
                               "音声で読み上げられません（音声ファイル「%1」を読めません）。")
                               .arg(QDir::toNativeSeparators(m_voicePath));
