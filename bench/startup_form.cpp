@@ -3,7 +3,6 @@
 // start-up benchmark. With MIROKASA_START_TRACE set it also writes the marks of each step.
 
 #include "base/interpretedpatterns.h"
-#include "window/controls/fontwarmup.h"
 #include "window/form1.h"
 #include "window/system/mirokasaapplication.h"
 #include "window/system/programfiles.h"
@@ -15,7 +14,6 @@
 int main(int argc, char *argv[])
 {
     startTrace::mark("main");
-    fontWarmUp::begin();
     interpretRegularExpressions();
     MirokasaApplication app(argc, argv);
     startTrace::mark("Qt started");

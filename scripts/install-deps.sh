@@ -7,8 +7,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libfontconfig-dev qt6-svg-dev libqt6svg6
-    qt6-translations-l10n libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n libgl-dev
     libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
     libpulse-dev pulseaudio pulseaudio-utils libhtsengine-dev sox

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/interpretedpatterns.h"
-#include "window/controls/fontwarmup.h"
 #include "window/programstart.h"
 #include "window/system/mirokasaapplication.h"
 #include "window/system/programfiles.h"
@@ -9,7 +8,6 @@
 int main(int argc, char *argv[])
 {
     startTrace::mark("main");
-    fontWarmUp::begin();
     interpretRegularExpressions();
     MirokasaApplication app(argc, argv);
     startTrace::mark("Qt started");

@@ -13,7 +13,6 @@ add_library(mirokasa_window STATIC
     controls/clientarealayout.cpp controls/clientarealayout.h
     controls/flowlayout.cpp controls/flowlayout.h
     controls/formbutton.cpp controls/formbutton.h
-    controls/fontwarmup.cpp controls/fontwarmup.h
     controls/formcontrols.cpp controls/formcontrols.h
     controls/lazyiconstyle.cpp controls/lazyiconstyle.h
     controls/twipslayout.cpp controls/twipslayout.h
@@ -68,13 +67,6 @@ endif()
 # through Qt's SVG image plugin, loaded then.
 target_link_libraries(mirokasa_window PUBLIC mirokasa_core mirokasa_sound Qt6::Widgets)
 target_compile_definitions(mirokasa_window PRIVATE MIROKASA_VERSION="${PROJECT_VERSION}")
-# fontconfig is Qt's own font source here, so linking it loads nothing new.
-if(NOT WIN32)
-    find_package(PkgConfig REQUIRED)
-    pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-    target_link_libraries(mirokasa_window PRIVATE PkgConfig::FONTCONFIG)
-    target_compile_definitions(mirokasa_window PRIVATE MIROKASA_FONTCONFIG=1)
-endif()
 # The reading voice, where the HTS Engine was found (on Linux always).
 if(TARGET mirokasa_voice)
     target_link_libraries(mirokasa_window PUBLIC mirokasa_voice)

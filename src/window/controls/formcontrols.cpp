@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/controls/formcontrols.h"
 
-#include "window/controls/fontwarmup.h"
 #include "window/controls/formbutton.h"
 
 #include <QApplication>
@@ -28,7 +27,6 @@ QFont font(const QStringList &families, qreal pointSize, bool bold, QFont::Style
 const QStringList &controlFamilies()
 {
     static const QStringList families = [] {
-        fontWarmUp::awaitReady();
         QStringList listed{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
                            QStringLiteral("Noto Sans CJK JP"), QStringLiteral("sans-serif")};
         for (qsizetype i = 0; i < listed.size(); ++i) {
