@@ -110,13 +110,15 @@ windows:
 	@JOBS=$(JOBS) BUILD=$(BUILD) scripts/build-windows.sh
 
 # The unit tests built for Windows and run under Wine through CTest, then the installer tested
-# under Wine and Xvfb: a silent install, a drill in the installed program, the uninstall.
+# under Wine and Xvfb: a silent install, a drill in the installed program, the uninstall; and the
+# installed program reading aloud into a sound server of the test's own.
 windows-test:
 	@JOBS=$(JOBS) BUILD=$(BUILD) scripts/build-windows.sh --tests
 	@ctest --test-dir build-windows --output-on-failure -j $(JOBS)
 	@cmake --build $(BUILD) --target x11_close_window >/dev/null
 	@tests/e2e_wine.sh build-windows/mirokasa-setup-*.exe $(BUILD)/tests/x11_close_window \
 		build-windows/tests/end_session.exe
+	@tests/e2e_winevoice.sh build-windows/mirokasa-setup-*.exe $(BUILD)/tests/x11_close_window
 
 # Start-up under Wine and Xvfb: Form1's first frame against a bare Qt window's.
 windows-bench:

@@ -237,7 +237,8 @@ build_googletest() {
 }
 
 # The HTS Engine from Debian's htsengine source package, as a static library that plays nothing
-# itself (the program plays the samples).
+# itself (the program plays the samples), and that opens the voice by a UTF-8 name
+# (htsengine-utf8-paths.h).
 build_htsengine() {
     private_apt
     local src=$cache/htsengine-work
@@ -250,7 +251,8 @@ build_htsengine() {
     mkdir -p objects "$cache/htsengine/include" "$cache/htsengine/lib"
     local source
     for source in tree/lib/*.c; do
-        x86_64-w64-mingw32-gcc-posix -O2 -DAUDIO_PLAY_NONE -Itree/include -c "$source" \
+        x86_64-w64-mingw32-gcc-posix -O2 -DAUDIO_PLAY_NONE -Itree/include \
+            -include "$here/htsengine-utf8-paths.h" -c "$source" \
             -o "objects/$(basename "$source" .c).o"
     done
     rm -f "$cache/htsengine/lib/libHTSEngine.a"
@@ -261,7 +263,7 @@ build_htsengine() {
 }
 
 if done_already complete; then
-    stage htsengine build_htsengine
+    stage htsengine-utf8 build_htsengine
     exit 0
 fi
 echo "Building Qt 6.4.2, SQLite and GoogleTest for Windows into $cache (once; about a quarter of an hour)"
@@ -278,7 +280,7 @@ stage qtbase build_qtbase
 stage qtsvg build_module qtsvg
 stage qtcharts build_module qtcharts
 stage translations install_translations
-stage htsengine build_htsengine
+stage htsengine-utf8 build_htsengine
 # The build trees are only needed again for a rebuild; the installed prefixes are what counts.
 rm -rf "$work"
 mark_done complete

@@ -26,8 +26,7 @@ command -v pulseaudio >/dev/null && command -v parec >/dev/null || {
     exit 77
 }
 
-rate=48000
-mkdir -p "$work/program" "$work/run" "$work/pulse/home" "$work/pulse/runtime" "$work/pulse/state"
+mkdir -p "$work/program" "$work/run"
 copy_program "$exe" "$work/program"
 cp -r "$voice" "$work/program/voice"
 
@@ -40,78 +39,14 @@ done | iconv -f UTF-8 -t CP932 >"$work/run/100all.dat"
 map_kana_keys
 
 # ---- The server of the test's own, and its recording -------------------------------------------
-socket=$work/pulse/native
-export PULSE_SERVER=unix:$socket HOME=$work/pulse/home XDG_RUNTIME_DIR=$work/pulse/runtime
-export PULSE_RUNTIME_PATH=$work/pulse/runtime PULSE_STATE_PATH=$work/pulse/state
-printf 'autospawn = no\n' >"$work/pulse/client.conf"
-export PULSE_CLIENTCONFIG=$work/pulse/client.conf
-cat >"$work/pulse/test.pa" <<PA
-load-module module-null-sink sink_name=reader rate=$rate channels=1 format=s16le norewinds=1
-load-module module-native-protocol-unix socket=$socket auth-anonymous=1
-set-default-sink reader
-PA
-pulseaudio -n -F "$work/pulse/test.pa" --daemonize=no --system=no --use-pid-file=no \
-    --exit-idle-time=-1 --disable-shm=yes --realtime=no --high-priority=no \
-    --log-target=stderr >"$work/pulseaudio.out" 2>&1 &
-server=$!
-recorder=
-poller=
+source "$(dirname "$0")/pulsesink.sh"
 on_failure() { true; }
 stop_all() {
-    for p in $poller $recorder $server; do kill "$p" 2>/dev/null || true; done
+    stop_sound_server
     cleanup
 }
 trap stop_all EXIT
-wait_for "the sound server" sh -c "pactl info >/dev/null 2>&1"
-
-# record NAME: records the sink's monitor into $work/NAME.raw, and keeps, every few milliseconds,
-# the moment and the recording's length, from which the moment of each sample is found.
-record() {
-    parec --device=reader.monitor --format=s16le --rate=$rate --channels=1 --latency-msec=5 \
-        --raw >"$work/$1.raw" 2>"$work/parec.out" &
-    recorder=$!
-    python3 - "$work/$1.raw" >"$work/$1.clock" <<'PY' &
-import os, sys, time
-path = sys.argv[1]
-while True:
-    try:
-        size = os.path.getsize(path)
-    except OSError:
-        size = 0
-    print(f"{time.time():.6f} {size}", flush=True)
-    time.sleep(0.002)
-PY
-    poller=$!
-    wait_for "the first samples" test -s "$work/$1.raw"
-}
-stop_recording() {
-    sleep 0.3
-    kill "$poller" "$recorder" 2>/dev/null || true
-    wait "$poller" "$recorder" 2>/dev/null || true
-    poller= recorder=
-}
-
-# analyse NAME SINCE: the moment (seconds since the epoch) of the first sample after SINCE louder
-# than a whisper, or "none".
-analyse() {
-    python3 - "$work/$1.raw" "$work/$1.clock" "$2" <<'PY'
-import array, sys
-raw, clock, since = sys.argv[1], sys.argv[2], float(sys.argv[3])
-samples = array.array('h')
-with open(raw, 'rb') as f:
-    samples.frombytes(f.read()[: (len(open(raw, 'rb').read()) // 2) * 2])
-# Sample 0 was recorded no later than the earliest moment minus the samples then in the file.
-pairs = [tuple(map(float, line.split())) for line in open(clock) if line.strip()]
-start = min(t - size / 2 / 48000 for t, size in pairs if size > 0)
-first = max(0, int((since - start) * 48000))
-for i in range(first, len(samples)):
-    if abs(samples[i]) > 100:
-        print(f"{start + i / 48000:.6f}")
-        break
-else:
-    print("none")
-PY
-}
+start_sound_server
 
 start_drill() {
     (cd "$work/run" && exec "$work/program/mirokasa") >"$work/program.out" 2>&1 &
@@ -143,7 +78,7 @@ wait_for_answer
 close_program
 stop_recording
 
-onset=$(analyse aloud "$shown")
+onset=$(sound_onset aloud "$shown")
 [ "$onset" != none ] || fail "nothing was heard after the question showed"
 heardAfter=$(python3 -c "print(round(($onset - $shown) * 1000))")
 # Half a second in an optimized build; under the sanitizers every instruction of the phrase's
@@ -179,7 +114,7 @@ wait_for_answer
 sleep 1
 close_program
 stop_recording
-onset=$(analyse silent "$shown")
+onset=$(sound_onset silent "$shown")
 [ "$onset" != none ] || fail "not even the tones of the answer were heard"
 python3 -c "import sys; sys.exit(0 if $onset >= $judged else 1)" ||
     fail "a sound $(python3 -c "print(round(($judged - $onset) * 1000))") ms before the answer was judged"

@@ -11,7 +11,9 @@
 #include "qstringprinter.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QHash>
 
 #include <gtest/gtest.h>
@@ -158,6 +160,19 @@ protected:
 
     VoiceSynthesizer voice;
 };
+
+TEST_F(VoiceTest, TheVoiceLoadsFromAFolderNamedInJapanese)
+{
+    // The program's own folder is ミロカサ, and the learner's name may be in any script.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(u"田中/ミロカサ/voice"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString copy = folder + u"/nitech_jp_atr503_m001.htsvoice"_qs;
+    ASSERT_TRUE(QFile::copy(voicePath, copy));
+    VoiceSynthesizer another;
+    EXPECT_TRUE(another.load(copy));
+}
 
 TEST_F(VoiceTest, APhraseAlwaysGivesTheSameSamples)
 {

@@ -4,6 +4,7 @@
 #include "drill/engine/readingpace.h"
 #include "voice/readinglabels.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <HTS_engine.h>
@@ -69,7 +70,12 @@ bool VoiceSynthesizer::load(const QString &path)
     }
     if (!QFile::exists(path))
         return false;
+#ifdef _WIN32
+    // The engine built for Windows takes UTF-8 names, so a folder in any script opens.
+    QByteArray name = QDir::toNativeSeparators(path).toUtf8();
+#else
     QByteArray name = QFile::encodeName(path);
+#endif
     char *voices[] = {name.data()};
     if (HTS_Engine_load(&m_engine->hts, voices, 1) != TRUE)
         return false;

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows program reading aloud under Wine, through Wine's own sound driver into a PulseAudio
+# server of the test's own, whose null sink's monitor the test records. The installer carries the
+# voice and its licences; with 音声で読み上げる on, 上の句モード's first question is heard within
+# half a second of showing, and the reaction the history keeps for an answer typed at a known
+# moment is the time from the deciding sound, as found in the recording, to that moment.
+#
+# Usage: e2e_winevoice.sh SETUP.EXE X11_CLOSE_WINDOW
+set -euo pipefail
+
+if [ "${1:-}" != --inside ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$@"
+fi
+shift
+setup=$(realpath "$1")
+closer=$(realpath "$2")
+
+source "$(dirname "$0")/scripttest.sh"
+source "$(dirname "$0")/x11drill.sh"
+source "$(dirname "$0")/pulsesink.sh"
+
+command -v pulseaudio >/dev/null && command -v parec >/dev/null && command -v sqlite3 >/dev/null || {
+    echo "e2e_winevoice: no pulseaudio, parec or sqlite3, skipped"
+    exit 77
+}
+
+# Wine's sound driver finds the server through PULSE_SERVER, so the server comes first.
+start_sound_server
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=C.UTF-8
+wine=$(command -v /usr/lib/wine/wine64 wine64 | head -n 1)
+wineserver=$(command -v /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver wineserver | head -n 1)
+on_failure() {
+    [ -f "$work/program.out" ] && sed 's/^/  program: /' "$work/program.out" | tail -n 20
+    true
+}
+stop_all() {
+    "$wineserver" -k 2>/dev/null || true
+    stop_sound_server
+    cleanup
+}
+trap stop_all EXIT
+
+"$wine" wineboot -i >"$work/wineboot.out" 2>&1
+"$wine" "$setup" /S >"$work/setup.out" 2>&1 || fail "the installer ended with status $?"
+"$wineserver" -w
+program=$(find "$WINEPREFIX/drive_c/users" -maxdepth 5 -type d -path '*/Programs/ミロカサ' | head -n 1)
+[ -n "$program" ] || fail "the installer made no program folder"
+for f in voice/nitech_jp_atr503_m001.htsvoice voice/COPYRIGHT-nitech_jp_atr503_m001 CREDITS.txt; do
+    [ -s "$program/$f" ] || fail "not installed: $f"
+done
+grep -q 'CC BY 3.0' "$program/CREDITS.txt" || fail "CREDITS.txt does not name the voice's licence"
+
+# Every poem reads むらさめの…, decided by its first sound: the deciding moment is the phrase's
+# first mora. Its lower phrase is the typed answer, in romaji, which is on from the first start.
+practice=$work/practice
+mkdir -p "$practice"
+for i in $(seq 1 100); do
+    printf '%d,"歌%d","むらさめの つゆもまだひぬ まきのはに","あいうえお かきくけこ","詠み人%d","よみびと","む"\r\n' \
+        "$i" "$i" "$i"
+done | iconv -f UTF-8 -t CP932 >"$practice/100all.dat"
+printf '[reading]\r\naloud=true\r\n' >"$program/mirokasa.ini"
+windows_program=$("$wine" winepath -w "$program/mirokasa.exe" 2>/dev/null | tr -d '\r')
+
+record aloud
+(cd "$practice" && exec "$wine" "$windows_program") >"$work/program.out" 2>&1 &
+pid=$!
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^ミロカサ$' | head -n 1) ||
+    fail "no window titled ミロカサ"
+[ -n "$wid" ] || fail "no window titled ミロカサ"
+wait_for "the score file beside the program" test -f "$program/score.dat"
+# The voice loads after the first frame, and Wine opens its sound driver meanwhile.
+sleep 3
+shown=$(date +%s.%N)
+click_client "$wid" 334 60
+wait_for "the log header" sh -c "[ \$(iconv -f CP932 '$practice/log_KA.csv' | wc -l) -ge 2 ]"
+timeout 5 xdotool windowfocus --sync "$wid" || true
+sleep 2
+keyed=$(date +%s.%N)
+xdotool type --delay 60 "aiueo"
+xdotool key Return
+wait_for "the answer in the history" sh -c \
+    "[ \"\$(sqlite3 '$program/history.sqlite' 'SELECT count(*) FROM answer' 2>/dev/null)\" = 1 ]"
+for _ in 1 2 3; do
+    "$closer" "$wid" 2>/dev/null || true
+    ends_within "$pid" 100 && break
+done
+ended_well "$pid" 10 "its window was closed"
+"$wineserver" -w
+stop_recording
+
+onset=$(sound_onset aloud "$shown")
+[ "$onset" != none ] || fail "nothing was heard after the question showed"
+heardAfter=$(python3 -c "print(round(($onset - $shown) * 1000))")
+[ "$heardAfter" -le 500 ] ||
+    fail "the reading was heard $heardAfter ms after the question showed (limit 500 ms)"
+reaction=$(sqlite3 "$program/history.sqlite" 'SELECT reaction_ticks FROM answer')
+[ -n "$reaction" ] || fail "the history keeps no reaction"
+# As in the Linux test: む's m rises above a whisper 20 ms after the moment the reaction runs from.
+expected=$(python3 -c "print(round(($keyed - $onset) * 1000) + 20)")
+off=$(python3 -c "print(abs($reaction * 10 - $expected))")
+[ "$off" -le 30 ] ||
+    fail "the reaction kept is ${reaction}0 ms; the recording gives $expected ms ($off ms apart)"
+echo "e2e_winevoice: heard $heardAfter ms after the question showed; reaction ${reaction}0 ms, recording $expected ms"
