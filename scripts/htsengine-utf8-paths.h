@@ -14,8 +14,8 @@ static FILE *mirokasa_fopen_utf8(const char *name, const char *mode)
 {
     wchar_t wideMode[8];
     int nameLength = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, NULL, 0);
-    if (nameLength <= 0 ||
-        MultiByteToWideChar(CP_UTF8, 0, mode, -1, wideMode, (int)(sizeof wideMode / sizeof *wideMode)) <= 0)
+    if (nameLength <= 0 || MultiByteToWideChar(CP_UTF8, 0, mode, -1, wideMode,
+                                               (int)(sizeof wideMode / sizeof *wideMode)) <= 0)
         return NULL;
     wchar_t *wideName = (wchar_t *)malloc(sizeof(wchar_t) * (size_t)nameLength);
     if (wideName == NULL)

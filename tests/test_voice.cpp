@@ -13,8 +13,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QHash>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
