@@ -206,9 +206,11 @@ TEST_F(PassWindowTest, TheCaptionAndTheResultsCountAlikeAndTheResultsTakeTheirRo
     EXPECT_TRUE(resultsShowing(u"正解 1 / 1"_qs));
     EXPECT_TRUE(resultsShowing(u"出題しなかった札 2枚（途中で終了）"_qs));
 
-    // 終わる: the window is as it was.
+    // 終わる: the window is as it was, or as large as the start panel now needs, which shows
+    // the 友札 hint once the first start is over (at a wider face than the designed one, as under
+    // Wine, the hint's button widens the panel).
     QTest::mouseClick(control<QPushButton>("finishButton"), Qt::LeftButton);
-    EXPECT_EQ(form->size(), before);
+    EXPECT_EQ(form->size(), before.expandedTo(form->minimumSize()));
 }
 
 TEST_F(PassWindowTest, AccessKeysAgreeAndNothingIsOfferedThatDoesNothing)

@@ -798,10 +798,15 @@ TEST_F(StatisticsExportTest, TheProgramsOwnFilesAreNeverTheTarget)
         {"score.dat", u"スコアファイル"},
         {"mirokasa.ini", u"設定ファイル"},
         {"poems/100all.dat", u"札のファイル"},
+#ifndef _WIN32
+        // Windows makes a shortcut, a file of its own that no write goes through.
         {"link-to-history.csv", u"履歴ファイル"},
+#endif
         {"poems/../score.dat", u"スコアファイル"},
     };
+#ifndef _WIN32
     ASSERT_TRUE(QFile::link(dir.filePath("history.sqlite"), dir.filePath("link-to-history.csv")));
+#endif
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = dir.filePath(c.file);

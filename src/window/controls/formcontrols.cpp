@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 QFont font(const QStringList &families, qreal pointSize, bool bold, QFont::StyleHint hint)
@@ -21,21 +23,38 @@ QFont font(const QStringList &families, qreal pointSize, bool bold, QFont::Style
     return f;
 }
 
-// The control face's families with the first one this system has put first, worked out once: a
-// family that is missing would otherwise be searched for again for each script of each text, a
-// fallback search in the font configuration each time. The face found is the same.
-const QStringList &controlFamilies()
+// The control face: its families from the first one this system has, worked out once. A family
+// that is missing would otherwise be searched for again for each script of each text, a fallback
+// search in the font configuration each time; the face found is the same.
+struct ControlFace
 {
-    static const QStringList families = [] {
-        QStringList listed{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                           QStringLiteral("Noto Sans CJK JP"), QStringLiteral("sans-serif")};
-        for (qsizetype i = 0; i < listed.size(); ++i) {
-            if (QFontDatabase::hasFamily(listed[i]))
-                return listed.mid(i);
+    QStringList families;
+    bool japanese{false}; ///< one of the Japanese faces was found
+};
+
+const ControlFace &controlFace()
+{
+    static const ControlFace face = [] {
+        const QStringList japanese{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                                   QStringLiteral("Noto Sans CJK JP")};
+        QStringList listed = japanese;
+        listed.append(QStringLiteral("sans-serif"));
+        // Looked up among the families installed, as they are named: asking the font database
+        // for a family it lacks also asks the font configuration what that name might stand for.
+        const QStringList installed = QFontDatabase::families();
+        const auto isInstalled = [&installed](const QString &family) {
+            return std::ranges::any_of(installed, [&family](const QString &name) {
+                return name.compare(family, Qt::CaseInsensitive) == 0 ||
+                       name.startsWith(family + QStringLiteral(" ["), Qt::CaseInsensitive);
+            });
+        };
+        for (qsizetype i = 0; i < japanese.size(); ++i) {
+            if (isInstalled(japanese[i]))
+                return ControlFace{listed.mid(i), true};
         }
-        return listed;
+        return ControlFace{listed, false};
     }();
-    return families;
+    return face;
 }
 
 } // namespace
@@ -78,7 +97,14 @@ QFont msPMincho(qreal pointSize)
 
 QFont controlFont()
 {
-    return font(controlFamilies(), 9, false, QFont::SansSerif);
+    const ControlFace &face = controlFace();
+    QFont f = font(face.families, 9, false, QFont::SansSerif);
+    // Each of the Japanese faces has every character the controls show (all of JIS X 0208), so
+    // none is looked for in other fonts: that search, once for each script of each text, was a
+    // tenth of the start. Without any of them the system's fonts make up the text as before.
+    if (face.japanese)
+        f.setStyleStrategy(QFont::NoFontMerging);
+    return f;
 }
 
 QLabel *label(QWidget *parent, const QString &name, const QRect &geometry, const QString &text)

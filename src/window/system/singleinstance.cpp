@@ -56,6 +56,17 @@ bool removeFound(const QString &path)
 }
 
 // Whether a process of that number exists on this computer, whatever program it runs.
+// This computer as a lock names it: QLockFile writes COMPUTERNAME on Windows, which is not the
+// host name QSysInfo gives there (upper case, and without the domain), and the host name elsewhere.
+QString lockHostName()
+{
+#ifdef Q_OS_WIN
+    return qEnvironmentVariable("COMPUTERNAME");
+#else
+    return QSysInfo::machineHostName();
+#endif
+}
+
 bool processExists(qint64 pid)
 {
     if (pid <= 0)
@@ -109,7 +120,7 @@ bool SingleInstance::acquire()
     QString host;
     QString application;
     if (kind == Kind::RegularFile && m_lock.getLockInfo(&pid, &host, &application) &&
-        (host.isEmpty() || host == QSysInfo::machineHostName()) && processExists(pid)) {
+        (host.isEmpty() || host == lockHostName()) && processExists(pid)) {
         // QLockFile still tells a process of another program under that number from a copy.
         return m_lock.tryLock(0) || m_lock.error() != QLockFile::LockFailedError;
     }
@@ -145,7 +156,7 @@ SingleInstance::Finding SingleInstance::look()
     QString application;
     if (m_lock.getLockInfo(&pid, &host, &application)) {
         // No process of another computer can be asked whether it is still running.
-        if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+        if (!host.isEmpty() && host != lockHostName()) {
             m_otherHost = host;
             m_otherHostProcess = pid;
             return Finding::OtherHost;
