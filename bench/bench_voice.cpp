@@ -153,5 +153,25 @@ int main()
     }
     printFigures("play to the first sample handed to the server", toHanded);
     printFigures("handed to heard (the server's latency)", toHeard);
+
+    // The end of the program while a phrase is being made: the window's thread waits for the
+    // worker to stop.
+    std::vector<double> closed;
+    for (int i = 0; i < 20; ++i) {
+        auto another = std::make_unique<VoiceReader>(sound);
+        another->start(voicePath, {});
+        while (another->status() == VoiceReader::Status::Loading)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (another->status() != VoiceReader::Status::Ready)
+            break;
+        // A phrase of its own pace, made anew, well under way.
+        another->setPace(1 + i % 4);
+        another->read(phrases[(i * 7 + 3) % phrases.size()], 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        const auto closing = std::chrono::steady_clock::now();
+        another.reset();
+        closed.push_back(milliseconds(std::chrono::steady_clock::now() - closing));
+    }
+    printFigures("closing while a phrase is being made", closed);
     return 0;
 }

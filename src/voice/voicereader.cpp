@@ -39,6 +39,7 @@ struct VoiceReader::Shared
     std::mutex mutex;
     std::condition_variable changed;
     bool stopping{false};
+    VoiceSynthesizer *voice{nullptr}; ///< the worker's, while it has one: stopped at the end
     Status status{Status::Loading};
     int pace{2};
 
@@ -83,9 +84,12 @@ VoiceReader::~VoiceReader()
     {
         const std::lock_guard lock(m_shared->mutex);
         m_shared->stopping = true;
+        // A phrase being made stops within a frame or two.
+        if (m_shared->voice)
+            m_shared->voice->stopSpeaking();
         m_shared->changed.notify_all();
     }
-    // The worker is at most inside one phrase, a few hundred milliseconds.
+    // The worker is then at most loading the voice, or laying out a phrase: milliseconds.
     if (m_worker.joinable())
         m_worker.join();
 }
@@ -103,11 +107,32 @@ void VoiceReader::start(const QString &voicePath, std::function<void(Status)> ch
     m_worker = std::thread([shared = m_shared, &sound = m_sound, voicePath,
                             changed = std::move(changed)] {
         VoiceSynthesizer voice;
+        // Lent to the program to stop while the worker runs, whatever way it ends.
+        struct Lent
+        {
+            Shared &shared;
+            explicit Lent(Shared &s, VoiceSynthesizer &v) : shared(s)
+            {
+                const std::lock_guard lock(shared.mutex);
+                shared.voice = &v;
+            }
+            ~Lent()
+            {
+                const std::lock_guard lock(shared.mutex);
+                shared.voice = nullptr;
+            }
+            Lent(const Lent &) = delete;
+            Lent &operator=(const Lent &) = delete;
+        } lent(*shared, voice);
         Status outcome = voice.load(voicePath) ? Status::Ready : Status::NoVoice;
         if (outcome == Status::Ready) {
-            // The tones' connection is being made at the same time; a few seconds at most.
-            for (int i = 0; i < 500 && sound.connecting(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            // The tones' connection is being made at the same time; a few seconds at most, and
+            // not waited for once the program ends.
+            std::unique_lock lock(shared->mutex);
+            for (int i = 0; i < 500 && !shared->stopping && sound.connecting(); ++i)
+                shared->changed.wait_for(lock, std::chrono::milliseconds(10),
+                                         [&] { return shared->stopping; });
+            lock.unlock();
             if (!sound.connected())
                 outcome = Status::NoSound;
         }

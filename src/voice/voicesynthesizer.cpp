@@ -176,7 +176,7 @@ std::optional<SpokenPhrase> VoiceSynthesizer::speak(const QString &spoken,
     }
 
     if (HTS_Engine_generate_parameter_sequence(hts) != TRUE ||
-        HTS_Engine_generate_sample_sequence(hts) != TRUE) {
+        HTS_Engine_generate_sample_sequence(hts) != TRUE || HTS_Engine_get_stop_flag(hts)) {
         HTS_Engine_refresh(hts);
         return std::nullopt;
     }
@@ -200,4 +200,9 @@ std::optional<SpokenPhrase> VoiceSynthesizer::speak(const QString &spoken,
     }
     HTS_Engine_refresh(hts);
     return out;
+}
+
+void VoiceSynthesizer::stopSpeaking()
+{
+    HTS_Engine_set_stop_flag(&m_engine->hts, TRUE);
 }

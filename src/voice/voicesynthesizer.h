@@ -53,6 +53,10 @@ public:
     /// `spoken` (hiragana, long vowels as ー) in `style`, or nothing when the voice is not loaded
     /// or the phrase holds what is no mora.
     std::optional<SpokenPhrase> speak(const QString &spoken, const ReadingStyle &style);
+    /// Stops the phrase being made, and may be called from another thread while `speak` runs:
+    /// the engine's own stop flag, which it reads between frames, so `speak` gives nothing within
+    /// a frame or two. For the end of the program.
+    void stopSpeaking();
 
 private:
     struct Engine;
