@@ -3,6 +3,7 @@
 // start-up benchmark. With MIROKASA_START_TRACE set it also writes the marks of each step.
 
 #include "base/interpretedpatterns.h"
+#include "window/controls/formcontrols.h"
 #include "window/form1.h"
 #include "window/system/mirokasaapplication.h"
 #include "window/system/programfiles.h"
@@ -18,7 +19,7 @@ int main(int argc, char *argv[])
     MirokasaApplication app(argc, argv);
     startTrace::mark("Qt started");
     SingleInstance instance(programDirectory(), QCoreApplication::applicationDirPath());
-    if (!instance.acquire())
+    if (!instance.acquireWhile([] { (void)controlFont(); }))
         return 1;
     startTrace::mark("lock taken");
     Form1 form;

@@ -138,6 +138,39 @@ TEST(SingleInstanceTest, TheLockOfACopyThatIsGoneIsTakenOver)
     EXPECT_FALSE(second.acquire());
 }
 
+TEST(SingleInstanceTest, TakenWhileTheStartGoesOnItDecidesAsAcquireDoes)
+{
+    // A folder with no lock, one a copy holds, and a killed copy's: what is done meanwhile runs
+    // in each, and the folder is taken exactly when acquire would take it.
+    QTemporaryDir fresh;
+    QTemporaryDir held;
+    QTemporaryDir stale;
+    ASSERT_TRUE(fresh.isValid() && held.isValid() && stale.isValid());
+    SingleInstance holder(held.path(), moduleFolder);
+    ASSERT_TRUE(holder.acquire());
+    ASSERT_TRUE(writeBytes(stale.filePath(QString::fromUtf16(SingleInstance::lockFileName)),
+                           "2147483000\nmirokasa\n\n"));
+    const struct
+    {
+        const char *name;
+        QString folder;
+        bool taken;
+    } cases[] = {
+        {"no lock", fresh.path(), true},
+        {"held", held.path(), false},
+        {"a killed copy's", stale.path(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SingleInstance instance(c.folder, moduleFolder);
+        int ran = 0;
+        EXPECT_EQ(instance.acquireWhile([&ran] { ++ran; }), c.taken);
+        EXPECT_EQ(ran, 1);
+        SingleInstance after(c.folder, moduleFolder);
+        EXPECT_FALSE(after.acquire()) << "the folder is held by one copy";
+    }
+}
+
 // Dates `path` an hour back (or ahead), as a lock left by a power cut is (or one of a computer
 // whose clock is ahead).
 bool makeOld(const QString &path, int hours = -1)

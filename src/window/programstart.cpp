@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/programstart.h"
 
+#include "window/controls/formcontrols.h"
+
 #include "window/form1.h"
 #include "window/system/lastendnote.h"
 #include "window/system/starttrace.h"
@@ -47,8 +49,10 @@ void ProgramStart::begin()
     // Until the window is up, the boxes of the start are the only windows, and closing one is
     // not the end of the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Before the score file is read: a second copy on the folder touches no file at all.
-    const bool acquired = m_instance.acquire();
+    // Before the score file is read: a second copy on the folder touches no file at all. The
+    // control face is looked up while the lock is made, the one on the processor, the other on
+    // the disk.
+    const bool acquired = m_instance.acquireWhile([] { (void)controlFont(); });
     startTrace::mark("lock taken");
     if (acquired) {
         showWindow();

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <thread>
+
 #include "activation/activationchannel.h"
 #include "window/system/moduleloader.h"
 
@@ -125,6 +127,20 @@ bool SingleInstance::acquire()
         return m_lock.tryLock(0) || m_lock.error() != QLockFile::LockFailedError;
     }
     return takeOver(Finding::Stale);
+}
+
+bool SingleInstance::acquireWhile(const std::function<void()> &meanwhile)
+{
+    // Only the lock's exclusive creation in a folder that has none goes to the other thread; a
+    // running copy, a stale lock and the channel are this thread's, in acquire.
+    bool made = false;
+    std::thread maker([this, &made] {
+        made = !m_lock.isLocked() && kindAt(m_lockPath) == Kind::Absent && m_lock.tryLock(0);
+    });
+    if (meanwhile)
+        meanwhile();
+    maker.join();
+    return made || acquire();
 }
 
 bool SingleInstance::takeOverOtherHost()

@@ -6,6 +6,7 @@
 #include <QPluginLoader>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class ActivationChannel;
@@ -45,6 +46,11 @@ public:
     /// when it cannot be removed, `lockProblem` says so. A lock written on another computer is
     /// left alone and named by `otherHost`.
     bool acquire();
+    /// As `acquire`, with `meanwhile` run on this thread while a folder without a lock has its
+    /// lock made on another: making the lock waits on the disk (the lock is synced to it), and
+    /// `meanwhile` can use the processor then. Whatever else is found is decided on this thread
+    /// once both are done.
+    bool acquireWhile(const std::function<void()> &meanwhile);
 
     /// After `acquire` failed over a lock written on another computer: that computer's name,
     /// which no process here can be asked about; otherwise empty.
