@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     SingleInstance instance(programDirectory(), QCoreApplication::applicationDirPath());
     if (!instance.acquireWhile([] { (void)controlFont(); }))
         return 1;
-    startTrace::mark("lock taken");
+    startTrace::mark("control face found, lock taken");
     Form1 form;
     QuitAfterFirstFrame quit(&form);
     startTrace::watch(&form);

@@ -99,7 +99,7 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(controlFont());
-    startTrace::mark("fonts found");
+    startTrace::mark("window font set");
 
     // The menu bar sits above the client area, whose panels lie over one another and follow its
     // size; the window is as small as they let it be, and may be made larger.

@@ -53,7 +53,7 @@ void ProgramStart::begin()
     // control face is looked up while the lock is made, the one on the processor, the other on
     // the disk.
     const bool acquired = m_instance.acquireWhile([] { (void)controlFont(); });
-    startTrace::mark("lock taken");
+    startTrace::mark("control face found, lock taken");
     if (acquired) {
         showWindow();
         return;
