@@ -28,8 +28,7 @@ for tool in pulseaudio parec import; do
     command -v $tool >/dev/null || { echo "e2e_field: no $tool, skipped"; exit 77; }
 done
 
-rate=48000
-mkdir -p "$work/program" "$work/run" "$work/pulse/home" "$work/pulse/runtime" "$work/pulse/state"
+mkdir -p "$work/program" "$work/run"
 copy_program "$exe" "$work/program"
 cp -r "$voice" "$work/program/voice"
 
@@ -82,46 +81,15 @@ for i in $(seq 0 99); do
 done | iconv -f UTF-8 -t CP932 >"$work/run/100all.dat"
 
 # ---- The server of the test's own, and its recording -------------------------------------------
-socket=$work/pulse/native
-export PULSE_SERVER=unix:$socket HOME=$work/pulse/home XDG_RUNTIME_DIR=$work/pulse/runtime
-export PULSE_RUNTIME_PATH=$work/pulse/runtime PULSE_STATE_PATH=$work/pulse/state
-printf 'autospawn = no\n' >"$work/pulse/client.conf"
-export PULSE_CLIENTCONFIG=$work/pulse/client.conf
-cat >"$work/pulse/test.pa" <<PA
-load-module module-null-sink sink_name=reader rate=$rate channels=1 format=s16le norewinds=1
-load-module module-native-protocol-unix socket=$socket auth-anonymous=1
-set-default-sink reader
-PA
-pulseaudio -n -F "$work/pulse/test.pa" --daemonize=no --system=no --use-pid-file=no \
-    --exit-idle-time=-1 --disable-shm=yes --realtime=no --high-priority=no \
-    --log-target=stderr >"$work/pulseaudio.out" 2>&1 &
-server=$!
-recorder=
-poller=
+source "$(dirname "$0")/pulsesink.sh"
 on_failure() { true; }
 stop_all() {
-    for p in $poller $recorder $server; do kill "$p" 2>/dev/null || true; done
+    stop_sound_server
     cleanup
 }
 trap stop_all EXIT
-wait_for "the sound server" sh -c "pactl info >/dev/null 2>&1"
-
-parec --device=reader.monitor --format=s16le --rate=$rate --channels=1 --latency-msec=5 \
-    --raw >"$work/field.raw" 2>"$work/parec.out" &
-recorder=$!
-python3 - "$work/field.raw" >"$work/field.clock" <<'PY' &
-import os, sys, time
-path = sys.argv[1]
-while True:
-    try:
-        size = os.path.getsize(path)
-    except OSError:
-        size = 0
-    print(f"{time.time():.6f} {size}", flush=True)
-    time.sleep(0.002)
-PY
-poller=$!
-wait_for "the first samples" test -s "$work/field.raw"
+start_sound_server
+record field
 
 # onset SINCE GAP: waits for, and prints, the moment (seconds since the epoch) of the first sample
 # after SINCE louder than a whisper that follows GAP seconds of quiet (none before SINCE counts).

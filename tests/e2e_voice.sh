@@ -78,24 +78,10 @@ wait_for_answer
 close_program
 stop_recording
 
-onset=$(sound_onset aloud "$shown")
-[ "$onset" != none ] || fail "nothing was heard after the question showed"
-heardAfter=$(python3 -c "print(round(($onset - $shown) * 1000))")
 # Half a second in an optimized build; under the sanitizers every instruction of the phrase's
 # making costs several times as much, so there the reading need only come within two seconds.
-heardLimit=${MIROKASA_HEARD_LIMIT_MS:-500}
-[ "$heardAfter" -le "$heardLimit" ] ||
-    fail "the reading was heard $heardAfter ms after the question showed (limit $heardLimit ms)"
-reaction=$(sqlite3 "$work/program/history.sqlite" 'SELECT reaction_ticks FROM answer')
-[ -n "$reaction" ] || fail "the history keeps no reaction"
-# The deciding mora む begins 30 ms into the phrase; its m rises above a whisper 20 ms later (the
-# phrase's own samples show it, and they are always the same), so the sound found in the
-# recording comes 20 ms after the moment the reaction runs from.
-expected=$(python3 -c "print(round(($keyed - $onset) * 1000) + 20)")
-off=$(python3 -c "print(abs($reaction * 10 - $expected))")
-[ "$off" -le 30 ] ||
-    fail "the reaction kept is ${reaction}0 ms; the recording gives $expected ms ($off ms apart)"
-echo "e2e_voice: heard $heardAfter ms after the question showed; reaction ${reaction}0 ms, recording $expected ms"
+check_heard_reaction e2e_voice aloud "$shown" "$keyed" "$work/program/history.sqlite" \
+    "${MIROKASA_HEARD_LIMIT_MS:-500}"
 
 # ---- Not read aloud --------------------------------------------------------------------------------
 rm -f "$work/program/score.dat" "$work/program/history.sqlite"* "$work/run/log_KA.csv"

@@ -24,10 +24,8 @@ end_session=$(realpath "$3")
 source "$(dirname "$0")/scripttest.sh"
 source "$(dirname "$0")/x11drill.sh"
 
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export USER=田中 LC_ALL=C.UTF-8
-wine=$(command -v /usr/lib/wine/wine64 wine64 | head -n 1)
-wineserver=$(command -v /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver wineserver | head -n 1)
+source "$(dirname "$0")/winefolder.sh"
+export USER=田中
 trap '"$wineserver" -k 2>/dev/null || true; cleanup' EXIT
 
 on_failure() {

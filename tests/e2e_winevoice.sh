@@ -27,10 +27,7 @@ command -v pulseaudio >/dev/null && command -v parec >/dev/null && command -v sq
 
 # Wine's sound driver finds the server through PULSE_SERVER, so the server comes first.
 start_sound_server
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=C.UTF-8
-wine=$(command -v /usr/lib/wine/wine64 wine64 | head -n 1)
-wineserver=$(command -v /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver wineserver | head -n 1)
+source "$(dirname "$0")/winefolder.sh"
 on_failure() {
     [ -f "$work/program.out" ] && sed 's/^/  program: /' "$work/program.out" | tail -n 20
     true
@@ -90,16 +87,4 @@ ended_well "$pid" 10 "its window was closed"
 "$wineserver" -w
 stop_recording
 
-onset=$(sound_onset aloud "$shown")
-[ "$onset" != none ] || fail "nothing was heard after the question showed"
-heardAfter=$(python3 -c "print(round(($onset - $shown) * 1000))")
-[ "$heardAfter" -le 500 ] ||
-    fail "the reading was heard $heardAfter ms after the question showed (limit 500 ms)"
-reaction=$(sqlite3 "$program/history.sqlite" 'SELECT reaction_ticks FROM answer')
-[ -n "$reaction" ] || fail "the history keeps no reaction"
-# As in the Linux test: む's m rises above a whisper 20 ms after the moment the reaction runs from.
-expected=$(python3 -c "print(round(($keyed - $onset) * 1000) + 20)")
-off=$(python3 -c "print(abs($reaction * 10 - $expected))")
-[ "$off" -le 30 ] ||
-    fail "the reaction kept is ${reaction}0 ms; the recording gives $expected ms ($off ms apart)"
-echo "e2e_winevoice: heard $heardAfter ms after the question showed; reaction ${reaction}0 ms, recording $expected ms"
+check_heard_reaction e2e_winevoice aloud "$shown" "$keyed" "$program/history.sqlite" 500
