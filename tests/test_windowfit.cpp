@@ -6,6 +6,8 @@
 
 #include "window/form1.h"
 
+#include "window/controls/formbutton.h"
+#include "window/controls/formcontrols.h"
 #include "window/panels/drillpanel.h"
 
 #include "drill/engine/drillengine.h"
@@ -189,6 +191,28 @@ TEST(DrillPanelFit, TheResultLineTakesTheLinesItsTextNeedsAndTheQuestionTheRest)
     panel->setResultLine(u"パス！"_qs);
     EXPECT_EQ(resultLine->height(), oneLine);
     EXPECT_EQ(question->height(), questionHeight);
+}
+
+TEST(FormButtonFit, ItsRoomFollowsItsTextAndItsFaceEachTimeTheyChange)
+{
+    // The width of the text is kept between the layouts' questions; a new text or face is
+    // measured anew, and going back gives the first room again.
+    QWidget area;
+    auto *button = new FormButton(u"設定"_qs, &area);
+    button->setFont(controlFont());
+    const QSize shortText = button->sizeHint();
+    button->setText(u"得意札・苦手札チェック"_qs);
+    const QSize longText = button->sizeHint();
+    EXPECT_GT(longText.width(), shortText.width());
+    QFont larger = controlFont();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    button->setFont(larger);
+    EXPECT_GT(button->sizeHint().width(), longText.width());
+    EXPECT_GT(button->sizeHint().height(), longText.height());
+    button->setFont(controlFont());
+    button->setText(u"設定"_qs);
+    EXPECT_EQ(button->sizeHint(), shortText);
+    EXPECT_EQ(button->minimumSizeHint(), shortText);
 }
 
 TEST_F(WindowFitTest, TheQuestionAndTheAnswerBoxGrowWithTheWindow)
