@@ -4,7 +4,8 @@
 # server of the test's own, whose null sink's monitor the test records. The installer carries the
 # voice and its licences; with 音声で読み上げる on, 上の句モード's first question is heard within
 # half a second of showing, and the reaction the history keeps for an answer typed at a known
-# moment is the time from the deciding sound, as found in the recording, to that moment.
+# moment is the time from the deciding sound, as found in the recording, to that moment; so it is
+# for the next question too.
 #
 # Usage: e2e_winevoice.sh SETUP.EXE X11_CLOSE_WINDOW
 set -euo pipefail
@@ -77,8 +78,20 @@ sleep 2
 keyed=$(date +%s.%N)
 xdotool type --delay 60 "aiueo"
 xdotool key Return
-wait_for "the answer in the history" sh -c \
-    "[ \"\$(sqlite3 '$program/history.sqlite' 'SELECT count(*) FROM answer' 2>/dev/null)\" = 1 ]"
+answers_kept() {
+    wait_for "answer $1 in the history" sh -c \
+        "[ \"\$(sqlite3 '$program/history.sqlite' 'SELECT count(*) FROM answer' 2>/dev/null)\" = $1 ]"
+}
+answers_kept 1
+# The next question, read once the answer's pause is over: its phrase follows the first in the
+# output, so its moment comes from the output's position past all that was played before.
+# (Wine's Beep sounds nothing, so the next sound recorded is the reading.)
+answered=$(date +%s.%N)
+sleep 4
+keyedAgain=$(date +%s.%N)
+xdotool type --delay 60 "aiueo"
+xdotool key Return
+answers_kept 2
 for _ in 1 2 3; do
     "$closer" "$wid" 2>/dev/null || true
     ends_within "$pid" 100 && break
@@ -88,3 +101,5 @@ ended_well "$pid" 10 "its window was closed"
 stop_recording
 
 check_heard_reaction e2e_winevoice aloud "$shown" "$keyed" "$program/history.sqlite" 500
+check_heard_reaction "e2e_winevoice, the next question" aloud "$answered" "$keyedAgain" \
+    "$program/history.sqlite" 4000 2 "the answer before"

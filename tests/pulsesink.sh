@@ -7,11 +7,12 @@
 #   stop_recording            stops the recording
 #   sound_onset NAME SINCE    the moment (seconds since the epoch) of the first sample after SINCE
 #                             louder than a whisper, or "none"
-#   check_heard_reaction TEST NAME SHOWN KEYED HISTORY LIMIT
+#   check_heard_reaction TEST NAME SHOWN KEYED HISTORY LIMIT [ANSWER [SINCE]]
 #                             a question decided by む, read aloud into NAME: heard within LIMIT
 #                             ms of SHOWN, and the reaction HISTORY keeps for the answer keyed at
-#                             KEYED is the time from its deciding sound, within 30 ms; says so
-#                             after TEST's name
+#                             KEYED (its ANSWERth, the first unless given) is the time from its
+#                             deciding sound, within 30 ms; says so after TEST's name, SHOWN
+#                             called SINCE ("the question showed" unless given)
 # stop_sound_server ends the server and the recording; the caller's EXIT trap calls it.
 
 rate=48000
@@ -94,14 +95,16 @@ PY
 }
 
 check_heard_reaction() {
-    local test=$1 name=$2 shown=$3 keyed=$4 history=$5 limit=$6
+    local test=$1 name=$2 shown=$3 keyed=$4 history=$5 limit=$6 answer=${7:-1}
+    local since=${8:-the question showed}
     local onset heardAfter reaction expected off
     onset=$(sound_onset "$name" "$shown")
     [ "$onset" != none ] || fail "nothing was heard after the question showed"
     heardAfter=$(python3 -c "print(round(($onset - $shown) * 1000))")
     [ "$heardAfter" -le "$limit" ] ||
-        fail "the reading was heard $heardAfter ms after the question showed (limit $limit ms)"
-    reaction=$(sqlite3 "$history" 'SELECT reaction_ticks FROM answer')
+        fail "the reading was heard $heardAfter ms after $since (limit $limit ms)"
+    reaction=$(sqlite3 "$history" \
+        "SELECT reaction_ticks FROM answer ORDER BY id LIMIT 1 OFFSET $((answer - 1))")
     [ -n "$reaction" ] || fail "the history keeps no reaction"
     # The deciding mora む begins 30 ms into the phrase; its m rises above a whisper 20 ms later
     # (the phrase's own samples show it, and they are always the same), so the sound found in the
@@ -110,5 +113,5 @@ check_heard_reaction() {
     off=$(python3 -c "print(abs($reaction * 10 - $expected))")
     [ "$off" -le 30 ] ||
         fail "the reaction kept is ${reaction}0 ms; the recording gives $expected ms ($off ms apart)"
-    echo "$test: heard $heardAfter ms after the question showed; reaction ${reaction}0 ms, recording $expected ms"
+    echo "$test: heard $heardAfter ms after $since; reaction ${reaction}0 ms, recording $expected ms"
 }
