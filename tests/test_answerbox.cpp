@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -98,6 +99,23 @@ protected:
 
     AnswerBox box;
 };
+
+TEST(AnswerBoxMaking, MadeInAPanelItHasThePanelsFaceAndTheApplicationKeepsItsOwn)
+{
+    const QFont application = QGuiApplication::font();
+    QWidget panel;
+    QFont face(u"IPAPGothic"_qs);
+    face.setPointSizeF(application.pointSizeF() + 3);
+    face.setStyleStrategy(QFont::NoFontMerging);
+    panel.setFont(face);
+    AnswerBox *box = AnswerBox::madeIn(&panel);
+    EXPECT_EQ(box->parentWidget(), &panel);
+    EXPECT_EQ(box->font(), panel.font());
+    EXPECT_EQ(QGuiApplication::font(), application);
+    // A widget made afterwards without a face of its own has the application's.
+    QWidget later;
+    EXPECT_EQ(later.font(), application);
+}
 
 TEST_F(AnswerBoxTest, TypedRomajiBecomesHiraganaAsItComes)
 {

@@ -40,6 +40,20 @@ AnswerBox::AnswerBox(QWidget *parent) : QLineEdit(parent)
     connect(this, &QLineEdit::selectionChanged, this, &AnswerBox::loseTrack);
 }
 
+AnswerBox *AnswerBox::madeIn(QWidget *parent)
+{
+    // Qt lays a new line edit's empty text out once in the application's face, before the box
+    // takes its parent's. That face is used nowhere in the window, and loading it (the default
+    // face, found through a search of the system's fonts) was a sixteenth of the start. For that
+    // moment the application's face is the parent's, which the window has loaded already; the
+    // box's own face is its parent's either way.
+    const QFont application = QGuiApplication::font();
+    QGuiApplication::setFont(parent->font());
+    auto *box = new AnswerBox(parent);
+    QGuiApplication::setFont(application);
+    return box;
+}
+
 bool AnswerBox::event(QEvent *event)
 {
     switch (event->type()) {

@@ -24,6 +24,9 @@ class AnswerBox : public QLineEdit
 public:
     /// An empty answer box in `parent`, with romaji input off.
     explicit AnswerBox(QWidget *parent = nullptr);
+    /// The same, made with `parent`'s face as the application's for the moment (answerbox.cpp
+    /// says why).
+    static AnswerBox *madeIn(QWidget *parent);
 
     /// Turns romaji input on or off. Letters still waiting stay in the box as typed.
     void setRomajiInput(bool on);

@@ -52,7 +52,8 @@ DrillPanel::DrillPanel(QWidget *parent) : QWidget(parent)
     // 反応 and the poem may be longer than the line: it wraps, and the panel gives it the room.
     m_resultLine->setWordWrap(true);
 
-    m_answerBox = place(new AnswerBox(this), QStringLiteral("Text1"), twips(60, 2100, 8535, 375));
+    m_answerBox =
+        place(AnswerBox::madeIn(this), QStringLiteral("Text1"), twips(60, 2100, 8535, 375));
     m_answerBox->setFont(msPMincho(14.25));
     // Under the start panel the answer box must not catch keys; it takes them once a drill starts.
     m_answerBox->setFocusPolicy(Qt::NoFocus);
