@@ -5,40 +5,29 @@
 
 namespace {
 
-QChar insideWord(QChar kana)
+// A kana written one way and sounded another.
+struct Sounded
 {
-    switch (kana.unicode()) {
-    case u'は':
-        return u'わ';
-    case u'ひ':
-        return u'い';
-    case u'ふ':
-        return u'う';
-    case u'へ':
-        return u'え';
-    case u'ほ':
-        return u'お';
-    default:
-        return kana;
-    }
-}
+    char16_t written;
+    char16_t sounds;
+};
 
-QChar modernKana(QChar kana)
+// は ひ ふ へ ほ inside a word.
+constexpr Sounded insideWord[] = {
+    {u'は', u'わ'}, {u'ひ', u'い'}, {u'ふ', u'う'}, {u'へ', u'え'}, {u'ほ', u'お'},
+};
+// What the modern spelling writes otherwise, wherever the kana stands.
+constexpr Sounded modernKana[] = {
+    {u'を', u'お'}, {u'ゐ', u'い'}, {u'ゑ', u'え'}, {u'ぢ', u'じ'}, {u'づ', u'ず'},
+};
+
+QChar sounded(QChar kana, std::span<const Sounded> table)
 {
-    switch (kana.unicode()) {
-    case u'を':
-        return u'お';
-    case u'ゐ':
-        return u'い';
-    case u'ゑ':
-        return u'え';
-    case u'ぢ':
-        return u'じ';
-    case u'づ':
-        return u'ず';
-    default:
-        return kana;
+    for (const Sounded &entry : table) {
+        if (kana == QChar(entry.written))
+            return QChar(entry.sounds);
     }
+    return kana;
 }
 
 /// Whether `sound` ends in the vowel お.
@@ -113,7 +102,8 @@ QStringList phraseSounds(const QString &phrases, std::span<const SoundException>
         else if (kana == u'む' && phraseEnd[i])
             sounds.append(u"ん"_qs);
         else
-            sounds.append(QString(modernKana(wordStart[i] ? kana : insideWord(kana))));
+            sounds.append(
+                QString(sounded(wordStart[i] ? kana : sounded(kana, insideWord), modernKana)));
     }
     for (const SoundException &exception : exceptions) {
         if (!exception.sound.isEmpty())
