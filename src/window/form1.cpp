@@ -140,25 +140,14 @@ Form1::Form1(const FormEnvironment &environment, QWidget *parent)
             m_startPanel->setFocus(Qt::OtherFocusReason);
     };
     const auto readPoems = [this] { return m_poemFile->read(); };
-    m_kimariji = new KimarijiHandOver(*m_session, *m_random, *m_history,
-                                      {this,
-                                       m_clientArea,
-                                       {m_startPanel, m_drillPanel},
-                                       readPoems,
-                                       [this] { refocusAnswerBox(); },
-                                       clearOver,
-                                       backFromScreen,
-                                       [this] { return m_answerBox->romajiInput(); }},
-                                      this);
+    const ScreenOverDrill over{this,      m_clientArea, {m_startPanel, m_drillPanel},
+                               readPoems, clearOver,    backFromScreen};
+    m_kimariji = new KimarijiHandOver(
+        *m_session, *m_random, *m_history,
+        {over, [this] { refocusAnswerBox(); }, [this] { return m_answerBox->romajiInput(); }},
+        this);
     m_field = new FieldHandOver(*m_session, *m_random, *m_history,
-                                {this,
-                                 m_clientArea,
-                                 {m_startPanel, m_drillPanel},
-                                 readPoems,
-                                 clearOver,
-                                 backFromScreen,
-                                 [this] { return m_kimariji->isOpen(); }},
-                                this);
+                                {over, [this] { return m_kimariji->isOpen(); }}, this);
     m_scores = new ScoresScreen(
         *m_session, {*m_scoreKeeper, *m_history, *m_notifier, *m_questioner},
         {m_clientArea, m_startPanel, [this](QWidget *panel) { showOverlay(panel); },

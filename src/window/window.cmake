@@ -48,6 +48,7 @@ add_library(mirokasa_window STATIC
     system/moduleloader.cpp system/moduleloader.h
     system/poemfileaccess.cpp system/poemfileaccess.h
     system/programfiles.cpp system/programfiles.h
+    system/screenoverdrill.h
     system/singleinstance.cpp system/singleinstance.h
     system/starttrace.cpp system/starttrace.h
     system/windowholds.cpp system/windowholds.h
