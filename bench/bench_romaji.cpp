@@ -99,13 +99,3 @@ void BM_plainLineEditKeystroke(benchmark::State &state)
 BENCHMARK(BM_plainLineEditKeystroke)->Arg(0)->Arg(1);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
