@@ -8,10 +8,7 @@
 # Usage: e2e_idle.sh MIROKASA X11_CLOSE_WINDOW
 set -euo pipefail
 
-if [ "${1:-}" != --inside ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inside "$@"
-fi
-shift
+source "$(dirname "$0")/xserver.sh"
 exe=$1
 closer=$2
 
@@ -23,17 +20,8 @@ on_failure() {
     true
 }
 
-mkdir "$work/program" "$work/run"
-copy_program "$exe" "$work/program"
-write_poem_file "$work/run/100all.dat"
-map_kana_keys
-log=$work/run/log_KA.csv
-scores=$work/program/score.dat
+drill_folders "$exe"
 
-answer_rows() { # the log's answer rows, without headers and passes
-    [ -f "$log" ] || return 0
-    rows "$log" | grep -v '^"\*\*"' | grep -v '^"歌番号"' | grep -v 'pass !!' || true
-}
 
 start_program "$work/run" "$work/program/mirokasa"
 pid=$started

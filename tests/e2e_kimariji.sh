@@ -10,10 +10,7 @@
 # Usage: e2e_kimariji.sh MIROKASA
 set -euo pipefail
 
-if [ "${1:-}" != --inside ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inside "$@"
-fi
-shift
+source "$(dirname "$0")/xserver.sh"
 exe=$1
 
 source "$(dirname "$0")/scripttest.sh"

@@ -11,22 +11,16 @@
 # Usage: e2e_lock.sh MIROKASA X11_CLOSE_WINDOW
 set -euo pipefail
 
-if [ "${1:-}" != --inside ]; then
-    exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inside "$@"
-fi
-shift
+session_bus=yes
+source "$(dirname "$0")/xserver.sh"
 exe=$1
 closer=$2
 
 source "$(dirname "$0")/scripttest.sh"
 source "$(dirname "$0")/x11drill.sh"
 
-mkdir "$work/program" "$work/run" "$work/data"
-copy_program "$exe" "$work/program"
-write_poem_file "$work/run/100all.dat"
-map_kana_keys
-log=$work/run/log_KA.csv
-scores=$work/program/score.dat
+drill_folders "$exe"
+mkdir "$work/data"
 lock=$work/program/mirokasa.lock
 # What the program keeps for its next start goes here, not into the home folder.
 export XDG_DATA_HOME=$work/data

@@ -7,10 +7,7 @@
 # Usage: e2e_misuse.sh MIROKASA X11_CLOSE_WINDOW
 set -euo pipefail
 
-if [ "${1:-}" != --inside ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inside "$@"
-fi
-shift
+source "$(dirname "$0")/xserver.sh"
 exe=$1
 closer=$2
 
@@ -22,13 +19,8 @@ on_failure() {
     true
 }
 
-mkdir "$work/program" "$work/run"
 # The executable with the modules it loads, as it is installed.
-copy_program "$exe" "$work/program"
-write_poem_file "$work/run/100all.dat"
-map_kana_keys
-log=$work/run/log_KA.csv
-scores=$work/program/score.dat
+drill_folders "$exe"
 wrong=(U304A U304A U304A U304A U304A) # おおおおお, judged wrong
 
 answer_rows() { # the log's answer rows, without the two header rows of each block

@@ -10,10 +10,8 @@
 # Usage: e2e_passes.sh MIROKASA X11_CLOSE_WINDOW
 set -euo pipefail
 
-if [ "${1:-}" != --inside ]; then
-    exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inside "$@"
-fi
-shift
+session_bus=yes
+source "$(dirname "$0")/xserver.sh"
 exe=$1
 closer=$2
 

@@ -9,10 +9,7 @@
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
-if [ "${1:-}" != --inside ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inside "$@"
-fi
-shift
+source "$(dirname "$0")/xserver.sh"
 exe=$1
 closer=$2
 source_dir=$3

@@ -9,10 +9,7 @@
 # Usage: e2e_voice.sh MIROKASA X11_CLOSE_WINDOW VOICE_FOLDER
 set -euo pipefail
 
-if [ "${1:-}" != --inside ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inside "$@"
-fi
-shift
+source "$(dirname "$0")/xserver.sh"
 exe=$1
 closer=$2
 voice=$3

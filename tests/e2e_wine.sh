@@ -13,10 +13,7 @@
 # Usage: e2e_wine.sh SETUP.EXE X11_CLOSE_WINDOW END_SESSION.EXE
 set -euo pipefail
 
-if [ "${1:-}" != --inside ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$@"
-fi
-shift
+source "$(dirname "$0")/xserver.sh"
 setup=$(realpath "$1")
 closer=$(realpath "$2")
 end_session=$(realpath "$3")

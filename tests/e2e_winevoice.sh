@@ -10,10 +10,7 @@
 # Usage: e2e_winevoice.sh SETUP.EXE X11_CLOSE_WINDOW
 set -euo pipefail
 
-if [ "${1:-}" != --inside ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$@"
-fi
-shift
+source "$(dirname "$0")/xserver.sh"
 setup=$(realpath "$1")
 closer=$(realpath "$2")
 

@@ -9,11 +9,7 @@
 # Usage: e2e_xvfb.sh MIROKASA X11_CLOSE_WINDOW
 set -euo pipefail
 
-if [ "${1:-}" != --inside ]; then
-    # -noreset keeps the keyboard map below while no client is connected.
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inside "$@"
-fi
-shift
+source "$(dirname "$0")/xserver.sh"
 exe=$1
 closer=$2
 

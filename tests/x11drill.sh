@@ -41,6 +41,23 @@ map_kana_keys() {
     done
 }
 
+# drill_folders EXE: the program with its modules in $work/program, and a working folder $work/run
+# holding the poem file above, with あいうえお on the keyboard map; `log` names the answer log there
+# and `scores` the score file beside the program.
+drill_folders() {
+    mkdir -p "$work/program" "$work/run"
+    copy_program "$1" "$work/program"
+    write_poem_file "$work/run/100all.dat"
+    map_kana_keys
+    log=$work/run/log_KA.csv
+    scores=$work/program/score.dat
+}
+
+answer_rows() { # the log's answer rows, without headers and passes
+    [ -f "$log" ] || return 0
+    rows "$log" | grep -v '^"\*\*"' | grep -v '^"歌番号"' | grep -v 'pass !!' || true
+}
+
 # start_program RUN_DIR PROGRAM [OUT_NAME]: starts PROGRAM in RUN_DIR without a sound server
 # (tones keep their length in silence), its output in $work/OUT_NAME.out; sets `started` to its
 # process id.
