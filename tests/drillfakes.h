@@ -126,6 +126,23 @@ private:
     Journal &m_journal;
 };
 
+/// The drill's surroundings, every one a fake writing to the one journal; a fixture takes them as
+/// members of its own.
+struct FakeSurroundings
+{
+    Journal journal;
+    FakeView view{journal};
+    FakeSound sound{journal};
+    ScriptedRandom random;
+    FakeNotifier notifier;
+    FakeLog log{journal};
+
+    DrillSurroundings surroundings()
+    {
+        return DrillSurroundings{view, sound, random, notifier, log};
+    }
+};
+
 // Answers as the window does, with the feedback over at once: the next question follows a
 // correct answer or a pass.
 inline std::optional<AnswerResult> answerThrough(DrillEngine &engine, const QString &text)

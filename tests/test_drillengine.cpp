@@ -14,7 +14,7 @@ namespace {
 
 const QString title = QString::fromUtf16(programTitle);
 
-class DrillEngineTest : public ::testing::Test
+class DrillEngineTest : public ::testing::Test, protected FakeSurroundings
 {
 protected:
     void SetUp() override
@@ -43,13 +43,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    Journal journal;
-    FakeView view{journal};
-    FakeSound sound{journal};
-    ScriptedRandom random;
-    FakeNotifier notifier;
-    FakeLog log{journal};
-    DrillEngine engine{DrillSurroundings{view, sound, random, notifier, log}};
+    DrillEngine engine{surroundings()};
 };
 
 const QString poem0Answer = u"わがころもでわつゆにぬれつつ"_qs;
@@ -241,7 +235,7 @@ TEST_F(DrillEngineTest, JudgesTheFirstNCharacters)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         journal.lines.clear();
-        DrillEngine fresh{DrillSurroundings{view, sound, random, notifier, log}};
+        DrillEngine fresh{surroundings()};
         fresh.setJudgedLengthIndex(c.judgedLengthIndex);
         fresh.setLogEnabled(false);
         fresh.startUp(QList<double>(poemCount, 500));
@@ -308,7 +302,7 @@ TEST_F(DrillEngineTest, WeightsFollowAnswerTimesAndMistakes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        DrillEngine fresh{DrillSurroundings{view, sound, random, notifier, log}};
+        DrillEngine fresh{surroundings()};
         fresh.startUp(QList<double>(poemCount, c.weight));
         ASSERT_FALSE(fresh.startMode(Mode::UpperPhrase, poemPath()).has_value());
         QString wrongs;
@@ -449,8 +443,7 @@ protected:
         poems[0].kimariji = poem.kimariji;
         poems[0].shimonoku = u"わがころもでは つゆにぬれつつ"_qs;
         EXPECT_TRUE(writePoemFile(poemPath(), poems));
-        auto drill =
-            std::make_unique<DrillEngine>(DrillSurroundings{view, sound, random, notifier, log});
+        auto drill = std::make_unique<DrillEngine>(surroundings());
         drill->setQuestionLength(length);
         drill->setReadingPace(true);
         drill->setTicksPerKana(ticksPerKana);
@@ -556,7 +549,7 @@ TEST_F(ReadingTest, TheRevealShowsKanaByKanaAndStopsAtTheEnd)
 TEST_F(ReadingTest, TheLowerPhraseModeIsNeverRead)
 {
 
-    DrillEngine lower{DrillSurroundings{view, sound, random, notifier, log}};
+    DrillEngine lower{surroundings()};
     lower.setReadingPace(true);
     lower.startUp(QList<double>(poemCount, 500));
     ASSERT_FALSE(lower.startMode(Mode::LowerPhrase, poemPath()).has_value());

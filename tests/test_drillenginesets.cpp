@@ -39,7 +39,7 @@ QList<double> mixedWeights()
     return weights;
 }
 
-class EngineSetTest : public ::testing::Test
+class EngineSetTest : public ::testing::Test, protected FakeSurroundings
 {
 protected:
     void SetUp() override
@@ -53,8 +53,7 @@ protected:
     void start(const QList<double> &weights, const DrillSetChoice &choice,
                Mode mode = Mode::UpperPhrase)
     {
-        engine =
-            std::make_unique<DrillEngine>(DrillSurroundings{view, sound, random, notifier, log});
+        engine = std::make_unique<DrillEngine>(surroundings());
         engine->setLogEnabled(false);
         engine->setDrillSet(choice, 10);
         engine->startUp(weights);
@@ -63,12 +62,6 @@ protected:
     }
 
     QList<PoemRecord> poems;
-    Journal journal;
-    FakeView view{journal};
-    FakeSound sound{journal};
-    ScriptedRandom random;
-    FakeNotifier notifier;
-    FakeLog log{journal};
     std::unique_ptr<DrillEngine> engine;
 };
 
@@ -150,7 +143,7 @@ TEST_F(EngineSetTest, WithTheWholeHundredTheSameDrawGivesTheSamePoemAsWithoutASe
             for (const auto &[r, poem] : draws) {
                 SCOPED_TRACE(r);
                 random.fractions = {total == 0 ? 0.99 : ScriptedRandom::forDraw(r, total)};
-                DrillEngine today{DrillSurroundings{view, sound, random, notifier, log}};
+                DrillEngine today{surroundings()};
                 today.startUp(c.weights);
                 ASSERT_FALSE(today.startMode(Mode::UpperPhrase, poemFilePath).has_value());
                 random.fractions = {total == 0 ? 0.99 : ScriptedRandom::forDraw(r, total)};

@@ -33,7 +33,7 @@ public:
     HoldReasons lastHolds;
 };
 
-class DrillSessionTest : public ::testing::Test
+class DrillSessionTest : public ::testing::Test, protected FakeSurroundings
 {
 protected:
     void SetUp() override
@@ -63,15 +63,10 @@ protected:
     int logRows() const { return int(journal.lines.filter(QStringLiteral("log ")).size()); }
 
     QTemporaryDir dir;
-    Journal journal;
-    FakeView view{journal};
-    FakeSound sound{journal};
-    ScriptedRandom random; // always poem 0
-    FakeNotifier notifier;
-    FakeLog log{journal};
+    // Its random source always draws poem 0.
     FakeClock clock;
     StateRecorder states;
-    DrillSession session{DrillSurroundings{view, sound, random, notifier, log}, clock, states};
+    DrillSession session{surroundings(), clock, states};
 };
 
 TEST_F(DrillSessionTest, EveryTransitionInItsOrder)
@@ -199,7 +194,7 @@ TEST_F(DrillSessionTest, ACloseInEveryStateStopsEverythingAtOnce)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.state.toStdString());
         FakeClock ownClock;
-        DrillSession fresh{DrillSurroundings{view, sound, random, notifier, log}, ownClock, states};
+        DrillSession fresh{surroundings(), ownClock, states};
         fresh.startUp(QList<double>(poemCount, 500));
         c.reach(fresh);
         ASSERT_EQ(drillStateName(fresh.state()), c.state);
@@ -347,7 +342,7 @@ public:
     QList<Session> ended;
 };
 
-class PassSessionTest : public ::testing::Test
+class PassSessionTest : public ::testing::Test, protected FakeSurroundings
 {
 protected:
     void SetUp() override
@@ -377,15 +372,9 @@ protected:
     }
 
     QTemporaryDir dir;
-    Journal journal;
-    FakeView view{journal};
-    FakeSound sound{journal};
-    ScriptedRandom random;
-    FakeNotifier notifier;
-    FakeLog log{journal};
     FakeClock clock;
     SessionRecorder states;
-    DrillSession session{DrillSurroundings{view, sound, random, notifier, log}, clock, states};
+    DrillSession session{surroundings(), clock, states};
 };
 
 TEST_F(PassSessionTest, APassAsksEachCardOnceAndEndsOnItsResults)

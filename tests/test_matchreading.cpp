@@ -64,7 +64,7 @@ TEST(MatchReading, ReadsEachCardOnceInTheSeedsOrderWithItsKimarijiOfTheMoment)
     EXPECT_EQ(first.kimarijiLength, storedLength(poems[first.card]));
 }
 
-class MatchOrderReadingTest : public ::testing::Test
+class MatchOrderReadingTest : public ::testing::Test, protected FakeSurroundings
 {
 protected:
     // A paced upper-phrase drill in a match's order from seed 500000000, passed through its first
@@ -72,8 +72,7 @@ protected:
     std::unique_ptr<DrillEngine> readTo(int reads)
     {
         random.fractions = {0.5};
-        auto drill =
-            std::make_unique<DrillEngine>(DrillSurroundings{view, sound, random, notifier, log});
+        auto drill = std::make_unique<DrillEngine>(surroundings());
         drill->setReadingPace(true);
         drill->setTicksPerKana(ticksPerKana);
         drill->setMatchOrder(true);
@@ -92,12 +91,6 @@ protected:
 
     const QList<PoemRecord> poems = committedPoems();
     const MatchDeal deal = dealMatch(500000000, poemCount);
-    Journal journal;
-    FakeView view{journal};
-    FakeSound sound{journal};
-    ScriptedRandom random;
-    FakeNotifier notifier;
-    FakeLog log{journal};
 };
 
 TEST_F(MatchOrderReadingTest, TheAnswerIsTimedFromTheDecidingKanaOfTheMomentAndAKeyBeforeIsOtetsuki)

@@ -67,7 +67,7 @@ public:
     QList<AnswerEvent> events;
 };
 
-class ReadAloudTest : public ::testing::Test
+class ReadAloudTest : public ::testing::Test, protected FakeSurroundings
 {
 protected:
     void SetUp() override
@@ -85,15 +85,9 @@ protected:
 
     bool journalHas(const QString &line) const { return journal.lines.contains(line); }
 
-    Journal journal;
-    FakeView view{journal};
-    FakeSound sound{journal};
-    ScriptedRandom random;
-    FakeNotifier notifier;
-    FakeLog log{journal};
     FakeVoice voice{journal};
     Answers answers;
-    DrillEngine engine{DrillSurroundings{view, sound, random, notifier, log}};
+    DrillEngine engine{surroundings()};
 };
 
 TEST_F(ReadAloudTest, OffByDefaultNothingIsRead)

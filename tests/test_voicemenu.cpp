@@ -26,7 +26,7 @@ namespace {
 const QString voiceInBuild =
     QStringLiteral(MIROKASA_BINARY_DIR "/voice/nitech_jp_atr503_m001.htsvoice");
 
-class VoiceMenuTest : public ::testing::Test
+class VoiceMenuTest : public ::testing::Test, protected FakeSurroundings
 {
 protected:
     void SetUp() override
@@ -67,13 +67,7 @@ protected:
     QAction *entry() const { return window.findChild<QAction *>(u"readAloudAction"_qs); }
 
     QTemporaryDir dir;
-    Journal journal;
-    FakeView view{journal};
-    FakeSound sound{journal};
-    ScriptedRandom random;
-    FakeNotifier notifier;
-    FakeLog log{journal};
-    DrillEngine engine{DrillSurroundings{view, sound, random, notifier, log}};
+    DrillEngine engine{surroundings()};
     QWidget window;
     AnswerBox answerBox;
     SystemSound systemSound{SystemSound::Connect::OnRequest};
