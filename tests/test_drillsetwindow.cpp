@@ -11,6 +11,7 @@
 #include "store/preferences.h"
 
 #include "drillfakes.h"
+#include "windowbench.h"
 #include "windowtesting.h"
 
 #include <QAction>
@@ -35,7 +36,7 @@ namespace {
 const QString title = QString::fromUtf16(programTitle);
 const QList<int> oneSoundPoems{17, 21, 56, 69, 76, 80, 86}; // indexes of poems 18 … 87
 
-class DrillSetWindowTest : public ::testing::Test
+class DrillSetWindowTest : public ::testing::Test, protected WindowBench
 {
 protected:
     void SetUp() override
@@ -53,8 +54,7 @@ protected:
     // Opens the window and starts the upper-phrase drill; the first question is poem 1.
     void startDrill()
     {
-        form = std::make_unique<Form1>(
-            testEnvironment(sound, notifier, random, programDir.path(), workingDir.path()));
+        form = std::make_unique<Form1>(environment());
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -94,14 +94,6 @@ protected:
     {
         return form->findChild<QLabel *>(QStringLiteral("Label5"))->text();
     }
-
-    QTemporaryDir programDir;
-    QTemporaryDir workingDir;
-    Journal journal;
-    FakeSound sound{journal};
-    ScriptedRandom random;
-    FakeNotifier notifier;
-    std::unique_ptr<Form1> form;
 };
 
 TEST_F(DrillSetWindowTest, TickingASetLimitsTheNextQuestionsAndNamesItInTheCaption)

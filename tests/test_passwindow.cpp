@@ -10,6 +10,7 @@
 #include "window/results/resultspanel.h"
 
 #include "drillfakes.h"
+#include "windowbench.h"
 #include "windowtesting.h"
 
 #include <QAction>
@@ -26,7 +27,7 @@
 
 namespace {
 
-class PassWindowTest : public ::testing::Test
+class PassWindowTest : public ::testing::Test, protected WindowBench
 {
 protected:
     void SetUp() override
@@ -38,8 +39,7 @@ protected:
         Preferences three;
         three.drillSet = QStringList{u"range:1-3"_qs};
         ASSERT_TRUE(savePreferences(preferencesFile(), three));
-        form = std::make_unique<Form1>(
-            testEnvironment(sound, notifier, random, programDir.path(), workingDir.path()));
+        form = std::make_unique<Form1>(environment());
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -92,14 +92,6 @@ protected:
         }
         return false;
     }
-
-    QTemporaryDir programDir;
-    QTemporaryDir workingDir;
-    Journal journal;
-    FakeSound sound{journal};
-    ScriptedRandom random;
-    FakeNotifier notifier;
-    std::unique_ptr<Form1> form;
 };
 
 TEST_F(PassWindowTest, APassOverThreeCardsEndsOnTheResultsWhoseButtonsWork)

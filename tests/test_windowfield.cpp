@@ -9,6 +9,7 @@
 
 #include "drillfakes.h"
 #include "panelfinding.h"
+#include "windowbench.h"
 #include "windowtesting.h"
 
 #include <QAction>
@@ -22,7 +23,7 @@ namespace {
 
 const QString committedPoemFile = QStringLiteral(MIROKASA_SOURCE_DIR "/data/100all.dat");
 
-class WindowFieldTest : public ::testing::Test
+class WindowFieldTest : public ::testing::Test, protected WindowBench
 {
 protected:
     void SetUp() override
@@ -30,8 +31,7 @@ protected:
         ASSERT_TRUE(programDir.isValid());
         ASSERT_TRUE(workingDir.isValid());
         ASSERT_TRUE(QFile::copy(committedPoemFile, workingDir.filePath("100all.dat")));
-        form = std::make_unique<Form1>(
-            testEnvironment(sound, notifier, random, programDir.path(), workingDir.path()));
+        form = std::make_unique<Form1>(environment());
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -40,14 +40,6 @@ protected:
 
     FieldPanel *screen() const { return byAccessibleName<FieldPanel>(*form, u"一人取り"_qs); }
     static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
-
-    QTemporaryDir programDir;
-    QTemporaryDir workingDir;
-    Journal journal;
-    FakeSound sound{journal};
-    ScriptedRandom random;
-    FakeNotifier notifier;
-    std::unique_ptr<Form1> form;
 };
 
 TEST_F(WindowFieldTest, TheMenuLaysTheScreenOverTheClientAreaAndEscLeavesIt)

@@ -19,6 +19,7 @@
 #include "drillfakes.h"
 #include "scorefixture.h"
 #include "textfit.h"
+#include "windowbench.h"
 #include "windowtesting.h"
 
 #include <QAction>
@@ -44,7 +45,7 @@ QString joined(const QStringList &lines)
     return lines.join(u'\n');
 }
 
-class WindowFitTest : public ::testing::Test
+class WindowFitTest : public ::testing::Test, protected WindowBench
 {
 protected:
     void SetUp() override
@@ -77,8 +78,7 @@ protected:
             ASSERT_TRUE(writeBytes(scoreFilePath(programDir.path()),
                                    scoreFileBytes(QList<double>(poemCount, 99999), "0,2,1")));
         }
-        form = std::make_unique<Form1>(
-            testEnvironment(sound, notifier, random, programDir.path(), workingDir.path()));
+        form = std::make_unique<Form1>(environment());
         QSignalSpy shown(form.get(), &Form1::firstFrameShown);
         form->show();
         form->activateWindow();
@@ -97,13 +97,6 @@ protected:
     QString drillSetLine() const { return control<QLabel>("drillSetLine")->text(); }
 
     const QFont originalFont = QApplication::font();
-    QTemporaryDir programDir;
-    QTemporaryDir workingDir;
-    Journal journal;
-    FakeSound sound{journal};
-    ScriptedRandom random;
-    FakeNotifier notifier;
-    std::unique_ptr<Form1> form;
 };
 
 // ---- Every text whole, at the usual font and at 16 pt ------------------------------------------

@@ -18,6 +18,7 @@
 
 #include "drillfakes.h"
 #include "panelfinding.h"
+#include "windowbench.h"
 #include "windowtesting.h"
 
 #include <QAction>
@@ -85,7 +86,7 @@ QString romajiOf(const QString &hiragana)
     return typed;
 }
 
-class WindowKimarijiTest : public ::testing::Test
+class WindowKimarijiTest : public ::testing::Test, protected WindowBench
 {
 protected:
     void SetUp() override
@@ -93,8 +94,7 @@ protected:
         ASSERT_TRUE(programDir.isValid());
         ASSERT_TRUE(workingDir.isValid());
         ASSERT_TRUE(QFile::copy(committedPoemFile, workingDir.filePath("100all.dat")));
-        form = std::make_unique<Form1>(
-            testEnvironment(sound, notifier, random, programDir.path(), workingDir.path()));
+        form = std::make_unique<Form1>(environment());
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -120,13 +120,6 @@ protected:
         ASSERT_TRUE(waitForState(*form, u"出題中"_qs));
     }
 
-    QTemporaryDir programDir;
-    QTemporaryDir workingDir;
-    Journal journal;
-    FakeSound sound{journal};
-    ScriptedRandom random;
-    FakeNotifier notifier;
-    std::unique_ptr<Form1> form;
     QWidget *clientArea{nullptr};
 };
 
@@ -343,8 +336,7 @@ TEST_F(WindowKimarijiTest, MatchOrderIsAnEntryKeptInThePreferencesAndTheGuideExp
 
     // A window started again begins with it on.
     form.reset();
-    form = std::make_unique<Form1>(
-        testEnvironment(sound, notifier, random, programDir.path(), workingDir.path()));
+    form = std::make_unique<Form1>(environment());
     EXPECT_TRUE(action("matchOrderAction")->isChecked());
     EXPECT_TRUE(form->engine().matchOrder());
 }

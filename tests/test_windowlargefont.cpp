@@ -12,6 +12,7 @@
 #include "drillfakes.h"
 #include "scorefixture.h"
 #include "textfit.h"
+#include "windowbench.h"
 #include "windowtesting.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@
 
 namespace {
 
-class WindowLargeFontTest : public ::testing::Test
+class WindowLargeFontTest : public ::testing::Test, protected WindowBench
 {
 protected:
     void SetUp() override
@@ -49,8 +50,7 @@ protected:
 
     void open()
     {
-        form = std::make_unique<Form1>(
-            testEnvironment(sound, notifier, random, programDir.path(), workingDir.path()));
+        form = std::make_unique<Form1>(environment());
         QSignalSpy shown(form.get(), &Form1::firstFrameShown);
         form->show();
         form->activateWindow();
@@ -66,13 +66,6 @@ protected:
     }
 
     const QFont originalFont = QApplication::font();
-    QTemporaryDir programDir;
-    QTemporaryDir workingDir;
-    Journal journal;
-    FakeSound sound{journal};
-    ScriptedRandom random;
-    FakeNotifier notifier;
-    std::unique_ptr<Form1> form;
 };
 
 // The controls of `panel` shown but lying, wholly or in part, outside `area`.
