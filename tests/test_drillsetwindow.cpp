@@ -39,13 +39,7 @@ const QList<int> oneSoundPoems{17, 21, 56, 69, 76, 80, 86}; // indexes of poems 
 class DrillSetWindowTest : public ::testing::Test, protected WindowBench
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(programDir.isValid());
-        ASSERT_TRUE(workingDir.isValid());
-        ASSERT_TRUE(writeBytes(workingDir.filePath("100all.dat"),
-                               readBytes(QStringLiteral(MIROKASA_SOURCE_DIR "/data/100all.dat"))));
-    }
+    void SetUp() override { ASSERT_TRUE(foldersReady()); }
 
     void TearDown() override { form.reset(); }
 
@@ -54,10 +48,7 @@ protected:
     // Opens the window and starts the upper-phrase drill; the first question is poem 1.
     void startDrill()
     {
-        form = std::make_unique<Form1>(environment());
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(showWindow());
         QPushButton *upper = modeButtonOf(*form, 0);
         ASSERT_NE(upper, nullptr);
         QTest::mouseClick(upper, Qt::LeftButton);

@@ -32,17 +32,11 @@ class PassWindowTest : public ::testing::Test, protected WindowBench
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid());
-        ASSERT_TRUE(workingDir.isValid());
-        ASSERT_TRUE(writeBytes(workingDir.filePath("100all.dat"),
-                               readBytes(QStringLiteral(MIROKASA_SOURCE_DIR "/data/100all.dat"))));
+        ASSERT_TRUE(foldersReady());
         Preferences three;
         three.drillSet = QStringList{u"range:1-3"_qs};
         ASSERT_TRUE(savePreferences(preferencesFile(), three));
-        form = std::make_unique<Form1>(environment());
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(showWindow());
     }
     void TearDown() override { form.reset(); }
 

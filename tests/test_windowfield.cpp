@@ -21,20 +21,13 @@
 
 namespace {
 
-const QString committedPoemFile = QStringLiteral(MIROKASA_SOURCE_DIR "/data/100all.dat");
-
 class WindowFieldTest : public ::testing::Test, protected WindowBench
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid());
-        ASSERT_TRUE(workingDir.isValid());
-        ASSERT_TRUE(QFile::copy(committedPoemFile, workingDir.filePath("100all.dat")));
-        form = std::make_unique<Form1>(environment());
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(foldersReady());
+        ASSERT_TRUE(showWindow());
     }
     void TearDown() override { form.reset(); }
 

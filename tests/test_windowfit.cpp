@@ -48,13 +48,7 @@ QString joined(const QStringList &lines)
 class WindowFitTest : public ::testing::Test, protected WindowBench
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(programDir.isValid());
-        ASSERT_TRUE(workingDir.isValid());
-        ASSERT_TRUE(writeBytes(workingDir.filePath("100all.dat"),
-                               readBytes(QStringLiteral(MIROKASA_SOURCE_DIR "/data/100all.dat"))));
-    }
+    void SetUp() override { ASSERT_TRUE(foldersReady()); }
 
     void TearDown() override
     {

@@ -91,13 +91,8 @@ class WindowKimarijiTest : public ::testing::Test, protected WindowBench
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid());
-        ASSERT_TRUE(workingDir.isValid());
-        ASSERT_TRUE(QFile::copy(committedPoemFile, workingDir.filePath("100all.dat")));
-        form = std::make_unique<Form1>(environment());
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(foldersReady());
+        ASSERT_TRUE(showWindow());
         clientArea = form->findChild<QWidget *>(QStringLiteral("clientArea"));
         ASSERT_NE(clientArea, nullptr);
     }

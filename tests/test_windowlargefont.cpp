@@ -31,10 +31,7 @@ class WindowLargeFontTest : public ::testing::Test, protected WindowBench
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid());
-        ASSERT_TRUE(workingDir.isValid());
-        ASSERT_TRUE(writeBytes(workingDir.filePath("100all.dat"),
-                               readBytes(QStringLiteral(MIROKASA_SOURCE_DIR "/data/100all.dat"))));
+        ASSERT_TRUE(foldersReady());
         ASSERT_TRUE(writeBytes(scoreFilePath(programDir.path()),
                                scoreFileBytes(QList<double>(poemCount, 99999), "0,2,1")));
         QFont font = originalFont;

@@ -9,7 +9,9 @@
 
 #include "window/form1.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -22,6 +24,23 @@ struct WindowBench
     ScriptedRandom random;
     FakeNotifier notifier;
     std::unique_ptr<Form1> form;
+
+    /// Whether both folders were made and the committed poem file is in the working one.
+    bool foldersReady() const
+    {
+        return programDir.isValid() && workingDir.isValid() &&
+               QFile::copy(QStringLiteral(MIROKASA_SOURCE_DIR "/data/100all.dat"),
+                           workingDir.filePath(QStringLiteral("100all.dat")));
+    }
+
+    /// Makes and shows the window, and whether it became the active one.
+    bool showWindow()
+    {
+        form = std::make_unique<Form1>(environment());
+        form->show();
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form.get());
+    }
 
     /// The window's surroundings: these folders and fakes.
     FormEnvironment environment()
