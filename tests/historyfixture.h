@@ -20,6 +20,11 @@ inline const QString answerColumnsBefore6 =
     QStringLiteral("id, drill, answered, poem, typed, result, ticks, first_key_ticks,"
                    " weight_before, weight_after, reaction_ticks");
 
+/// The columns of the session table in a version-3 file, in their order: later versions add more.
+inline const QString sessionColumnsOfVersion3 =
+    QStringLiteral("id, started, ended, mode, kind, drill_set, set_name, planned, finished, asked,"
+                   " correct, wrong, passes, otetsuki, total_ticks, mean_ticks, median_ticks");
+
 /// A plain connection to a history file for a test to look into, closed when it goes.
 class PlainConnection
 {
@@ -59,6 +64,20 @@ public:
     {
         const QStringList found = rows(sql);
         return found.isEmpty() ? QString() : found.first();
+    }
+    /// Every row of `table` by its id, in `columns`.
+    QStringList tableRows(const QString &table, const QString &columns = QStringLiteral("*"))
+    {
+        return rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(columns, table));
+    }
+    /// Whether the file refuses a session of `kind`: what a later step of the schema lets in.
+    bool refusesSessionKind(const QString &kind)
+    {
+        return rows(QStringLiteral("INSERT INTO session (started, mode, kind, drill_set, set_name,"
+                                   " planned) VALUES ('x', 0, '%1', '', '', 10)")
+                        .arg(kind))
+            .value(0)
+            .startsWith(QStringLiteral("error:"));
     }
 
 private:

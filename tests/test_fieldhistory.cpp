@@ -58,10 +58,7 @@ protected:
     }
     static QStringList everyRow(PlainConnection &c)
     {
-        QStringList rows = c.rows("SELECT * FROM drill ORDER BY id");
-        rows += c.rows("SELECT * FROM answer ORDER BY id");
-        rows += c.rows("SELECT * FROM session ORDER BY id");
-        return rows;
+        return c.tableRows(u"drill"_qs) + c.tableRows(u"answer"_qs) + c.tableRows(u"session"_qs);
     }
 
     QTemporaryDir dir;
@@ -102,10 +99,7 @@ TEST_F(FieldHistoryTest, AFileOfTheVersionBeforeTakesFieldRunsWithEveryRowKept)
         PlainConnection old(path(), "old again");
         before = everyRow(old);
         ASSERT_EQ(before.size(), 5);
-        EXPECT_TRUE(old.rows("INSERT INTO session (started, mode, kind, drill_set, set_name,"
-                             " planned) VALUES ('x', 0, 'field', '', '', 10)")
-                        .value(0)
-                        .startsWith("error:"));
+        EXPECT_TRUE(old.refusesSessionKind(u"field"_qs));
     }
 
     HistoryDatabase history(path());

@@ -35,10 +35,6 @@ const char *const version3Rows[] = {
     "  NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)",
 };
 
-const QString sessionColumnsOfVersion3 = QStringLiteral(
-    "id, started, ended, mode, kind, drill_set, set_name, planned, finished, asked, correct, wrong,"
-    " passes, otetsuki, total_ticks, mean_ticks, median_ticks");
-
 class KimarijiHistoryTest : public ::testing::Test
 {
 protected:
@@ -56,12 +52,8 @@ protected:
     }
     QStringList everyRow(PlainConnection &c)
     {
-        QStringList rows = c.rows("SELECT * FROM drill ORDER BY id");
-        rows +=
-            c.rows(QStringLiteral("SELECT %1 FROM answer ORDER BY id").arg(answerColumnsBefore6));
-        rows += c.rows(
-            QStringLiteral("SELECT %1 FROM session ORDER BY id").arg(sessionColumnsOfVersion3));
-        return rows;
+        return c.tableRows(u"drill"_qs) + c.tableRows(u"answer"_qs, answerColumnsBefore6) +
+               c.tableRows(u"session"_qs, sessionColumnsOfVersion3);
     }
 
     QTemporaryDir dir;
@@ -108,10 +100,7 @@ TEST_F(KimarijiHistoryTest, AVersionThreeFileTakesKimarijiRunsWithEveryRowKept)
         before = everyRow(old);
         ASSERT_EQ(before.size(), 4);
         // The old table refuses the new kind: this is what the step is for.
-        EXPECT_TRUE(old.rows("INSERT INTO session (started, mode, kind, drill_set, set_name,"
-                             " planned) VALUES ('x', 0, 'kimariji', '', '', 100)")
-                        .value(0)
-                        .startsWith("error:"));
+        EXPECT_TRUE(old.refusesSessionKind(u"kimariji"_qs));
     }
 
     HistoryDatabase history(path());

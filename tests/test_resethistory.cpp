@@ -29,14 +29,8 @@ protected:
 
     static QStringList everyRow(PlainConnection &c)
     {
-        QStringList rows = c.rows("SELECT * FROM drill ORDER BY id");
-        rows +=
-            c.rows(QStringLiteral("SELECT %1 FROM answer ORDER BY id").arg(answerColumnsBefore6));
-        // The session columns a version-3 file has; later versions add more.
-        rows += c.rows("SELECT id, started, ended, mode, kind, drill_set, set_name, planned,"
-                       " finished, asked, correct, wrong, passes, otetsuki, total_ticks,"
-                       " mean_ticks, median_ticks FROM session ORDER BY id");
-        return rows;
+        return c.tableRows(u"drill"_qs) + c.tableRows(u"answer"_qs, answerColumnsBefore6) +
+               c.tableRows(u"session"_qs, sessionColumnsOfVersion3);
     }
     static QStringList schemaOf(PlainConnection &c)
     {

@@ -68,10 +68,7 @@ protected:
     // Every row of every table, for comparing a file before and after.
     static QStringList everyRow(PlainConnection &c)
     {
-        QStringList rows = c.rows("SELECT * FROM drill ORDER BY id");
-        rows +=
-            c.rows(QStringLiteral("SELECT %1 FROM answer ORDER BY id").arg(answerColumnsBefore6));
-        return rows;
+        return c.tableRows(u"drill"_qs) + c.tableRows(u"answer"_qs, answerColumnsBefore6);
     }
     static QStringList schemaOf(PlainConnection &c)
     {
