@@ -45,6 +45,14 @@ stop_all() {
 trap stop_all EXIT
 start_sound_server
 
+# open_question: 上の句モード's first question, with the keys on the window, two seconds on.
+open_question() {
+    click_client "$wid" 334 60
+    wait_for "the log header" sh -c "[ \$(iconv -f CP932 '$work/run/log_KA.csv' | wc -l) -ge 2 ]"
+    timeout 5 xdotool windowfocus --sync "$wid" || true
+    sleep 2
+}
+
 start_drill() {
     (cd "$work/run" && exec "$work/program/mirokasa") >"$work/program.out" 2>&1 &
     pid=$!
@@ -59,10 +67,7 @@ printf '[reading]\naloud=true\n' >"$work/program/mirokasa.ini"
 record aloud
 start_drill
 shown=$(date +%s.%N)
-click_client "$wid" 334 60
-wait_for "the log header" sh -c "[ \$(iconv -f CP932 '$work/run/log_KA.csv' | wc -l) -ge 2 ]"
-timeout 5 xdotool windowfocus --sync "$wid" || true
-sleep 2
+open_question
 keyed=$(date +%s.%N)
 xdotool key "${kana[0]}"
 xdotool key --delay 50 "${kana[@]:1}"
@@ -86,10 +91,7 @@ printf '[reading]\naloud=false\n' >"$work/program/mirokasa.ini"
 record silent
 start_drill
 shown=$(date +%s.%N)
-click_client "$wid" 334 60
-wait_for "the log header" sh -c "[ \$(iconv -f CP932 '$work/run/log_KA.csv' | wc -l) -ge 2 ]"
-timeout 5 xdotool windowfocus --sync "$wid" || true
-sleep 2
+open_question
 judged=$(date +%s.%N)
 xdotool key --delay 50 "${kana[@]}"
 xdotool key Return

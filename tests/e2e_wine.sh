@@ -83,12 +83,7 @@ wait_for "the caption after the answer" \
     sh -c "[ \"\$(xdotool getwindowname $wid)\" = 'ミロカサ - 1 / 1問' ]"
 
 # Closed as a window manager closes it, asked again should a request go astray.
-for _ in 1 2 3; do
-    "$closer" "$wid" 2>/dev/null || true
-    ends_within "$pid" 100 && break
-done
-ended_well "$pid" 10 "its window was closed"
-"$wineserver" -w
+close_wine_window
 
 mapfile -t scoreRows < <(rows "$program/score.dat")
 [ "${#scoreRows[@]}" -eq 102 ] || fail "score.dat has ${#scoreRows[@]} rows"

@@ -89,12 +89,7 @@ keyedAgain=$(date +%s.%N)
 xdotool type --delay 60 "aiueo"
 xdotool key Return
 answers_kept 2
-for _ in 1 2 3; do
-    "$closer" "$wid" 2>/dev/null || true
-    ends_within "$pid" 100 && break
-done
-ended_well "$pid" 10 "its window was closed"
-"$wineserver" -w
+close_wine_window
 stop_recording
 
 check_heard_reaction e2e_winevoice aloud "$shown" "$keyed" "$program/history.sqlite" 500
